@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "table/component_table.h"
+
+namespace tavrino {
+
+// Appends to `out` one map line per data row: "<RefDes>=<Part>  :<FootPrint>", CR LF ended.
+void WriteMapFile(const ComponentTable& table, std::string& out);
+
+// The three fields of one map line.
+struct MapRecord {
+  std::string_view reference;
+  std::string_view part;
+  std::string_view footprint;
+};
+
+// Splits one map line (with or without its line feed). Returns nothing when the line has no
+// reference, no separator or an empty footprint.
+std::optional<MapRecord> SplitMapLine(std::string_view line);
+
+// A map line that the merge could not use.
+struct MapLineProblem {
+  enum Kind { kUnsplittable, kUnknownReference };
+  int line_number;  // counted from 1
+  Kind kind;
+};
+
+// Merges a map file (the bytes of the whole file) into the Part column of `table`, line by line
+// in file order. For each line, the rows with its reference are visited in table order: the
+// first whose footprint equals the line's takes the line's part and ends the line; each row
+// before it is marked "NEW"; rows after it are left alone. Changes only Part cells. Returns the
+// lines that were skipped or named no component.
+std::vector<MapLineProblem> MergeMapFile(std::string_view map, ComponentTable& table);
+
+}  // namespace tavrino

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "table/component_table.h"
+
+namespace tavrino {
+
+// Appends to `alt` the P-CAD netlist made from `netlist` (the bytes of the netlist file) and
+// `table`: the netlist up to its first "PARTS" line, one part line per data row
+// ("<Part>  = <RefDes>;<Remark>"), an empty line, then the netlist from the first "NETS" line
+// behind it to its end. Written as a text file: CR LF line ends, every other byte unchanged.
+void WriteAltNetlist(std::string_view netlist, const ComponentTable& table, std::string& alt);
+
+}  // namespace tavrino

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavrino {
+
+// The five columns of the component table.
+enum Column : int { kNo = 0, kFootPrint = 1, kPart = 2, kRefDes = 3, kRemark = 4 };
+inline constexpr int kColumnCount = 5;
+
+// The component table: RowCount() rows of five byte-string cells. Row 0 holds the column titles;
+// rows 1 .. RowCount() - 1 are the components, in netlist order. Cells are kept byte for byte.
+class ComponentTable {
+ public:
+  // A table of `row_count` rows (at least 1) whose cells are all empty.
+  explicit ComponentTable(int row_count = 1);
+
+  int RowCount() const { return static_cast<int>(rows_.size()); }
+
+  // Drops the rows at and beyond `row_count`, or appends rows of empty cells. `row_count` >= 1.
+  void SetRowCount(int row_count);
+
+  // Cell of column `column` (0..4) and row `row` (0..RowCount() - 1).
+  const std::string& Cell(int column, int row) const { return rows_[row][column]; }
+  void SetCell(int column, int row, std::string_view text) { rows_[row][column].assign(text); }
+
+ private:
+  std::vector<std::array<std::string, kColumnCount>> rows_;
+};
+
+// A Part cell that is empty or begins with a blank has no part yet.
+bool HasNoPart(std::string_view part);
+
+// A Part cell whose first three characters are "NEW" (case-sensitive) is marked NEW.
+bool IsMarkedNew(std::string_view part);
+
+struct PartCounts {
+  int no_part = 0;
+  int marked_new = 0;
+};
+
+// Counts the data rows without a part and the NEW rows. Row 0 is never counted.
+PartCounts CountParts(const ComponentTable& table);
+
+}  // namespace tavrino

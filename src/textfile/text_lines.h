@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tavrino {
+
+// Splits the bytes of a text file into lines. Every carriage return is dropped wherever it
+// stands, and the first Ctrl-Z (0x1A) ends the text. A line is returned whole, whatever its
+// length, with its line feed when it has one; only the last line of a text can lack it. Every
+// other byte, NUL and 0x80..0xFF included, is kept as it is.
+class LineReader {
+ public:
+  explicit LineReader(std::string_view bytes);
+
+  // Sets `line` to the next line and returns true; returns false at the end of the text.
+  // `line` stays valid until the next call or the end of the reader or of the bytes.
+  bool Next(std::string_view& line);
+
+  // Number of the line returned last, counted from 1 (0 before the first).
+  int LineNumber() const { return line_number_; }
+
+ private:
+  std::string_view rest_;
+  std::string scratch_;
+  int line_number_ = 0;
+};
+
+// Appends `text` to `out` as a text file holds it: every line feed becomes CR LF, every other
+// byte is written unchanged.
+void AppendText(std::string& out, std::string_view text);
+
+// The line without its final line feed, if it has one.
+std::string_view WithoutLineFeed(std::string_view line);
+
+}  // namespace tavrino
