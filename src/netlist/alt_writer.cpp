@@ -1,0 +1,40 @@
+#include "netlist/alt_writer.h"
+
+#include "textfile/text_lines.h"
+
+namespace tavrino {
+
+void WriteAltNetlist(std::string_view netlist, const ComponentTable& table, std::string& alt) {
+  alt.reserve(alt.size() + netlist.size() + netlist.size() / 16);
+  LineReader reader(netlist);
+  std::string_view line;
+
+  // Head: up to and including the first "PARTS" line.
+  bool found_parts = false;
+  while (!found_parts && reader.Next(line)) {
+    AppendText(alt, line);
+    found_parts = line.starts_with("PARTS");
+  }
+  if (!found_parts) return;
+
+  for (int row = 1; row < table.RowCount(); ++row) {
+    AppendText(alt, table.Cell(kPart, row));
+    alt += "  = ";
+    AppendText(alt, table.Cell(kRefDes, row));
+    alt += ';';
+    AppendText(alt, table.Cell(kRemark, row));
+    alt += "\r\n";
+  }
+
+  // The old component lines are dropped up to the "NETS" line; the tail is copied from it on.
+  while (reader.Next(line)) {
+    if (line.starts_with("NETS")) {
+      alt += "\r\n";
+      AppendText(alt, line);
+      while (reader.Next(line)) AppendText(alt, line);
+      return;
+    }
+  }
+}
+
+}  // namespace tavrino

@@ -1,0 +1,23 @@
+#include "table/component_table.h"
+
+namespace tavrino {
+
+ComponentTable::ComponentTable(int row_count) : rows_(row_count < 1 ? 1 : row_count) {}
+
+void ComponentTable::SetRowCount(int row_count) { rows_.resize(row_count < 1 ? 1 : row_count); }
+
+bool HasNoPart(std::string_view part) { return part.empty() || part.front() == ' '; }
+
+bool IsMarkedNew(std::string_view part) { return part.starts_with("NEW"); }
+
+PartCounts CountParts(const ComponentTable& table) {
+  PartCounts counts;
+  for (int row = 1; row < table.RowCount(); ++row) {
+    const std::string& part = table.Cell(kPart, row);
+    if (IsMarkedNew(part)) ++counts.marked_new;
+    if (HasNoPart(part)) ++counts.no_part;
+  }
+  return counts;
+}
+
+}  // namespace tavrino

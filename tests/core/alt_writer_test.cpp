@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "netlist/alt_writer.h"
+#include "netlist/netlist_reader.h"
+#include "support/tables.h"
+
+namespace tavrino {
+namespace {
+
+using namespace std::string_literals;
+using testing::MakeTable;
+
+std::string Alt(std::string_view netlist, const ComponentTable& table) {
+  std::string alt;
+  WriteAltNetlist(netlist, table, alt);
+  return alt;
+}
+
+TEST(WriteAltNetlistTest, WorkedExampleByteForByte) {
+  const std::string netlist =
+      "PARTS\nDIP14 = U1;74HC00\n      U2;74HC04\nSO8 = U3\n\nNETS\nnet1 U1.1 U2.1\nnet2 U3.4\n";
+  ComponentTable table(15);
+  ASSERT_EQ(ReadNetlist(netlist, table), 3);
+  table.SetCell(kPart, 1, "DIP14X");
+  table.SetCell(kPart, 3, "SO8X");
+
+  const std::string expected =
+      "PARTS\r\n"
+      "DIP14X  =  U1;74HC00\r\n"
+      "   =  U2;74HC04\r\n"
+      "SO8X  =  U3;  \r\n"
+      "\r\n"
+      "NETS\r\n"
+      "net1 U1.1 U2.1\r\n"
+      "net2 U3.4\r\n";
+  EXPECT_EQ(Alt(netlist, table), expected);
+
+  std::string crlf;
+  for (char c : netlist) crlf += c == '\n' ? "\r\n" : std::string(1, c);
+  EXPECT_EQ(Alt(crlf, table), expected);
+}
+
+TEST(WriteAltNetlistTest, CopiesHeadAndTailAroundThePartLines) {
+  const ComponentTable table = MakeTable({{"F", "P1", " R1", "1k"}, {"F", " ", " R2", "  "}});
+  const std::string parts = "P1  =  R1;1k\r\n   =  R2;  \r\n";
+  const std::string long_line(300, 'n');
+  const struct {
+    const char* name;
+    std::string netlist;
+    std::string alt;
+  } cases[] = {
+      {"old section and text before NETS dropped", "HEAD\nPARTS\nA = U1\n\n\nstuff\nNETS\nn1\n",
+       "HEAD\r\nPARTS\r\n" + parts + "\r\nNETS\r\nn1\r\n"},
+      {"no PARTS: copied whole", "a\nparts\n PARTS\nNETS\nc", "a\r\nparts\r\n PARTS\r\nNETS\r\nc"},
+      {"PARTS without NETS ends with the part lines", "PARTS\nA = U1\n", "PARTS\r\n" + parts},
+      {"later PARTS section is copied in the tail", "PARTS\nA = U1\nNETS\nn\nPARTS\nX = Y\nNETS\n",
+       "PARTS\r\n" + parts + "\r\nNETS\r\nn\r\nPARTS\r\nX = Y\r\nNETS\r\n"},
+      {"NETS before PARTS belongs to the head", "NETS\nPARTSX\nNETSY\n",
+       "NETS\r\nPARTSX\r\n" + parts + "\r\nNETSY\r\n"},
+      {"Ctrl-Z ends the copy in the tail",
+       "PARTS\nNETS\nn1\x1A"
+       "garbage\n",
+       "PARTS\r\n" + parts + "\r\nNETS\r\nn1"},
+      {"Ctrl-Z ends the copy in the head",
+       "he\x1A"
+       "d\nPARTS\n",
+       "he"},
+      {"long lines copied whole", long_line + "\nPARTS\nNETS\n" + long_line + "\n",
+       long_line + "\r\nPARTS\r\n" + parts + "\r\nNETS\r\n" + long_line + "\r\n"},
+      {"carriage returns dropped, every other byte kept",
+       "\0\xFF\r\x80\r\nPARTS\r\nNETS\r\n\x1B\0\n"s,
+       "\0\xFF\x80\r\nPARTS\r\n"s + parts + "\r\nNETS\r\n\x1B\0\r\n"s},
+      {"empty netlist", "", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Alt(c.netlist, table), c.alt) << c.name;
+  }
+}
+
+TEST(WriteAltNetlistTest, WritesTheTableAsItStands) {
+  ComponentTable table(15);
+  ASSERT_EQ(ReadNetlist("PARTS\nDIP = U1;a\nSO8 = U2;b\n", table), 2);
+  table.SetCell(kPart, 2, "LM358");
+
+  // An empty section fills no row: the rows of the netlist before are written.
+  const std::string empty_section = "PARTS\n\nNETS\nn\n";
+  ASSERT_EQ(ReadNetlist(empty_section, table), 0);
+  EXPECT_EQ(Alt(empty_section, table),
+            "PARTS\r\n   =  U1;a\r\nLM358  =  U2;b\r\n\r\nNETS\r\nn\r\n");
+
+  EXPECT_EQ(Alt(empty_section, ComponentTable(1)), "PARTS\r\n\r\nNETS\r\nn\r\n");
+}
+
+}  // namespace
+}  // namespace tavrino

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "editing/part_assignment.h"
+#include "editing/row_search.h"
+#include "support/tables.h"
+
+namespace tavrino {
+namespace {
+
+using testing::ColumnOf;
+using testing::MakeTable;
+using testing::RowCells;
+
+TEST(AssignPartByFootprintTest, NamesTheStartRowAndMatchingRowsBelow) {
+  const std::vector<RowCells> rows = {
+      {"SO8 ", "p1", " U1"},  {"so8 ", "p2", " U2"},  {"SO8 ", "p3", " U3"}, {"SO8", "p4", " U4"},
+      {"SO8 ", "NEW", " U5"}, {" SO8 ", "p6", " U6"}, {"SO8 ", " ", " U7"},
+  };
+  const struct {
+    int start_row;
+    std::string_view name;
+    std::vector<std::string> parts;
+  } cases[] = {
+      {5, "LM358", {"p1", "p2", "p3", "p4", "LM358", "p6", "LM358"}},
+      {1, "X", {"X", "p2", "X", "p4", "X", "p6", "X"}},
+      {2, "Y", {"p1", "Y", "p3", "p4", "NEW", "p6", " "}},
+      {7, "", {"p1", "p2", "p3", "p4", "NEW", "p6", ""}},
+      {0, "Z", {"p1", "p2", "p3", "p4", "NEW", "p6", " "}},
+      {8, "Z", {"p1", "p2", "p3", "p4", "NEW", "p6", " "}},
+  };
+  for (const auto& c : cases) {
+    ComponentTable table = MakeTable(rows);
+    AssignPartByFootprint(table, c.start_row, c.name);
+    EXPECT_EQ(ColumnOf(table, kPart), c.parts) << "start row " << c.start_row;
+    EXPECT_EQ(table.Cell(kPart, 0), "Part");
+  }
+}
+
+bool NoPartRow(const ComponentTable& table, int row) { return HasNoPart(table.Cell(kPart, row)); }
+bool NewRow(const ComponentTable& table, int row) { return IsMarkedNew(table.Cell(kPart, row)); }
+
+TEST(FindNextRowTest, StepsThroughNoPartRowsAndStartsOver) {
+  std::vector<RowCells> rows(10, RowCells{"F", "7400", " R"});
+  rows[3].part = " ";
+  rows[8].part = "";
+  const ComponentTable table = MakeTable(rows);
+  int cursor = 0;
+  std::vector<int> hits;
+  for (int click = 0; click < 4; ++click) hits.push_back(FindNextRow(table, cursor, NoPartRow));
+  EXPECT_EQ(hits, (std::vector<int>{4, 9, 0, 4}));
+  EXPECT_EQ(cursor, 4);
+}
+
+TEST(FindNextRowTest, NewRowsAreCaseSensitive) {
+  const ComponentTable table =
+      MakeTable({{"F", "New", ""}, {"F", "NEWER", ""}, {"F", " NEW", ""}, {"F", "NEW", ""}});
+  int cursor = 0;
+  EXPECT_EQ(FindNextRow(table, cursor, NewRow), 2);
+  EXPECT_EQ(FindNextRow(table, cursor, NewRow), 4);
+  EXPECT_EQ(FindNextRow(table, cursor, NewRow), 0);
+}
+
+TEST(FindNextRowTest, CursorPastTheEndAndRowZero) {
+  ComponentTable table = MakeTable(std::vector<RowCells>(19, RowCells{"F", "7400", " R"}));
+  table.SetCell(kPart, 0, " ");  // row 0 would qualify, but is never tested
+  table.SetCell(kPart, 7, " ");
+  int cursor = 50;
+  EXPECT_EQ(FindNextRow(table, cursor, NoPartRow), 0);
+  EXPECT_EQ(cursor, 0);
+  EXPECT_EQ(FindNextRow(table, cursor, NoPartRow), 7);
+
+  cursor = 7;
+  EXPECT_EQ(FindNextRow(table, cursor, NoPartRow), 0);
+  table.SetCell(kPart, 7, "7400");
+  EXPECT_EQ(FindNextRow(table, cursor, NoPartRow), 0);
+
+  ComponentTable header_only(1);
+  header_only.SetCell(kPart, 0, " ");
+  cursor = 0;
+  EXPECT_EQ(FindNextRow(header_only, cursor, NoPartRow), 0);
+}
+
+TEST(FindNextRowTest, KeyCursorIsSharedByAllKeys) {
+  const ComponentTable table =
+      MakeTable({{"F", "", " C1"}, {"F", "", " R1"}, {"F", "", " C2"}, {"F", "", " R2"}});
+  int cursor = 0;
+  std::vector<int> hits;
+  for (unsigned char key : {'r', 'r', 'r', 'R', 'c'}) {
+    hits.push_back(FindNextRow(table, cursor, [key](const ComponentTable& t, int row) {
+      return RefDesStartsWithKey(t.Cell(kRefDes, row), key);
+    }));
+  }
+  EXPECT_EQ(hits, (std::vector<int>{2, 4, 0, 2, 3}));
+}
+
+TEST(RefDesStartsWithKeyTest, BlankThenTheKeyWithoutCaseForAsciiLetters) {
+  const struct {
+    std::string_view refdes;
+    unsigned char key;
+    bool matches;
+  } cases[] = {
+      {" R1", 'r', true},    {" R1", 'R', true},     {" r7", 'r', true},     {" r7", 'R', true},
+      {" R", 'r', true},     {"R1", 'r', false},     {"  R1", 'r', false},   {" ", 'r', false},
+      {"", ' ', false},      {" C1", 'r', false},    {" 1", '1', true},      {" [", '{', false},
+      {" {", '[', false},    {" \xC4", 0xE4, true},  {" \xE4", 0xE4, false}, {" \xC4", 0xC4, true},
+      {" \xF7", 0xF7, true}, {" \xD7", 0xF7, false}, {" \xFF", 0xFF, true},  {"\tR1", 'r', false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RefDesStartsWithKey(c.refdes, c.key), c.matches)
+        << "'" << c.refdes << "' key " << int{c.key};
+  }
+}
+
+TEST(UpperCase8BitTest, LatinOneLetters) {
+  const struct {
+    unsigned char c, upper;
+  } cases[] = {
+      {'a', 'A'},   {'z', 'Z'},   {'A', 'A'},   {'1', '1'},   {'`', '`'},
+      {'{', '{'},   {0xE0, 0xC0}, {0xE4, 0xC4}, {0xFE, 0xDE}, {0xF7, 0xF7},
+      {0xFF, 0xFF}, {0xDF, 0xDF}, {0xB5, 0xB5}, {0xC4, 0xC4}, {0x00, 0x00},
+  };
+  for (const auto& c : cases) EXPECT_EQ(int{UpperCase8Bit(c.c)}, int{c.upper}) << int{c.c};
+}
+
+}  // namespace
+}  // namespace tavrino

@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "mapfile/map_file.h"
+#include "support/scan_merge.h"
+#include "support/tables.h"
+
+namespace tavrino {
+namespace {
+
+using namespace std::string_literals;
+using testing::AllCells;
+using testing::ColumnOf;
+using testing::MakeTable;
+using testing::RowCells;
+using testing::ScanMergeMapFile;
+
+using Problems = std::vector<std::pair<int, MapLineProblem::Kind>>;
+constexpr auto kUnsplittable = MapLineProblem::kUnsplittable;
+constexpr auto kUnknown = MapLineProblem::kUnknownReference;
+
+Problems AsPairs(const std::vector<MapLineProblem>& problems) {
+  Problems pairs;
+  for (const MapLineProblem& p : problems) pairs.emplace_back(p.line_number, p.kind);
+  return pairs;
+}
+
+std::string MapOf(const ComponentTable& table) {
+  std::string out;
+  WriteMapFile(table, out);
+  return out;
+}
+
+TEST(WriteMapFileTest, OneCrLfLinePerDataRow) {
+  EXPECT_EQ(MapOf(MakeTable({{"DIP14 ", "7400", " U7"}})), " U7=7400  :DIP14 \r\n");
+  EXPECT_EQ(MapOf(MakeTable({{"SO8 ", " ", " U3"}, {"", "", ""}})), " U3=   :SO8 \r\n=  :\r\n");
+  EXPECT_EQ(MapOf(MakeTable({{"F\0\xFF"s, "P\x80\n", " R\x1A"}})),
+            " R\x1A=P\x80\r\n  :F\0\xFF\r\n"s);
+  EXPECT_EQ(MapOf(ComponentTable(1)), "");
+
+  std::string fourteen;
+  for (int i = 0; i < 14; ++i) fourteen += "=  :\r\n";
+  ComponentTable initial(15);
+  initial.SetCell(kRefDes, 0, "RefDes");
+  EXPECT_EQ(MapOf(initial), fourteen);
+}
+
+TEST(SplitMapLineTest, SplitsAtTheSeparator) {
+  const struct {
+    std::string_view line;
+    std::string_view reference, part, footprint;
+  } cases[] = {
+      {" U7=7400  :DIP14 \n", " U7", "7400", "DIP14 "},
+      {" U7=7400  :DIP14 ", " U7", "7400", "DIP14 "},
+      {"U1=   :FP", "U1", " ", "FP"},
+      {"U1=  :FP", "U1", "", "FP"},
+      {"U1=A:B  :FP", "U1", "A:B", "FP"},
+      {"U1=:X  :FP", "U1", ":X", "FP"},
+      {"U1=A=B  :F=P:Q", "U1", "A=B", "F=P:Q"},
+      {"U1=P  :F  :G", "U1", "P", "F  :G"},
+      {"==U1=P  :F", "U1", "P", "F"},
+      {"U1 =P  : F ", "U1 ", "P", " F "},
+      // Without "  :" a bare ":" ends the part.
+      {"U1=P:F", "U1", "P", "F"},
+      {"U1=::P:F:G", "U1", "P", "F:G"},
+      {"U1=P :F\n", "U1", "P ", "F"},
+  };
+  for (const auto& c : cases) {
+    const std::optional<MapRecord> record = SplitMapLine(c.line);
+    ASSERT_TRUE(record) << c.line;
+    EXPECT_EQ(record->reference, c.reference) << c.line;
+    EXPECT_EQ(record->part, c.part) << c.line;
+    EXPECT_EQ(record->footprint, c.footprint) << c.line;
+  }
+}
+
+TEST(SplitMapLineTest, FailsWithoutAllThreeFields) {
+  for (std::string_view line : {"", "\n", "U1", "=", "===", "=P  :F", "=  :\n",
+                                "U1=P  :", "U1=P  :\n", "U1=P", "U1=:::", "U1=P:", "U1=P:\n"}) {
+    EXPECT_FALSE(SplitMapLine(line)) << "'" << line << "'";
+  }
+}
+
+// The table most merge cases start from: U1 and U2 once, U3 three times.
+std::vector<RowCells> MergeRows() {
+  return {
+      {"DIP14 ", " ", " U1"}, {"SO8 ", "OLD", " U2"}, {"A", "a1", " U3"},
+      {"B", "b1", " U3"},     {"C", "c1", " U3"},     {"", " ", " U4"},
+  };
+}
+
+TEST(MergeMapFileTest, MergesLineByLine) {
+  const struct {
+    const char* name;
+    std::string map;
+    std::vector<std::string> parts;
+    Problems problems;
+  } cases[] = {
+      {"same footprint takes the part; another becomes NEW",
+       " U1=7400  :DIP14 \n U2=LM358  :SO8\n",
+       {"7400", "NEW", "a1", "b1", "c1", " "},
+       {}},
+      {"case and blanks match nothing",
+       " u1=X  :DIP14 \nU1=X  :DIP14 \n U1 =X  :DIP14 \n U1=X  :dip14 \n U1=X  :DIP14\n",
+       {"NEW", "OLD", "a1", "b1", "c1", " "},
+       {{1, kUnknown}, {2, kUnknown}, {3, kUnknown}}},
+      {"later line wins",
+       " U1=first  :DIP14 \n U1=second  :DIP14 \n U2=x  :SO8 \n U2=y  :TSSOP\n",
+       {"second", "NEW", "a1", "b1", "c1", " "},
+       {}},
+      {"duplicates: rows before the match NEW, rows after kept",
+       " U3=bb  :B\n",
+       {" ", "OLD", "NEW", "bb", "c1", " "},
+       {}},
+      {"duplicates: no footprint matches, all NEW",
+       " U3=zz  :Z\n",
+       {" ", "OLD", "NEW", "NEW", "NEW", " "},
+       {}},
+      {"duplicates: first row matches, the others kept",
+       " U3=aa  :A\n",
+       {" ", "OLD", "aa", "b1", "c1", " "},
+       {}},
+      {"empty footprint never takes a part",
+       " U4=P  :X\n",
+       {" ", "OLD", "a1", "b1", "c1", "NEW"},
+       {}},
+      {"CR LF and a last line without line feed",
+       " U1=7400  :DIP14 \r\n U2=x\r  :SO8 \r\n U3=cc  :C",
+       {"7400", "x", "NEW", "NEW", "cc", " "},
+       {}},
+      {"Ctrl-Z ends the file",
+       " U1=7400  :DIP14 \n\x1A U2=x  :SO8 \n",
+       {"7400", "OLD", "a1", "b1", "c1", " "},
+       {}},
+      {"empty file", "", {" ", "OLD", "a1", "b1", "c1", " "}, {}},
+      {"failing lines skipped, the rest merged",
+       "\n U1\n=  :\n U1=P  :\n U1=P\n U9=P  :X\n U2=ok  :SO8 \n",
+       {" ", "ok", "a1", "b1", "c1", " "},
+       {{1, kUnsplittable},
+        {2, kUnsplittable},
+        {3, kUnsplittable},
+        {4, kUnsplittable},
+        {5, kUnsplittable},
+        {6, kUnknown}}},
+      {"every byte kept",
+       " U1=\xFF\0\x80  :DIP14 \n"s,
+       {"\xFF\0\x80"s, "OLD", "a1", "b1", "c1", " "},
+       {}},
+  };
+  for (const auto& c : cases) {
+    ComponentTable table = MakeTable(MergeRows());
+    const Problems problems = AsPairs(MergeMapFile(c.map, table));
+    EXPECT_EQ(ColumnOf(table, kPart), c.parts) << c.name;
+    EXPECT_EQ(problems, c.problems) << c.name;
+    EXPECT_EQ(ColumnOf(table, kRefDes), ColumnOf(MakeTable(MergeRows()), kRefDes)) << c.name;
+  }
+}
+
+TEST(MergeMapFileTest, SaveThenLoadGivesEveryPartBackExactly) {
+  const std::vector<std::string> parts = {"7400", " ", "",     "NEW", "A:B",     ":X",
+                                          "A=B",  "=", "   x", "P ",  "\0\xFF"s, "7400  "};
+  std::vector<RowCells> rows;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    rows.push_back({"FP:=" + std::to_string(i) + "  :x", parts[i], " R" + std::to_string(i)});
+  }
+  ComponentTable table = MakeTable(rows);
+  for (int round = 0; round < 3; ++round) {
+    const std::string map = MapOf(table);
+    for (int row = 1; row < table.RowCount(); ++row) table.SetCell(kPart, row, "changed");
+    EXPECT_TRUE(MergeMapFile(map, table).empty());
+    EXPECT_EQ(ColumnOf(table, kPart), parts) << "round " << round;
+  }
+}
+
+TEST(MergeMapFileTest, SaveThenLoadWithDuplicatedReferences) {
+  ComponentTable different =
+      MakeTable({{"A", "pa", " U1"}, {"B", "pb", " U1"}, {"C", "pc", " U1"}});
+  MergeMapFile(MapOf(different), different);
+  EXPECT_EQ(ColumnOf(different, kPart), (std::vector<std::string>{"NEW", "NEW", "pc"}));
+
+  ComponentTable equal = MakeTable({{"A", "pa", " U1"}, {"A", "pb", " U1"}, {"A", "pc", " U1"}});
+  MergeMapFile(MapOf(equal), equal);
+  EXPECT_EQ(ColumnOf(equal, kPart), (std::vector<std::string>{"pc", "pb", "pc"}));
+}
+
+TEST(MergeMapFileTest, InitialEmptyRowsReadBackAsUnsplittable) {
+  ComponentTable table(15);
+  const std::string map = MapOf(table);
+  const std::vector<MapLineProblem> problems = MergeMapFile(map, table);
+  ASSERT_EQ(problems.size(), 14u);
+  EXPECT_EQ(problems.back().line_number, 14);
+  EXPECT_EQ(problems.back().kind, kUnsplittable);
+  for (const std::string& cell : AllCells(table)) EXPECT_EQ(cell, "");
+}
+
+// The indexed merge must give exactly what scanning the table for every line gives.
+TEST(MergeMapFileTest, SameAsPlainScanOnRandomTablesAndMaps) {
+  const std::vector<std::string> references = {" R1", " R2", " R3", " R4", "R1", " r1", ""};
+  const std::vector<std::string> footprints = {"A", "B", "A ", "a", "C:D", ""};
+  const std::vector<std::string> parts = {"P", " ", "", "NEW", "X:Y", "=Q", "7400"};
+  const std::vector<std::string> broken = {"\n", "=  :", " R1", " R1=P", " R1=P  :", "="};
+
+  for (unsigned start_value = 1; start_value <= 400; ++start_value) {
+    std::mt19937 rng(start_value);
+    auto pick = [&rng](const std::vector<std::string>& from) -> const std::string& {
+      return from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(rng)];
+    };
+    auto chance = [&rng](int percent) {
+      return std::uniform_int_distribution<int>(0, 99)(rng) < percent;
+    };
+
+    std::vector<RowCells> rows(std::uniform_int_distribution<int>(0, 30)(rng));
+    for (RowCells& row : rows) row = {pick(footprints), pick(parts), pick(references)};
+
+    std::vector<std::string> lines;
+    const int line_count = std::uniform_int_distribution<int>(0, 40)(rng);
+    for (int i = 0; i < line_count; ++i) {
+      if (!lines.empty() && chance(15)) {
+        lines.push_back(lines[std::uniform_int_distribution<size_t>(0, lines.size() - 1)(rng)]);
+      } else if (chance(10)) {
+        lines.push_back(pick(broken) + "\n");
+      } else {
+        const std::string reference = chance(10) ? " U9" : pick(references);
+        lines.push_back(reference + "=" + pick(parts) + "  :" + pick(footprints) +
+                        (chance(20) ? "\r\n" : "\n"));
+      }
+    }
+    std::string map;
+    for (const std::string& line : lines) map += line;
+    if (!map.empty() && chance(30)) map.pop_back();
+
+    ComponentTable indexed = MakeTable(rows);
+    ComponentTable scanned = MakeTable(rows);
+    const Problems indexed_problems = AsPairs(MergeMapFile(map, indexed));
+    const Problems scanned_problems = AsPairs(ScanMergeMapFile(map, scanned));
+    ASSERT_EQ(AllCells(indexed), AllCells(scanned)) << "generator start value " << start_value;
+    ASSERT_EQ(indexed_problems, scanned_problems) << "generator start value " << start_value;
+  }
+}
+
+}  // namespace
+}  // namespace tavrino

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "textfile/file_names.h"
+#include "textfile/text_lines.h"
+
+namespace tavrino {
+namespace {
+
+using namespace std::string_literals;
+
+std::vector<std::string> ReadLines(std::string_view bytes) {
+  std::vector<std::string> lines;
+  LineReader reader(bytes);
+  std::string_view line;
+  while (reader.Next(line)) {
+    lines.emplace_back(line);
+    EXPECT_EQ(reader.LineNumber(), static_cast<int>(lines.size()));
+  }
+  EXPECT_FALSE(reader.Next(line)) << "the end stays the end";
+  return lines;
+}
+
+TEST(LineReaderTest, SplitsDropsCarriageReturnsAndStopsAtCtrlZ) {
+  const std::string long_line = std::string(1000, 'x') + "\n";
+  const struct {
+    std::string bytes;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"", {}},
+      {"a", {"a"}},
+      {"a\n", {"a\n"}},
+      {"a\nb", {"a\n", "b"}},
+      {"\n\n", {"\n", "\n"}},
+      {"a\r\nb\r\n", {"a\n", "b\n"}},
+      {"\r\n", {"\n"}},
+      {"a\rb\r\r\nc\rd", {"ab\n", "cd"}},
+      {"a\n\r", {"a\n"}},
+      {"\r\r", {}},
+      {"a\x1A"
+       "b\n",
+       {"a"}},
+      {"\x1A"
+       "a\n",
+       {}},
+      {"a\n\x1A\nb\n", {"a\n"}},
+      {"a\r\x1A\r\n", {"a"}},
+      {long_line + "b", {long_line, "b"}},
+      {"x\0\xFF\x80\n\0"s, {"x\0\xFF\x80\n"s, "\0"s}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReadLines(c.bytes), c.lines) << "bytes: " << c.bytes;
+  }
+}
+
+TEST(LineReaderTest, LineWithCarriageReturnStaysValidUntilNextCall) {
+  LineReader reader("ab\r\ncd\r\nef");
+  std::string_view first, second, third;
+  ASSERT_TRUE(reader.Next(first));
+  EXPECT_EQ(first, "ab\n");
+  ASSERT_TRUE(reader.Next(second));
+  EXPECT_EQ(second, "cd\n");
+  ASSERT_TRUE(reader.Next(third));
+  EXPECT_EQ(third, "ef");
+}
+
+TEST(AppendTextTest, WritesLineFeedsAsCrLfAndKeepsEveryOtherByte) {
+  const struct {
+    std::string text;
+    std::string written;
+  } cases[] = {
+      {"", ""},
+      {"a", "a"},
+      {"a\n", "a\r\n"},
+      {"\n\n", "\r\n\r\n"},
+      {"a\nb", "a\r\nb"},
+      {"a\r\n", "a\r\r\n"},
+      {"\0\x1A\xFF\x80\n"s, "\0\x1A\xFF\x80\r\n"s},
+  };
+  for (const auto& c : cases) {
+    std::string out = "old";
+    AppendText(out, c.text);
+    EXPECT_EQ(out, "old" + c.written) << "text: " << c.text;
+  }
+}
+
+TEST(WithoutLineFeedTest, DropsOneFinalLineFeed) {
+  EXPECT_EQ(WithoutLineFeed("a\n"), "a");
+  EXPECT_EQ(WithoutLineFeed("a"), "a");
+  EXPECT_EQ(WithoutLineFeed("\n"), "");
+  EXPECT_EQ(WithoutLineFeed(""), "");
+  EXPECT_EQ(WithoutLineFeed("a\n\n"), "a\n");
+}
+
+TEST(FileNamesTest, FolderNameBaseAndPartName) {
+  const struct {
+    std::string_view path, folder, name, part;
+  } cases[] = {
+      {"C:\\LIB\\SO8.prt", "C:\\LIB\\", "SO8.prt", "SO8"},
+      {"C:\\LIB\\SO8.V2.prt", "C:\\LIB\\", "SO8.V2.prt", "SO8"},
+      {"C:SO8.prt", "C:", "SO8.prt", "SO8"},
+      {"/home/u/lib/SO8.prt", "/home/u/lib/", "SO8.prt", "SO8"},
+      {"C:\\LIB.X\\SO8", "C:\\LIB.X\\", "SO8", ""},
+      {"SO8", "", "SO8", ""},
+      {".prt", "", ".prt", ""},
+      {"board.v2.net", "", "board.v2.net", "board"},
+      {"C:\\LIB\\", "C:\\LIB\\", "", ""},
+      {"", "", "", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FolderPart(c.path), c.folder) << c.path;
+    EXPECT_EQ(NamePart(c.path), c.name) << c.path;
+    EXPECT_EQ(PartNameOfFile(c.path), c.part) << c.path;
+  }
+  EXPECT_EQ(BaseName("board.v2.net"), "board");
+  EXPECT_EQ(BaseName("board"), "");
+}
+
+}  // namespace
+}  // namespace tavrino

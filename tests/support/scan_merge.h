@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "mapfile/map_file.h"
+#include "table/component_table.h"
+#include "textfile/text_lines.h"
+
+namespace tavrino::testing {
+
+// The map merge done the plain way: every line scans the whole table from row 1. Slow, but its
+// results are the ones MergeMapFile must give.
+inline std::vector<MapLineProblem> ScanMergeMapFile(std::string_view map, ComponentTable& table) {
+  std::vector<MapLineProblem> problems;
+  LineReader reader(map);
+  std::string_view line;
+  while (reader.Next(line)) {
+    const std::optional<MapRecord> record = SplitMapLine(line);
+    if (!record) {
+      problems.push_back({reader.LineNumber(), MapLineProblem::kUnsplittable});
+      continue;
+    }
+    bool named = false;
+    for (int row = 1; row < table.RowCount(); ++row) {
+      if (table.Cell(kRefDes, row) != record->reference) continue;
+      named = true;
+      if (table.Cell(kFootPrint, row) == record->footprint) {
+        table.SetCell(kPart, row, record->part);
+        break;
+      }
+      table.SetCell(kPart, row, "NEW");
+    }
+    if (!named) problems.push_back({reader.LineNumber(), MapLineProblem::kUnknownReference});
+  }
+  return problems;
+}
+
+}  // namespace tavrino::testing
