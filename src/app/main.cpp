@@ -1,0 +1,17 @@
+#include "app/app_icon.h"
+#include "app/form1.h"
+#include "ui/application.h"
+
+int main(int argc, char** argv) {
+  ui::Application app(argc, argv);
+  ui::Application::SetTitle(QStringLiteral("Tavrino"));
+  app.setWindowIcon(AppIcon());
+  try {
+    TForm1 form;
+    form.show();
+    app.exec();
+  } catch (...) {
+    ui::Application::ShowCurrentException();
+  }
+  return 0;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace ui {
+
+// Shows `text` in a modal message box captioned with the application's title, with an OK button
+// (and an error icon when `is_error`).
+void ShowMessage(QWidget* parent, const QString& text, bool is_error = false);
+
+// Tests answer message boxes here instead of showing them; an empty function restores the real box.
+using MessageSink = std::function<void(const QString& text)>;
+void SetMessageSinkForTesting(MessageSink sink);
+
+}  // namespace ui

@@ -1,0 +1,281 @@
+#include "ui/string_grid.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+
+#include "ui/text_codec.h"
+
+namespace ui {
+
+StringGrid::StringGrid(int row_count, QWidget* parent)
+    : QAbstractScrollArea(parent), table_(row_count) {
+  col_widths_.fill(64);
+  setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setFocusPolicy(Qt::StrongFocus);
+  viewport()->setBackgroundRole(QPalette::Base);
+  verticalScrollBar()->setSingleStep(1);
+  UpdateScrollRange();
+}
+
+void StringGrid::TableChanged() {
+  const int last_row = std::max(kFixedRows, RowCount() - 1);
+  current_.setY(std::clamp(current_.y(), kFixedRows, last_row));
+  anchor_.setY(std::clamp(anchor_.y(), kFixedRows, last_row));
+  UpdateScrollRange();
+  viewport()->update();
+}
+
+void StringGrid::SetRowCount(int row_count) {
+  table_.SetRowCount(row_count);
+  TableChanged();
+}
+
+void StringGrid::SetCell(int col, int row, std::string_view text) {
+  table_.SetCell(col, row, text);
+  const QRect rect = CellRect(col, row);
+  if (!rect.isEmpty()) viewport()->update(rect);
+}
+
+void StringGrid::SetDefaultRowHeight(int height) {
+  row_height_ = height;
+  UpdateScrollRange();
+  viewport()->update();
+}
+
+void StringGrid::SetColWidth(int col, int width) {
+  col_widths_[col] = width;
+  viewport()->update();
+}
+
+void StringGrid::SetCol(int col) {
+  if (col == Col()) return;
+  MoveCurrent(QPoint(col, Row()));
+}
+
+void StringGrid::SetRow(int row) {
+  if (row == Row()) return;
+  MoveCurrent(QPoint(Col(), row));
+}
+
+QRect StringGrid::Selection() const {
+  return QRect(current_, anchor_).normalized();
+}
+
+int StringGrid::TopRow() const { return verticalScrollBar()->value(); }
+
+int StringGrid::VisibleRowCount() const {
+  const int room = viewport()->height() - kFixedRows * RowPitch();
+  return std::max(1, room / RowPitch());
+}
+
+int StringGrid::ColLeft(int col) const {
+  int left = 0;
+  for (int c = 0; c < col; ++c) left += col_widths_[c] + GridLineWidth();
+  return left;
+}
+
+QPoint StringGrid::MouseToCell(QPoint client_pos) const {
+  if (client_pos.x() < 0 || client_pos.y() < 0) return QPoint(-1, -1);
+  int col = -1;
+  for (int c = 0, left = 0; c < ColCount(); ++c) {
+    left += col_widths_[c] + GridLineWidth();
+    if (client_pos.x() < left) {
+      col = c;
+      break;
+    }
+  }
+  int row = client_pos.y() / RowPitch();
+  if (row >= kFixedRows) row += TopRow() - kFixedRows;
+  if (col < 0 || row >= RowCount()) return QPoint(-1, -1);
+  return QPoint(col, row);
+}
+
+QRect StringGrid::CellRect(int col, int row) const {
+  if (col < 0 || col >= ColCount() || row < 0 || row >= RowCount()) return QRect();
+  int slot = row;
+  if (row >= kFixedRows) {
+    if (row < TopRow()) return QRect();
+    slot = kFixedRows + row - TopRow();
+  }
+  const int top = slot * RowPitch();
+  const int left = ColLeft(col);
+  if (top >= viewport()->height() || left >= viewport()->width()) return QRect();
+  return QRect(left, top, col_widths_[col], row_height_);
+}
+
+void StringGrid::MoveCurrent(QPoint cell) {
+  cell.setX(std::clamp(cell.x(), kFixedCols, ColCount() - 1));
+  cell.setY(std::clamp(cell.y(), kFixedRows, std::max(kFixedRows, RowCount() - 1)));
+  current_ = cell;
+  anchor_ = cell;
+  ScrollToRow(cell.y());
+  viewport()->update();
+}
+
+void StringGrid::MoveAnchor(QPoint cell) {
+  cell.setX(std::clamp(cell.x(), kFixedCols, ColCount() - 1));
+  cell.setY(std::clamp(cell.y(), kFixedRows, std::max(kFixedRows, RowCount() - 1)));
+  anchor_ = cell;
+  ScrollToRow(cell.y());
+  viewport()->update();
+}
+
+void StringGrid::ScrollToRow(int row) {
+  if (row < TopRow()) {
+    verticalScrollBar()->setValue(row);
+  } else if (row >= TopRow() + VisibleRowCount()) {
+    verticalScrollBar()->setValue(row - VisibleRowCount() + 1);
+  }
+}
+
+void StringGrid::UpdateScrollRange() {
+  QScrollBar* bar = verticalScrollBar();
+  const int visible = VisibleRowCount();
+  bar->setRange(kFixedRows, std::max(kFixedRows, RowCount() - visible));
+  bar->setPageStep(visible);
+}
+
+void StringGrid::PressAt(QPoint client_pos, Qt::KeyboardModifiers modifiers) {
+  const QPoint cell = MouseToCell(client_pos);
+  if (cell.x() < kFixedCols || cell.y() < kFixedRows) return;
+  if (modifiers & Qt::ShiftModifier) {
+    MoveAnchor(cell);
+  } else {
+    MoveCurrent(cell);
+  }
+  selecting_ = true;
+}
+
+void StringGrid::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  PressAt(event->position().toPoint(), event->modifiers());
+}
+
+void StringGrid::mouseMoveEvent(QMouseEvent* event) {
+  if (!selecting_ || !(event->buttons() & Qt::LeftButton)) {
+    selecting_ = false;
+    return;
+  }
+  const QPoint cell = MouseToCell(event->position().toPoint());
+  if (cell.x() >= kFixedCols && cell.y() >= kFixedRows && cell != anchor_) MoveAnchor(cell);
+}
+
+void StringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  const QPoint pos = event->position().toPoint();
+  PressAt(pos, event->modifiers());
+  selecting_ = false;
+  emit DblClick(pos);
+}
+
+void StringGrid::keyPressEvent(QKeyEvent* event) {
+  const bool extend = event->modifiers() & Qt::ShiftModifier;
+  const bool ctrl = event->modifiers() & Qt::ControlModifier;
+  QPoint target = extend ? anchor_ : current_;
+  switch (event->key()) {
+    case Qt::Key_Up: target.ry() -= 1; break;
+    case Qt::Key_Down: target.ry() += 1; break;
+    case Qt::Key_Left: target.rx() -= 1; break;
+    case Qt::Key_Right: target.rx() += 1; break;
+    case Qt::Key_PageUp: target.ry() -= VisibleRowCount(); break;
+    case Qt::Key_PageDown: target.ry() += VisibleRowCount(); break;
+    case Qt::Key_Home:
+      if (ctrl) target.setY(kFixedRows); else target.setX(kFixedCols);
+      break;
+    case Qt::Key_End:
+      if (ctrl) target.setY(RowCount() - 1); else target.setX(ColCount() - 1);
+      break;
+    default:
+      for (QChar c : event->text()) emit KeyPress(c);
+      return;
+  }
+  if (extend) {
+    MoveAnchor(target);
+  } else {
+    MoveCurrent(target);
+  }
+}
+
+void StringGrid::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  UpdateScrollRange();
+}
+
+void StringGrid::focusInEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusInEvent(event);
+  viewport()->update();
+}
+
+void StringGrid::focusOutEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusOutEvent(event);
+  viewport()->update();
+}
+
+void StringGrid::scrollContentsBy(int, int) { viewport()->update(); }
+
+void StringGrid::paintEvent(QPaintEvent* event) {
+  QPainter painter(viewport());
+  const QRect dirty = event->rect();
+  const int view_height = viewport()->height();
+  const int last_row = std::min(RowCount() - 1, TopRow() + view_height / RowPitch());
+  auto paint_row = [&](int row) {
+    for (int col = 0; col < ColCount(); ++col) {
+      const QRect rect = CellRect(col, row);
+      if (rect.isEmpty()) continue;
+      const QRect with_lines = rect.adjusted(0, 0, GridLineWidth(), GridLineWidth());
+      if (with_lines.intersects(dirty)) DrawCell(painter, col, row, rect);
+    }
+  };
+  for (int row = 0; row < kFixedRows && row < RowCount(); ++row) paint_row(row);
+  for (int row = TopRow(); row <= last_row; ++row) paint_row(row);
+}
+
+void StringGrid::DrawCell(QPainter& painter, int col, int row, const QRect& rect) {
+  const QPalette& pal = palette();
+  const bool fixed = col < kFixedCols || row < kFixedRows;
+  const bool is_current = QPoint(col, row) == current_;
+  const bool focused = hasFocus() && is_current;
+  const bool selected = !fixed && Selection().contains(QPoint(col, row)) && !focused;
+
+  QColor background = fixed ? pal.color(QPalette::Button) : pal.color(QPalette::Base);
+  QColor text_colour = pal.color(QPalette::Text);
+  if (selected) {
+    background = pal.color(QPalette::Highlight);
+    text_colour = pal.color(QPalette::HighlightedText);
+  }
+  painter.fillRect(rect, background);
+
+  // Grid lines run along the right and bottom edge of every cell.
+  painter.setPen(fixed ? pal.color(QPalette::Shadow) : pal.color(QPalette::Mid));
+  painter.drawLine(rect.right() + 1, rect.top(), rect.right() + 1, rect.bottom() + 1);
+  painter.drawLine(rect.left(), rect.bottom() + 1, rect.right() + 1, rect.bottom() + 1);
+  if (fixed) {
+    // Fixed cells look raised.
+    painter.setPen(pal.color(QPalette::Light));
+    painter.drawLine(rect.topLeft(), rect.topRight());
+    painter.drawLine(rect.topLeft(), rect.bottomLeft());
+    painter.setPen(pal.color(QPalette::Dark));
+    painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+    painter.drawLine(rect.topRight(), rect.bottomRight());
+  }
+
+  painter.setPen(text_colour);
+  painter.save();
+  painter.setClipRect(rect);
+  painter.drawText(rect.adjusted(2, 2, -1, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                   ToScreenText(table_.Cell(col, row)));
+  painter.restore();
+  if (focused) {
+    painter.save();
+    painter.setPen(QPen(pal.color(QPalette::Text), 1, Qt::DotLine));
+    painter.drawRect(rect.adjusted(0, 0, -1, -1));
+    painter.restore();
+  }
+}
+
+}  // namespace ui

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/form1.h"
+#include "ui/application.h"
+#include "ui/file_dialog.h"
+
+// Runs a Qt Test object under the program's own application object, so that the exception
+// boundary is the one the program has.
+#define TAVRINO_TEST_MAIN(TestObject)                           \
+  int main(int argc, char** argv) {                             \
+    ui::Application app(argc, argv);                            \
+    ui::Application::SetTitle(QStringLiteral("Tavrino"));       \
+    TestObject test;                                            \
+    return QTest::qExec(&test, argc, argv);                     \
+  }
+
+// A shown main window whose dialogs and message boxes are answered by the test.
+class WindowFixture {
+ public:
+  WindowFixture();
+  ~WindowFixture();
+
+  TForm1& form() { return *form_; }
+
+  // The next dialog answers with `path` (accepted) or is cancelled; the dialog as the command
+  // configured it is kept in last_dialog().
+  void AnswerNextDialog(const QString& path);
+  void CancelNextDialog();
+  struct SeenDialog {
+    ui::FileDialog::Kind kind;
+    int filter_index;
+    QString file_name;
+    QString initial_dir;
+    QString default_ext;
+    QString filter;
+  };
+  const SeenDialog& last_dialog() const { return last_dialog_; }
+  int dialogs_shown() const { return dialogs_shown_; }
+
+  // Message boxes shown so far.
+  const QStringList& messages() const { return messages_; }
+
+  // A folder for the test's files, and helpers to write and read them byte for byte.
+  QString Path(const QString& name) const { return dir_.filePath(name); }
+  void WriteFile(const QString& name, const std::string& bytes) const;
+  std::string ReadFile(const QString& name) const;
+
+  // Opens `bytes` as the netlist `name` through "Open NET".
+  void OpenNetlist(const QString& name, const std::string& bytes);
+
+  // The text of one cell of the grid.
+  std::string Cell(int col, int row) const;
+
+ private:
+  QTemporaryDir dir_;
+  std::unique_ptr<TForm1> form_;
+  std::vector<std::function<bool(ui::FileDialog&)>> answers_;
+  SeenDialog last_dialog_{};
+  int dialogs_shown_ = 0;
+  QStringList messages_;
+};
