@@ -9,45 +9,55 @@ namespace tavrino {
 
 namespace {
 
+// Calls `on_component(line)` for every component line of the "PARTS" sections, in order.
+template <class OnComponent>
+void ForEachComponentLine(std::string_view netlist, OnComponent on_component) {
+  LineReader reader(netlist);
+  std::string_view line;
+  bool inside = false;
+  while (reader.Next(line)) {
+    if (!inside) {
+      inside = line.starts_with("PARTS");
+    } else if (line.starts_with("NETS")) {
+      inside = false;
+    } else if (line.front() != '\n') {
+      on_component(line);
+    }
+  }
+}
+
 // Takes the next piece of `line` from `pos`: delimiters at `pos` are passed over, the piece runs
 // to the next delimiter (or the end of the line) and `pos` moves behind that delimiter. Gives an
-// empty piece when only delimiters are left.
-std::string_view Cut(std::string_view line, size_t& pos, std::string_view delimiters) {
-  const size_t begin = line.find_first_not_of(delimiters, pos);
-  if (begin == std::string_view::npos) {
-    pos = line.size();
-    return {};
-  }
-  const size_t end = line.find_first_of(delimiters, begin);
-  if (end == std::string_view::npos) {
-    pos = line.size();
-    return line.substr(begin);
-  }
-  pos = end + 1;
-  return line.substr(begin, end - begin);
+// empty piece when only delimiters are left. A plain loop: find_first_of would call memchr on the
+// delimiter set for every byte.
+template <class IsDelimiter>
+std::string_view Cut(std::string_view line, size_t& pos, IsDelimiter is_delimiter) {
+  const size_t size = line.size();
+  while (pos < size && is_delimiter(line[pos])) ++pos;
+  const size_t begin = pos;
+  while (pos < size && !is_delimiter(line[pos])) ++pos;
+  const std::string_view piece = line.substr(begin, pos - begin);
+  if (pos < size) ++pos;
+  return piece;
 }
+
+bool EndsReference(char c) { return c == ',' || c == ';' || c == '\n'; }
+bool EndsRemark(char c) { return c == '\n'; }
 
 }  // namespace
 
 int ReadNetlist(std::string_view netlist, ComponentTable& table) {
-  LineReader reader(netlist);
-  std::string_view line;
-  bool inside = false;
+  // Counting first lets the table grow once; growing it row by row moved every row several
+  // times, which was the larger part of reading a big netlist.
+  int count = 0;
+  ForEachComponentLine(netlist, [&count](std::string_view) { ++count; });
+  if (count == 0) return 0;
+  table.ReserveRows(count + 1);
+
   int row = 1;
   std::string carried;  // the footprint of the last line that had one
   char number[16];
-
-  while (reader.Next(line)) {
-    if (!inside) {
-      inside = line.starts_with("PARTS");
-      continue;
-    }
-    if (line.front() == '\n') continue;
-    if (line.starts_with("NETS")) {
-      inside = false;
-      continue;
-    }
-
+  ForEachComponentLine(netlist, [&](std::string_view line) {
     size_t pos;
     const size_t equals = line.find('=');
     if (equals != std::string_view::npos) {
@@ -59,8 +69,8 @@ int ReadNetlist(std::string_view netlist, ComponentTable& table) {
       const size_t leading = blanks == std::string_view::npos ? line.size() : blanks;
       pos = leading == 0 ? 0 : leading - 1;
     }
-    const std::string_view reference = Cut(line, pos, ",;\n");
-    const std::string_view remark = Cut(line, pos, "\n");
+    const std::string_view reference = Cut(line, pos, EndsReference);
+    const std::string_view remark = Cut(line, pos, EndsRemark);
 
     table.SetRowCount(row + 1);
     const char* number_end = std::to_chars(number, number + sizeof number, row).ptr;
@@ -70,7 +80,7 @@ int ReadNetlist(std::string_view netlist, ComponentTable& table) {
     table.SetCell(kRefDes, row, reference);
     table.SetCell(kRemark, row, remark.empty() ? std::string_view("  ") : remark);
     ++row;
-  }
+  });
   return row - 1;
 }
 

@@ -23,6 +23,9 @@ class ComponentTable {
   // Drops the rows at and beyond `row_count`, or appends rows of empty cells. `row_count` >= 1.
   void SetRowCount(int row_count);
 
+  // Makes room for `row_count` rows so that growing up to it moves no row; changes no cell.
+  void ReserveRows(int row_count) { rows_.reserve(row_count); }
+
   // Cell of column `column` (0..4) and row `row` (0..RowCount() - 1).
   const std::string& Cell(int column, int row) const { return rows_[row][column]; }
   void SetCell(int column, int row, std::string_view text) { rows_[row][column].assign(text); }
