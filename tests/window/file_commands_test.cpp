@@ -1,0 +1,426 @@
+// "Save ALT", "Save MPF" and "Load MPF": their dialogs, the files they write and read, and
+// what they do when a file cannot be opened or written.
+#include <unistd.h>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#ifdef __linux__
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#endif
+
+#include "fileio/file_io.h"
+#include "window_test_support.h"
+
+namespace {
+
+using tavrino::kFootPrint;
+using tavrino::kPart;
+using tavrino::kRefDes;
+
+// Written by hand, with LF line ends: the ALT must still come out with CR LF.
+const char kBoard[] =
+    "PARTS\n"
+    "DIP14 = U1;74HC00\n"
+    "      U2;74HC04\n"
+    "SO8 = U3\n"
+    "\n"
+    "NETS\n"
+    "N1 = U1.1 U2.3\n"
+    "N2 = U3.4\n";
+
+// kBoard with the parts DIP14X, none and SO8X.
+const char kBoardAlt[] =
+    "PARTS\r\n"
+    "DIP14X  =  U1;74HC00\r\n"
+    "   =  U2;74HC04\r\n"
+    "SO8X  =  U3;  \r\n"
+    "\r\n"
+    "NETS\r\n"
+    "N1 = U1.1 U2.3\r\n"
+    "N2 = U3.4\r\n";
+
+const QString kEightBlanks = QStringLiteral("        ");
+
+// Bytes as QTest prints them on a failure, escapes included.
+QByteArray Bytes(const std::string& s) {
+  return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+void SetParts(WindowFixture& w, const std::vector<std::string>& parts) {
+  for (size_t i = 0; i < parts.size(); ++i) {
+    w.form().StringGrid1->Table().SetCell(kPart, static_cast<int>(i) + 1, parts[i]);
+  }
+  w.form().StringGrid1->TableChanged();
+}
+
+std::vector<std::string> Parts(WindowFixture& w) {
+  std::vector<std::string> parts;
+  for (int row = 1; row < w.form().StringGrid1->RowCount(); ++row)
+    parts.push_back(w.Cell(kPart, row));
+  return parts;
+}
+
+// Everything in the test's folder, temporary files of a save included.
+QStringList FolderEntries(const WindowFixture& w) {
+  return QDir(w.Path(QString()))
+      .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+// Makes a file unwritable for whoever runs the test: permission bits for a user, the immutable
+// attribute for root, whom permission bits do not stop. Undone when it goes.
+class UnwritableFile {
+ public:
+  explicit UnwritableFile(const QString& path) : path_(path) {
+    if (geteuid() != 0) {
+      made_ = QFile::setPermissions(path_, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+      return;
+    }
+#ifdef __linux__
+    made_ = SetImmutable(true);
+#endif
+  }
+  ~UnwritableFile() {
+    if (!made_) return;
+#ifdef __linux__
+    if (geteuid() == 0) {
+      SetImmutable(false);
+      return;
+    }
+#endif
+    QFile::setPermissions(path_, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  }
+  bool made() const { return made_; }
+
+ private:
+#ifdef __linux__
+  bool SetImmutable(bool on) {
+    const int fd = ::open(QFile::encodeName(path_).constData(), O_RDONLY);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+      flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+      done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return done;
+  }
+#endif
+  QString path_;
+  bool made_ = false;
+};
+
+}  // namespace
+
+class FileCommandsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void cleanup() { tavrino::SetSaveFaultForTesting(false); }
+
+  // --- Save ALT ---
+
+  void saveAltNextToTheNetlist() {
+    WindowFixture w;
+    TForm1& f = w.form();
+    w.OpenNetlist("board.v2.net", kBoard);
+    SetParts(w, {"DIP14X", " ", "SO8X"});
+    w.WriteFile("board.alt", "an older ALT, replaced without a question\r\n");
+
+    w.AnswerNextDialog(w.Path("board.alt"));
+    Click(f.Button2);
+
+    QCOMPARE(w.last_dialog().kind, ui::FileDialog::Kind::kSave);
+    QCOMPARE(w.last_dialog().filter_index, 1);
+    QCOMPARE(w.last_dialog().file_name, QStringLiteral("board"));
+    QCOMPARE(w.last_dialog().initial_dir, f.WorkDir);
+    QCOMPARE(w.last_dialog().default_ext, QStringLiteral("alt"));
+    QVERIFY(w.messages().isEmpty());
+    QCOMPARE(Bytes(w.ReadFile("board.alt")), QByteArray(kBoardAlt));
+    QCOMPARE(Bytes(w.ReadFile("board.v2.net")), QByteArray(kBoard));
+    QCOMPARE(f.StaticText2->text(), QStringLiteral("board"));
+    QCOMPARE(FolderEntries(w), QStringList({"board.alt", "board.v2.net"}));
+    // The table and the counts stay as they were.
+    QCOMPARE(Parts(w), std::vector<std::string>({"DIP14X", " ", "SO8X"}));
+    QCOMPARE(f.StatusBar1->PanelText(1), QStringLiteral("No parts :3"));
+  }
+
+  void saveAltIntoAnotherFolderReadsTheNetlistItOpened() {
+    WindowFixture w;
+    TForm1& f = w.form();
+    w.OpenNetlist("board.net", kBoard);
+    SetParts(w, {"DIP14X", " ", "SO8X"});
+    // A different netlist of the same name where the ALT goes, which is also the current folder.
+    QVERIFY(QDir().mkpath(w.Path("out")));
+    w.WriteFile("out/board.net", "PARTS\nXX = Q9\nNETS\nWRONG\n");
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(w.Path("out"));
+
+    w.AnswerNextDialog(w.Path("out/board.ALT.old"));
+    Click(f.Button2);
+    QDir::setCurrent(before);
+
+    QVERIFY(w.messages().isEmpty());
+    QCOMPARE(Bytes(w.ReadFile("out/board.ALT.old")), QByteArray(kBoardAlt));
+    QCOMPARE(f.StaticText2->text(), QStringLiteral("board"));
+    QCOMPARE(f.WorkDir, w.Path(QString()) + QLatin1Char('/'));
+  }
+
+  void saveAltRefusesToReplaceItsNetlist() {
+    WindowFixture w;
+    TForm1& f = w.form();
+    w.OpenNetlist("board.net", kBoard);
+    QVERIFY(QDir().mkpath(w.Path("sub")));
+    QVERIFY(QFile::link(w.Path("board.net"), w.Path("link.alt")));
+    const QString targets[] = {w.Path("board.net"), w.Path("link.alt"), w.Path("sub/../board.net")};
+    for (const QString& target : targets) {
+      w.AnswerNextDialog(target);
+      Click(f.Button2);
+    }
+    QCOMPARE(w.messages().size(), 3);
+    for (const QString& message : w.messages()) {
+      QVERIFY2(message.contains(QLatin1String("netlist")), qPrintable(message));
+      QVERIFY(message != QLatin1String("Error open file"));
+    }
+    QCOMPARE(Bytes(w.ReadFile("board.net")), QByteArray(kBoard));
+    QVERIFY(QFileInfo(w.Path("link.alt")).isSymLink());
+    QCOMPARE(FolderEntries(w), QStringList({"board.net", "link.alt", "sub"}));
+  }
+
+  void saveAltReportsAFileItCannotOpen_data() {
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("trouble");
+    QTest::newRow("folder of the ALT missing") << "nowhere/board.alt"
+                                               << "";
+    QTest::newRow("ALT file read-only") << "board.alt"
+                                        << "read-only";
+    QTest::newRow("netlist gone since it was opened") << "board.alt"
+                                                      << "netlist gone";
+  }
+  void saveAltReportsAFileItCannotOpen() {
+    QFETCH(QString, target);
+    QFETCH(QString, trouble);
+    WindowFixture w;
+    TForm1& f = w.form();
+    w.OpenNetlist("board.net", kBoard);
+    const std::string old_alt = "PARTS\r\nOLD  =  U1;\r\n";
+    std::unique_ptr<UnwritableFile> unwritable;
+    if (trouble == "read-only") {
+      w.WriteFile(target, old_alt);
+      unwritable = std::make_unique<UnwritableFile>(w.Path(target));
+      if (!unwritable->made()) QSKIP("cannot make a file unwritable for this user here");
+    }
+    if (trouble == "netlist gone") QVERIFY(QFile::remove(w.Path("board.net")));
+    const QStringList entries = FolderEntries(w);
+
+    w.AnswerNextDialog(w.Path(target));
+    Click(f.Button2);
+
+    QCOMPARE(w.messages(), QStringList({"Error open file"}));
+    QCOMPARE(Bytes(w.ReadFile(target)),
+             Bytes(trouble == "read-only" ? old_alt : std::string("<missing>")));
+    QCOMPARE(FolderEntries(w), entries);
+    // The name field shows the chosen name even when the save then fails.
+    QCOMPARE(f.StaticText2->text(), QStringLiteral("board"));
+  }
+
+  void saveAltWriteFailureKeepsTheOldAlt() {
+    WindowFixture w;
+    TForm1& f = w.form();
+    w.OpenNetlist("board.net", kBoard);
+    SetParts(w, {"DIP14X", " ", "SO8X"});
+    const std::string old_alt = "PARTS\r\nOLD  =  U1;\r\n\r\nNETS\r\n";
+    w.WriteFile("board.alt", old_alt);
+    const QStringList entries = FolderEntries(w);
+
+    tavrino::SetSaveFaultForTesting(true);
+    w.AnswerNextDialog(w.Path("board.alt"));
+    Click(f.Button2);
+
+    QCOMPARE(w.messages(), QStringList({"Error write file"}));
+    QCOMPARE(Bytes(w.ReadFile("board.alt")), Bytes(old_alt));
+    QCOMPARE(FolderEntries(w), entries);
+
+    // Once the disk has room again the same save goes through.
+    w.AnswerNextDialog(w.Path("board.alt"));
+    Click(f.Button2);
+    QCOMPARE(w.messages().size(), 1);
+    QCOMPARE(Bytes(w.ReadFile("board.alt")), QByteArray(kBoardAlt));
+  }
+
+  // --- Save MPF and Load MPF ---
+
+  void mapRoundTripGivesEveryPartBack() {
+    WindowFixture w;
+    TForm1& f = w.form();
+    const std::string netlist =
+        "PARTS\n"
+        "DIP14 = U1;a\n"
+        "SO8 = U2\n"
+        "SO8 = U3\n"
+        "R0805 = R1\n"
+        "R0805 = R2\n"
+        "NETS\n";
+    w.OpenNetlist("board.net", netlist);
+    const QString work_dir = f.WorkDir;
+    const std::vector<std::string> parts = {"7400", "A:B", " ", "NEW", ":X=1"};
+    SetParts(w, parts);
+    QVERIFY(QDir().mkpath(w.Path("maps")));
+
+    w.AnswerNextDialog(w.Path("maps/board.mpf"));
+    Click(f.Button3);
+    QCOMPARE(w.last_dialog().kind, ui::FileDialog::Kind::kSave);
+    QCOMPARE(w.last_dialog().filter_index, 2);
+    QCOMPARE(w.last_dialog().file_name, QStringLiteral("board"));
+    QCOMPARE(w.last_dialog().initial_dir, work_dir);
+    QCOMPARE(w.last_dialog().default_ext, QStringLiteral("mpf"));
+    const std::string map = w.ReadFile("maps/board.mpf");
+    QCOMPARE(Bytes(map), QByteArray(" U1=7400  :DIP14 \r\n"
+                                    " U2=A:B  :SO8 \r\n"
+                                    " U3=   :SO8 \r\n"
+                                    " R1=NEW  :R0805 \r\n"
+                                    " R2=:X=1  :R0805 \r\n"));
+    QCOMPARE(f.StaticText3->text(), QStringLiteral("board"));
+    QCOMPARE(f.WorkDir, work_dir);
+
+    // Into a fresh table of the same netlist, twice over: the parts come back as they were.
+    for (int round = 0; round < 2; ++round) {
+      w.OpenNetlist("board.net", netlist);
+      w.AnswerNextDialog(w.Path("maps/board.mpf"));
+      Click(f.Button4);
+      QCOMPARE(Parts(w), parts);
+      w.AnswerNextDialog(w.Path("maps/board.mpf"));
+      Click(f.Button3);
+      QCOMPARE(Bytes(w.ReadFile("maps/board.mpf")), Bytes(map));
+    }
+    QVERIFY(w.messages().isEmpty());
+  }
+
+  void loadMpfMergesAndRecounts() {
+    WindowFixture w;
+    TForm1& f = w.form();
+    w.OpenNetlist("board.net", kBoard);
+    QCOMPARE(f.Button6->text(), QStringLiteral("Find New"));
+    QVERIFY(QDir().mkpath(w.Path("older rev")));
+    // U1 keeps its part, U2's footprint changed, U3 is not in the map.
+    w.WriteFile("older rev/board.v1.mpf", " U1=7400  :DIP14 \r\n U2=7404  :SO14 \r\n");
+
+    w.AnswerNextDialog(w.Path("older rev/board.v1.mpf"));
+    Click(f.Button4);
+
+    QCOMPARE(w.last_dialog().kind, ui::FileDialog::Kind::kOpen);
+    QCOMPARE(w.last_dialog().filter_index, 2);
+    QCOMPARE(w.last_dialog().file_name, QStringLiteral("board"));
+    QCOMPARE(w.last_dialog().initial_dir, w.Path(QString()) + QLatin1Char('/'));
+    QVERIFY(w.messages().isEmpty());
+    QCOMPARE(Parts(w), std::vector<std::string>({"7400", "NEW", " "}));
+    QCOMPARE(f.WorkDir, w.Path("older rev") + QLatin1Char('/'));
+    QCOMPARE(f.StaticText3->text(), QStringLiteral("board"));
+    QCOMPARE(f.StatusBar1->PanelText(1), QStringLiteral("No parts :1"));
+    QCOMPARE(f.StatusBar1->PanelText(2), QStringLiteral("New :1"));
+    QVERIFY(f.Button5->isVisible());
+    QCOMPARE(f.Button5->text(), QStringLiteral("Find NoParts"));
+    QVERIFY(f.Button6->isVisible());
+    QCOMPARE(f.Button6->text(), QStringLiteral("Find New"));
+    QCOMPARE(f.StatusBar1->PanelText(0), QStringLiteral("Components : 3"));
+
+    // A map that settles every row hides both buttons; a name without "." shows no base name.
+    w.WriteFile("older rev/final", " U1=7400  :DIP14 \n U2=7404  :DIP14 \n U3=LM358  :SO8 ");
+    w.AnswerNextDialog(w.Path("older rev/final"));
+    Click(f.Button4);
+    QCOMPARE(w.last_dialog().initial_dir, w.Path("older rev") + QLatin1Char('/'));
+    QCOMPARE(Parts(w), std::vector<std::string>({"7400", "7404", "LM358"}));
+    QCOMPARE(f.StaticText3->text(), QString());
+    QCOMPARE(f.StatusBar1->PanelText(1), QStringLiteral("No parts :0"));
+    QCOMPARE(f.StatusBar1->PanelText(2), QStringLiteral("New :0"));
+    QVERIFY(f.Button5->isHidden());
+    QCOMPARE(f.Button5->text(), QStringLiteral("Find NoPart"));
+    QVERIFY(f.Button6->isHidden());
+  }
+
+  void mapFilesThatCannotBeOpenedOrWritten() {
+    WindowFixture w;
+    TForm1& f = w.form();
+    w.OpenNetlist("board.net", kBoard);
+    // Parts set behind the counts' back: panel 1 changes only if something recounts.
+    SetParts(w, {"7400", "7404", "LM358"});
+    const std::string old_map = " U1=OLD  :DIP14 \r\n";
+    w.WriteFile("board.mpf", old_map);
+
+    // Load MPF of a file that is not there: table and counts stay, the name and folder move.
+    w.AnswerNextDialog(w.Path("gone/missing.mpf"));
+    Click(f.Button4);
+    QCOMPARE(w.messages(), QStringList({"Error open file"}));
+    QCOMPARE(Parts(w), std::vector<std::string>({"7400", "7404", "LM358"}));
+    QCOMPARE(f.StatusBar1->PanelText(1), QStringLiteral("No parts :3"));
+    QCOMPARE(f.StaticText3->text(), QStringLiteral("missing"));
+    QCOMPARE(f.WorkDir, w.Path("gone") + QLatin1Char('/'));
+
+    // Save MPF into a folder that is not there.
+    w.AnswerNextDialog(w.Path("gone/board.mpf"));
+    Click(f.Button3);
+    QCOMPARE(w.messages().size(), 2);
+    QCOMPARE(w.messages().last(), QStringLiteral("Error open file"));
+    QVERIFY(!QFileInfo::exists(w.Path("gone")));
+
+    // Save MPF that fails half way: the old map stays as it was, no temporary file is left.
+    const QStringList entries = FolderEntries(w);
+    tavrino::SetSaveFaultForTesting(true);
+    w.AnswerNextDialog(w.Path("board.mpf"));
+    Click(f.Button3);
+    QCOMPARE(w.messages().size(), 3);
+    QCOMPARE(w.messages().last(), QStringLiteral("Error write file"));
+    QCOMPARE(Bytes(w.ReadFile("board.mpf")), Bytes(old_map));
+    QCOMPARE(FolderEntries(w), entries);
+    QCOMPARE(f.StaticText3->text(), QStringLiteral("board"));
+  }
+
+  // --- All three dialogs ---
+
+  void cancelledDialogsChangeNothing() {
+    WindowFixture w;
+    TForm1& f = w.form();
+    w.OpenNetlist("board.net", kBoard);
+    const QString work_dir = f.WorkDir;
+    const QStringList entries = FolderEntries(w);
+    const std::vector<std::string> parts = Parts(w);
+    // Save MPF first, so that Save ALT has to put its own extension back.
+    const struct {
+      QPushButton* button;
+      ui::FileDialog::Kind kind;
+      int filter_index;
+      const char* default_ext;
+    } commands[] = {
+        {f.Button3, ui::FileDialog::Kind::kSave, 2, "mpf"},
+        {f.Button2, ui::FileDialog::Kind::kSave, 1, "alt"},
+        {f.Button4, ui::FileDialog::Kind::kOpen, 2, ""},
+        {f.Button3, ui::FileDialog::Kind::kSave, 2, "mpf"},
+        {f.Button2, ui::FileDialog::Kind::kSave, 1, "alt"},
+    };
+    int shown = w.dialogs_shown();
+    for (const auto& c : commands) {
+      w.CancelNextDialog();
+      Click(c.button);
+      QCOMPARE(w.dialogs_shown(), ++shown);
+      QCOMPARE(w.last_dialog().kind, c.kind);
+      QCOMPARE(w.last_dialog().filter_index, c.filter_index);
+      QCOMPARE(w.last_dialog().default_ext, QString::fromLatin1(c.default_ext));
+      QCOMPARE(w.last_dialog().file_name, QStringLiteral("board"));
+      QCOMPARE(w.last_dialog().initial_dir, work_dir);
+    }
+    QVERIFY(w.messages().isEmpty());
+    QCOMPARE(FolderEntries(w), entries);
+    QCOMPARE(Parts(w), parts);
+    QCOMPARE(f.WorkDir, work_dir);
+    QCOMPARE(f.StaticText2->text(), kEightBlanks);
+    QCOMPARE(f.StaticText3->text(), kEightBlanks);
+  }
+};
+
+TAVRINO_TEST_MAIN(FileCommandsTest)
+#include "file_commands_test.moc"
