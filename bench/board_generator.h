@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tavrino::bench {
+
+// The generator start value: every run builds byte for byte the same boards.
+inline constexpr std::uint32_t kGeneratorStart = 20240817;
+
+// The files of one made-up board of `components` components, as the tools of a design flow write
+// them (CR LF line ends).
+struct Board {
+  int components = 0;
+  // An OrCAD netlist: a few header lines, a PARTS section whose footprints are shared by many
+  // components, written as a footprint line followed by continuation lines, most with a remark,
+  // and a NETS section of about the same size whose nets run over several lines.
+  std::string netlist;
+  // A map file of exactly `components` lines saved from an earlier revision of the board: most
+  // lines match a component, some name a component whose footprint has changed since, some name
+  // a reference that is gone, and some repeat an earlier line.
+  std::string map;
+  int map_lines = 0;
+};
+
+Board MakeBoard(int components, std::uint32_t start_value = kGeneratorStart);
+
+}  // namespace tavrino::bench

@@ -1,0 +1,172 @@
+// The core on boards of 10,000, 100,000 and 200,000 components: what "Open NET", "Save ALT",
+// "Load MPF", "Save MPF", the recount, a part pick and "Find NoParts" cost without the window.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "boards.h"
+#include "editing/part_assignment.h"
+#include "editing/row_search.h"
+#include "mapfile/map_file.h"
+#include "netlist/alt_writer.h"
+#include "netlist/netlist_reader.h"
+#include "support/scan_merge.h"
+#include "table/component_table.h"
+
+namespace tavrino::bench {
+namespace {
+
+void BoardSizes(benchmark::internal::Benchmark* b) {
+  b->Arg(10'000)->Arg(100'000)->Arg(200'000)->Unit(benchmark::kMillisecond);
+}
+
+int Components(const benchmark::State& state) { return static_cast<int>(state.range(0)); }
+
+// 1. "Open NET" without the window: the netlist bytes into a new table.
+void BM_ReadNetlist(benchmark::State& state) {
+  const Board& board = BoardOf(Components(state));
+  for (auto _ : state) {
+    ComponentTable table(15);
+    const int rows = ReadNetlist(board.netlist, table);
+    if (rows != board.components) state.SkipWithError("wrong number of rows");
+    benchmark::DoNotOptimize(table);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(board.netlist.size()));
+  state.SetItemsProcessed(state.iterations() * board.components);
+}
+BENCHMARK(BM_ReadNetlist)->Apply(BoardSizes);
+
+// 2. "Save ALT" without the window: the netlist and the table into the ALT bytes.
+void BM_WriteAltNetlist(benchmark::State& state) {
+  const Board& board = BoardOf(Components(state));
+  const ComponentTable& table = MergedTableOf(board.components);
+  int64_t bytes = 0;
+  for (auto _ : state) {
+    std::string alt;
+    WriteAltNetlist(board.netlist, table, alt);
+    bytes += static_cast<int64_t>(alt.size());
+    benchmark::DoNotOptimize(alt.data());
+  }
+  state.SetBytesProcessed(bytes);
+  state.SetItemsProcessed(state.iterations() * board.components);
+}
+BENCHMARK(BM_WriteAltNetlist)->Apply(BoardSizes);
+
+// 3. "Load MPF" without the window, into the table as "Open NET" left it. Copying that table
+// for each run is not timed.
+void BM_MergeMapFile(benchmark::State& state) {
+  const Board& board = BoardOf(Components(state));
+  ComponentTable opened(15);
+  ReadNetlist(board.netlist, opened);
+  for (auto _ : state) {
+    state.PauseTiming();
+    ComponentTable table = opened;
+    state.ResumeTiming();
+    const std::vector<MapLineProblem> problems = MergeMapFile(board.map, table);
+    benchmark::DoNotOptimize(problems.data());
+    state.PauseTiming();
+    table = ComponentTable();  // its cells are freed untimed as well
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(board.map.size()));
+  state.SetItemsProcessed(state.iterations() * board.map_lines);
+}
+BENCHMARK(BM_MergeMapFile)->Apply(BoardSizes);
+
+// 9. The same merge done the plain way, every map line scanning the table from row 1, beside
+// the indexed one on the same data. Both must leave the same table.
+void BM_ScanMergeMapFile(benchmark::State& state) {
+  const Board& board = BoardOf(Components(state));
+  ComponentTable opened(15);
+  ReadNetlist(board.netlist, opened);
+  if (board.components <= 10'000) {
+    ComponentTable indexed = opened;
+    ComponentTable scanned = opened;
+    const auto indexed_problems = MergeMapFile(board.map, indexed);
+    const auto scanned_problems = testing::ScanMergeMapFile(board.map, scanned);
+    bool same = indexed_problems.size() == scanned_problems.size();
+    for (size_t i = 0; same && i < indexed_problems.size(); ++i) {
+      same = indexed_problems[i].line_number == scanned_problems[i].line_number &&
+             indexed_problems[i].kind == scanned_problems[i].kind;
+    }
+    for (int row = 1; same && row < indexed.RowCount(); ++row) {
+      same = indexed.Cell(kPart, row) == scanned.Cell(kPart, row);
+    }
+    if (!same) {
+      state.SkipWithError("the indexed merge and the scan disagree");
+      return;
+    }
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    ComponentTable table = opened;
+    state.ResumeTiming();
+    const std::vector<MapLineProblem> problems = testing::ScanMergeMapFile(board.map, table);
+    benchmark::DoNotOptimize(problems.data());
+    state.PauseTiming();
+    table = ComponentTable();
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(board.map.size()));
+  state.SetItemsProcessed(state.iterations() * board.map_lines);
+}
+BENCHMARK(BM_ScanMergeMapFile)->Arg(10'000)->Unit(benchmark::kMillisecond);
+// One pass takes many seconds here; one is enough.
+BENCHMARK(BM_ScanMergeMapFile)->Arg(100'000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// 4. "Save MPF" without the window: the table into the map bytes.
+void BM_WriteMapFile(benchmark::State& state) {
+  const ComponentTable& table = MergedTableOf(Components(state));
+  int64_t bytes = 0;
+  for (auto _ : state) {
+    std::string map;
+    WriteMapFile(table, map);
+    bytes += static_cast<int64_t>(map.size());
+    benchmark::DoNotOptimize(map.data());
+  }
+  state.SetBytesProcessed(bytes);
+  state.SetItemsProcessed(state.iterations() * (table.RowCount() - 1));
+}
+BENCHMARK(BM_WriteMapFile)->Apply(BoardSizes);
+
+// 5. The counting of UpdateCounts.
+void BM_CountParts(benchmark::State& state) {
+  const ComponentTable& table = MergedTableOf(Components(state));
+  for (auto _ : state) {
+    const PartCounts counts = CountParts(table);
+    benchmark::DoNotOptimize(counts);
+  }
+  state.SetItemsProcessed(state.iterations() * (table.RowCount() - 1));
+}
+BENCHMARK(BM_CountParts)->Apply(BoardSizes);
+
+// 6. A part file picked on the FootPrint cell of row 1: every row is compared.
+void BM_AssignPartByFootprint(benchmark::State& state) {
+  ComponentTable table = MergedTableOf(Components(state));
+  for (auto _ : state) {
+    AssignPartByFootprint(table, 1, "RES_10K_1%");
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * (table.RowCount() - 1));
+}
+BENCHMARK(BM_AssignPartByFootprint)->Apply(BoardSizes);
+
+// 7. "Find NoParts" clicked until it comes back to the top: one pass over the table.
+void BM_FindNoPartPass(benchmark::State& state) {
+  const ComponentTable& table = MergedTableOf(Components(state));
+  auto no_part = [](const ComponentTable& t, int row) { return HasNoPart(t.Cell(kPart, row)); };
+  int hits = 0;
+  for (auto _ : state) {
+    int cursor = 0;
+    hits = 0;
+    while (FindNextRow(table, cursor, no_part) != 0) ++hits;
+    benchmark::DoNotOptimize(hits);
+  }
+  state.counters["no_part_rows"] = hits;
+  state.SetItemsProcessed(state.iterations() * (table.RowCount() - 1));
+}
+BENCHMARK(BM_FindNoPartPass)->Apply(BoardSizes);
+
+}  // namespace
+}  // namespace tavrino::bench

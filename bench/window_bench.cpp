@@ -1,0 +1,129 @@
+// The window, offscreen: "Open NET" of a big board into the real grid, through the dialog, until
+// the counts are shown; and one part typed into the edit box with its recount.
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
+#include <memory>
+
+#include "app/form1.h"
+#include "boards.h"
+#include "ui/file_dialog.h"
+#include "ui/message_box.h"
+
+namespace tavrino::bench {
+namespace {
+
+// Counts the paints of a widget, to tell that the grid was really drawn after a command.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* widget) : QObject(widget) { widget->installEventFilter(this); }
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+// Answers every file dialog with one path and swallows message boxes while it lives.
+class AnsweredDialogs {
+ public:
+  explicit AnsweredDialogs(const QString& path) {
+    ui::FileDialog::SetAnswererForTesting([path](ui::FileDialog& dialog) {
+      dialog.FileName = path;
+      return true;
+    });
+    ui::SetMessageSinkForTesting([](const QString&) {});
+  }
+  ~AnsweredDialogs() {
+    ui::FileDialog::SetAnswererForTesting(nullptr);
+    ui::SetMessageSinkForTesting(nullptr);
+  }
+};
+
+std::unique_ptr<TForm1> ShownWindow() {
+  auto form = std::make_unique<TForm1>();
+  form->show();
+  QCoreApplication::processEvents();
+  return form;
+}
+
+// The counts the status bar shows once the board is open and nothing is assigned yet.
+bool ShowsOpenedBoard(const TForm1& form, int components) {
+  return form.StatusBar1->PanelText(0) == QStringLiteral("Components : %1").arg(components) &&
+         form.StatusBar1->PanelText(1) == QStringLiteral("No parts :%1").arg(components) &&
+         form.StatusBar1->PanelText(2) == QStringLiteral("New :0");
+}
+
+// 8a. "Open NET" clicked in a new window: the dialog answers, the file is read into the grid's
+// table, the counts are shown and the grid is painted. Making and closing the window is not
+// timed.
+void BM_WindowOpenNet(benchmark::State& state) {
+  const int components = static_cast<int>(state.range(0));
+  const AnsweredDialogs dialogs(NetlistFileOf(components));
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::unique_ptr<TForm1> form = ShownWindow();
+    auto* painted = new PaintCounter(form->StringGrid1->viewport());
+    state.ResumeTiming();
+
+    form->Button1->click();
+    QCoreApplication::processEvents();
+
+    state.PauseTiming();
+    if (!ShowsOpenedBoard(*form, components) || painted->paints == 0) {
+      state.SkipWithError("the board was not shown");
+    }
+    form.reset();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * components);
+  state.SetBytesProcessed(state.iterations() *
+                          static_cast<int64_t>(BoardOf(components).netlist.size()));
+}
+BENCHMARK(BM_WindowOpenNet)->Arg(10'000)->Arg(100'000)->Arg(200'000)->Unit(benchmark::kMillisecond);
+
+// 8b. One edit with the board open: the Part cell of row 1 double-clicked (the box opens over
+// it), a name typed, the box left (the name is stored and the counts recomputed), the window
+// painted. Every other edit clears the cell again, so both counts move.
+void BM_WindowEditPart(benchmark::State& state) {
+  const int components = static_cast<int>(state.range(0));
+  const AnsweredDialogs dialogs(NetlistFileOf(components));
+  std::unique_ptr<TForm1> form = ShownWindow();
+  form->Button1->click();
+  QCoreApplication::processEvents();
+  if (!ShowsOpenedBoard(*form, components)) {
+    state.SkipWithError("the board was not opened");
+    return;
+  }
+  ui::StringGrid& grid = *form->StringGrid1;
+  grid.SetRow(1);
+  grid.SetCol(kPart);
+  const QPoint part_cell = grid.CellRect(kPart, 1).center();
+  bool typed = false;
+  for (auto _ : state) {
+    form->StringGrid1DblClick(part_cell);
+    typed = !typed;
+    form->Edit1->setText(typed ? QStringLiteral("LM358") : QString());
+    form->Edit1Exit();
+    QCoreApplication::processEvents();
+  }
+  const int no_part = typed ? components - 1 : components;
+  if (form->StatusBar1->PanelText(1) != QStringLiteral("No parts :%1").arg(no_part)) {
+    state.SkipWithError("the edit was not counted");
+  }
+  state.SetItemsProcessed(state.iterations() * components);
+}
+BENCHMARK(BM_WindowEditPart)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(200'000)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tavrino::bench
