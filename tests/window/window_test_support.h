@@ -15,12 +15,12 @@
 
 // Runs a Qt Test object under the program's own application object, so that the exception
 // boundary is the one the program has.
-#define TAVRINO_TEST_MAIN(TestObject)                           \
-  int main(int argc, char** argv) {                             \
-    ui::Application app(argc, argv);                            \
-    ui::Application::SetTitle(QStringLiteral("Tavrino"));       \
-    TestObject test;                                            \
-    return QTest::qExec(&test, argc, argv);                     \
+#define TAVRINO_TEST_MAIN(TestObject)                     \
+  int main(int argc, char** argv) {                       \
+    ui::Application app(argc, argv);                      \
+    ui::Application::SetTitle(QStringLiteral("Tavrino")); \
+    TestObject test;                                      \
+    return QTest::qExec(&test, argc, argv);               \
   }
 
 // A shown main window whose dialogs and message boxes are answered by the test.
@@ -59,6 +59,23 @@ class WindowFixture {
 
   // The text of one cell of the grid.
   std::string Cell(int col, int row) const;
+
+  // Mouse input through the window, as the platform delivers it: a click gives the widget under
+  // the pointer a press and a release, a double-click a press, a release, a double-click and a
+  // release. `viewport_pos` is a point of the grid's client area (its viewport); the cell forms
+  // aim at the centre of the cell's rectangle, which must be in view.
+  void ClickGrid(QPoint viewport_pos, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+  void DoubleClickGrid(QPoint viewport_pos, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+  void ClickCell(int col, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+  void DoubleClickCell(int col, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+  QPoint CellCentre(int col, int row) const;
+
+  // Types `text` key by key into whichever widget has the keyboard focus at each key. A
+  // character outside Latin-1 (such as a Greek letter) comes as the text of an unknown key, the
+  // way an input method or a foreign keyboard layout hands it over.
+  void Type(const QString& text);
+  // Presses one key, with modifiers, on the widget that has the focus.
+  void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
  private:
   QTemporaryDir dir_;

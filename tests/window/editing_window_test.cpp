@@ -1,0 +1,414 @@
+// Part assignment from the grid: the part-file pick on a FootPrint cell and the edit box over a
+// Part cell, driven with real double-clicks and key presses.
+#include <QApplication>
+#include <QScrollBar>
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "window_test_support.h"
+
+namespace {
+
+using tavrino::kFootPrint;
+using tavrino::kPart;
+
+// Seven components; rows 1, 3, 6 and 7 share the footprint "SO8 ", row 4 has one blank more
+// and row 5 another case.
+const char kBoard[] =
+    "PARTS\n"
+    "SO8 = U1\n"
+    "DIP14 = U2\n"
+    "SO8 = U3\n"
+    "SO8  = U4\n"
+    "so8 = U5\n"
+    "SO8 = U6\n"
+    "SO8 = U7\n"
+    "NETS\n";
+
+// `rows` components whose footprints cycle through FP0, FP1 and FP2.
+std::string LongBoard(int rows) {
+  std::string netlist = "PARTS\n";
+  for (int i = 1; i <= rows; ++i) {
+    netlist += "FP" + std::to_string(i % 3) + " = R" + std::to_string(i) + "\n";
+  }
+  return netlist + "NETS\n";
+}
+
+std::vector<std::string> Column(WindowFixture& w, int col) {
+  std::vector<std::string> cells;
+  for (int row = 0; row < w.form().StringGrid1->RowCount(); ++row)
+    cells.push_back(w.Cell(col, row));
+  return cells;
+}
+
+void SetPart(TForm1& f, int row, const char* part) {
+  f.StringGrid1->SetCell(kPart, row, part);
+  f.UpdateCounts();
+}
+
+// The box's place as the window computes it from the cell's rectangle, 74 x 20.
+QRect BoxOver(TForm1& f, int row) {
+  const QRect cell = f.StringGrid1->CellRect(kPart, row);
+  return QRect(cell.left() + f.StringGrid1->x() + 1, cell.top() + f.StringGrid1->y() + 1, 74, 20);
+}
+
+// The box stands open, empty and focused, over the Part cell of `row`, and is what the user
+// sees there.
+void CheckBoxOpenOver(TForm1& f, int row) {
+  QVERIFY(f.Edit1->isVisible());
+  QTRY_VERIFY(f.Edit1->hasFocus());
+  QCOMPARE(f.Edit1->text(), QString());
+  QCOMPARE(f.Edit1->geometry(), BoxOver(f, row));
+  const QPoint cell_centre =
+      f.StringGrid1->viewport()->mapTo(&f, f.StringGrid1->CellRect(kPart, row).center());
+  QCOMPARE(f.childAt(cell_centre), f.Edit1);
+}
+
+void CheckCounts(TForm1& f, int no_part, int marked_new) {
+  QCOMPARE(f.StatusBar1->PanelText(1), QStringLiteral("No parts :%1").arg(no_part));
+  QCOMPARE(f.StatusBar1->PanelText(2), QStringLiteral("New :%1").arg(marked_new));
+  QCOMPARE(f.Button5->isVisible(), no_part > 0);
+  QCOMPARE(f.Button6->isVisible(), marked_new > 0);
+  if (no_part == 0) QCOMPARE(f.Button5->text(), QStringLiteral("Find NoPart"));
+  if (marked_new == 0) QCOMPARE(f.Button6->text(), QStringLiteral("Find New"));
+}
+
+enum class Leave { kClickOnGrid, kTab };
+
+// Records the mouse events that reach the grid's viewport.
+class MouseEventLog : public QObject {
+ public:
+  std::vector<QEvent::Type> types;
+  bool eventFilter(QObject*, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+        types.push_back(event->type());
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Leave)
+
+class EditingTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void pickOnFootPrintNamesTheRowAndLowerRowsWithItsFootprint() {
+    WindowFixture w;
+    TForm1& f = w.form();
+    w.OpenNetlist("board.net", kBoard);
+    SetPart(f, 1, "OLD");
+    SetPart(f, 6, "NEW");
+    CheckCounts(f, 5, 1);
+
+    const QString lib = w.Path("lib") + "/";
+    w.AnswerNextDialog(lib + "SO8.V2.prt");
+    w.DoubleClickCell(kFootPrint, 3);
+
+    QCOMPARE(w.dialogs_shown(), 2);  // the netlist's and the part file's
+    QCOMPARE(w.last_dialog().kind, ui::FileDialog::Kind::kOpen);
+    QCOMPARE(w.last_dialog().filter_index, 3);
+    QCOMPARE(w.last_dialog().file_name, QStringLiteral(" "));
+    QCOMPARE(w.last_dialog().initial_dir, QString());
+    QCOMPARE(f.PartDir, lib);
+    // Rows 3, 6 and 7 carry "SO8 " exactly; row 1 lies above, rows 4 and 5 differ in a blank
+    // or in case.
+    const std::vector<std::string> parts = {"Part", "OLD", " ", "SO8", " ", " ", "SO8", "SO8"};
+    QCOMPARE(Column(w, kPart), parts);
+    CheckCounts(f, 3, 0);
+
+    // The next pick starts in the folder of this one, with the name preset to a blank again.
+    const QString other = w.Path("other") + "/";
+    w.AnswerNextDialog(other + "SO8W.prt");
+    w.DoubleClickCell(kFootPrint, 4);
+    QCOMPARE(w.last_dialog().initial_dir, lib);
+    QCOMPARE(w.last_dialog().file_name, QStringLiteral(" "));
+    QCOMPARE(f.PartDir, other);
+    QCOMPARE(w.Cell(kPart, 4), std::string("SO8W"));
+    CheckCounts(f, 2, 0);
+
+    w.AnswerNextDialog(lib + "DIP14.prt");
+    w.DoubleClickCell(kFootPrint, 2);
+    w.AnswerNextDialog(lib + "SO8L.prt");
+    w.DoubleClickCell(kFootPrint, 5);
+    QCOMPARE(w.Cell(kPart, 2), std::string("DIP14"));
+    QCOMPARE(w.Cell(kPart, 5), std::string("SO8L"));
+    CheckCounts(f, 0, 0);
+    QCOMPARE(w.dialogs_shown(), 5);
+  }
+
+  void cancelledPickChangesNothing() {
+    WindowFixture w;
+    TForm1& f = w.form();
+    w.OpenNetlist("board.net", kBoard);
+    w.AnswerNextDialog(w.Path("lib") + "/DIP14.prt");
+    w.DoubleClickCell(kFootPrint, 2);
+    const std::vector<std::string> parts = Column(w, kPart);
+    const QString part_dir = f.PartDir;
+    // Marks the panel: a recount after the cancel would overwrite it.
+    f.StatusBar1->SetPanelText(1, QStringLiteral("unchanged"));
+
+    w.CancelNextDialog();
+    w.DoubleClickCell(kFootPrint, 1);
+    QCOMPARE(w.dialogs_shown(), 3);
+    QCOMPARE(w.last_dialog().initial_dir, part_dir);
+    QCOMPARE(Column(w, kPart), parts);
+    QCOMPARE(f.PartDir, part_dir);
+    QCOMPARE(f.StatusBar1->PanelText(1), QStringLiteral("unchanged"));
+    QVERIFY(f.Button5->isVisible());
+  }
+
+  void doubleClickReachesTheGridAsPressThenDoubleClick() {
+    WindowFixture w;
+    TForm1& f = w.form();
+    w.OpenNetlist("board.net", kBoard);
+    MouseEventLog log;
+    f.StringGrid1->viewport()->installEventFilter(&log);
+    w.DoubleClickCell(kPart, 3);
+    const std::vector<QEvent::Type> expected = {
+        QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+        QEvent::MouseButtonRelease};
+    QCOMPARE(log.types, expected);
+    QCOMPARE(f.StringGrid1->Col(), kPart);
+    QCOMPARE(f.StringGrid1->Row(), 3);
+    CheckBoxOpenOver(f, 3);
+
+    // A double-click event alone, without its press, still selects the cell before the box opens.
+    w.Press(Qt::Key_Tab);
+    log.types.clear();
+    QTest::mouseDClick(f.StringGrid1->viewport(), Qt::LeftButton, Qt::NoModifier,
+                       w.CellCentre(kPart, 5));
+    QCOMPARE(log.types, std::vector<QEvent::Type>{QEvent::MouseButtonDblClick});
+    QCOMPARE(f.StringGrid1->Row(), 5);
+    CheckBoxOpenOver(f, 5);
+  }
+
+  void editBoxOpensEmptyOverThePartCell() {
+    WindowFixture w;
+    TForm1& f = w.form();
+    w.OpenNetlist("board.net", kBoard);
+    SetPart(f, 7, "OLD");
+    QCOMPARE(f.Edit1->text(), QStringLiteral("Edit1"));
+    for (int row : {1, 7}) {
+      w.DoubleClickCell(kPart, row);
+      QCOMPARE(f.StringGrid1->Col(), kPart);
+      QCOMPARE(f.StringGrid1->Row(), row);
+      CheckBoxOpenOver(f, row);
+      QCOMPARE(f.Edit1->size(), QSize(74, 20));
+      // Nothing is stored while the box is open; the cell's part is not copied into it.
+      QCOMPARE(w.Cell(kPart, 7), std::string("OLD"));
+      w.Press(Qt::Key_Tab);
+    }
+    QCOMPARE(BoxOver(f, 1), QRect(154 + 20 + 1, 21 + 104 + 1, 74, 20));
+  }
+
+  void leavingTheBoxStoresWhatWasTyped_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<Leave>("leave");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<int>("no_part");
+    QTest::addColumn<int>("marked_new");
+    // Rows 1 and 3 to 7 have no part; row 2, edited here, has one.
+    QTest::newRow("part name, click on the grid")
+        << "74HC00" << Leave::kClickOnGrid << "74HC00" << QByteArray("74HC00") << 6 << 0;
+    QTest::newRow("nothing typed, Tab") << "" << Leave::kTab << "" << QByteArray() << 7 << 0;
+    QTest::newRow("nothing typed, click")
+        << "" << Leave::kClickOnGrid << "" << QByteArray() << 7 << 0;
+    QTest::newRow("leading blank") << " R1" << Leave::kTab << " R1" << QByteArray(" R1") << 7 << 0;
+    QTest::newRow("NEW") << "NEW" << Leave::kClickOnGrid << "NEW" << QByteArray("NEW") << 6 << 1;
+    QTest::newRow("Latin-1 letters become one byte each")
+        << "R\u00e9sum\u00e9" << Leave::kTab << "R\u00e9sum\u00e9" << QByteArray("R\xe9sum\xe9")
+        << 6 << 0;
+    QTest::newRow("a character without a Latin-1 byte is refused")
+        << "a\u03a9b" << Leave::kTab << "ab" << QByteArray("ab") << 6 << 0;
+  }
+
+  void leavingTheBoxStoresWhatWasTyped() {
+    QFETCH(QString, typed);
+    QFETCH(Leave, leave);
+    QFETCH(QString, shown);
+    QFETCH(QByteArray, stored);
+    QFETCH(int, no_part);
+    QFETCH(int, marked_new);
+
+    WindowFixture w;
+    TForm1& f = w.form();
+    w.OpenNetlist("board.net", kBoard);
+    SetPart(f, 2, "OLD");
+    const std::vector<std::string> footprints = Column(w, kFootPrint);
+    std::vector<std::string> parts = Column(w, kPart);
+
+    w.DoubleClickCell(kPart, 2);
+    CheckBoxOpenOver(f, 2);
+    w.Type(typed);
+    QCOMPARE(f.Edit1->text(), shown);
+    QCOMPARE(f.StringGrid1->Row(), 2);  // keys typed into the box do not reach the grid
+    QCOMPARE(w.Cell(kPart, 2), std::string("OLD"));
+
+    if (leave == Leave::kTab) {
+      w.Press(Qt::Key_Tab);
+    } else {
+      w.ClickCell(kFootPrint, 5);
+      // The store comes first, then the grid's own handling of the press.
+      QCOMPARE(f.StringGrid1->Row(), 5);
+      QCOMPARE(f.StringGrid1->Col(), kFootPrint);
+    }
+    QVERIFY(f.Edit1->isHidden());
+    QVERIFY(f.StringGrid1->hasFocus());
+    parts[2] = stored.toStdString();
+    QCOMPARE(Column(w, kPart), parts);
+    QCOMPARE(Column(w, kFootPrint), footprints);
+    CheckCounts(f, no_part, marked_new);
+  }
+
+  void doubleClickOnAnotherPartCellStoresThenOpensAnEmptyBox() {
+    WindowFixture w;
+    TForm1& f = w.form();
+    w.OpenNetlist("board.net", kBoard);
+    w.DoubleClickCell(kPart, 1);
+    w.Type("NEW1");
+    w.DoubleClickCell(kPart, 4);
+    QCOMPARE(w.Cell(kPart, 1), std::string("NEW1"));
+    CheckCounts(f, 6, 1);
+    CheckBoxOpenOver(f, 4);
+    QCOMPARE(w.Cell(kPart, 4), std::string(" "));
+
+    w.Type("SO8");
+    w.DoubleClickCell(kPart, 1);  // back over the first row: the box opens empty again
+    QCOMPARE(w.Cell(kPart, 4), std::string("SO8"));
+    CheckBoxOpenOver(f, 1);
+    CheckCounts(f, 5, 1);
+    w.Type("P1");
+    w.Press(Qt::Key_Tab);
+    QCOMPARE(w.Cell(kPart, 1), std::string("P1"));
+    CheckCounts(f, 5, 0);
+  }
+
+  void doubleClicksElsewhereDoNothing_data() {
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("rows_down");  // whole rows below the cell's centre
+    QTest::newRow("No") << 0 << 3 << 0;
+    QTest::newRow("RefDes") << 3 << 3 << 0;
+    QTest::newRow("Remark") << 4 << 3 << 0;
+    QTest::newRow("FootPrint title") << 1 << 0 << 0;
+    QTest::newRow("Part title") << 2 << 0 << 0;
+    QTest::newRow("No title") << 0 << 0 << 0;
+    QTest::newRow("FootPrint below the last row") << 1 << 7 << 2;
+    QTest::newRow("Part below the last row") << 2 << 7 << 2;
+  }
+
+  void doubleClicksElsewhereDoNothing() {
+    QFETCH(int, col);
+    QFETCH(int, row);
+    QFETCH(int, rows_down);
+    WindowFixture w;
+    TForm1& f = w.form();
+    w.OpenNetlist("board.net", kBoard);
+    std::vector<std::vector<std::string>> cells;
+    for (int c = 0; c < 5; ++c) cells.push_back(Column(w, c));
+    const QString panel1 = f.StatusBar1->PanelText(1);
+
+    w.AnswerNextDialog(w.Path("lib") + "/SO8.prt");  // would be taken by a wrong pick
+    const QPoint at = w.CellCentre(col, row) + QPoint(0, rows_down * 21);
+    QVERIFY(f.StringGrid1->viewport()->rect().contains(at));
+    const int dialogs = w.dialogs_shown();
+    w.DoubleClickGrid(at);
+
+    QCOMPARE(w.dialogs_shown(), dialogs);
+    QVERIFY(f.Edit1->isHidden());
+    QVERIFY(f.StringGrid1->hasFocus());
+    for (int c = 0; c < 5; ++c) QCOMPARE(Column(w, c), cells[c]);
+    QCOMPARE(f.StatusBar1->PanelText(1), panel1);
+    QVERIFY(f.PartDir.isEmpty());
+  }
+
+  void afterScrollingTheCellUnderThePointerIsTheOneDoubleClicked() {
+    WindowFixture w;
+    TForm1& f = w.form();
+    w.OpenNetlist("long.net", LongBoard(200));
+    ui::StringGrid* g = f.StringGrid1;
+    w.ClickCell(kFootPrint, 1);
+    QVERIFY(g->hasFocus());
+    for (int i = 0; i < 5; ++i) w.Press(Qt::Key_PageDown);
+    const int top = g->TopRow();
+    QVERIFY(top > 40);
+    QCOMPARE(g->verticalScrollBar()->value(), top);
+
+    const int edited = top + 2;
+    w.DoubleClickCell(kPart, edited);
+    QCOMPARE(g->TopRow(), top);
+    QCOMPARE(g->Row(), edited);
+    CheckBoxOpenOver(f, edited);
+    w.Type("X");
+    w.Press(Qt::Key_Tab);
+    QCOMPARE(w.Cell(kPart, edited), std::string("X"));
+    CheckCounts(f, 199, 0);
+
+    // The pick names the clicked row and every third row below it, which share its footprint.
+    const int picked = top + 4;
+    w.AnswerNextDialog(w.Path("lib") + "/PICK.prt");
+    w.DoubleClickCell(kFootPrint, picked);
+    int named = 0;
+    for (int row = 1; row <= 200; ++row) {
+      const bool expect = row >= picked && (row - picked) % 3 == 0;
+      if (row == edited) continue;
+      QCOMPARE(w.Cell(kPart, row), std::string(expect ? "PICK" : " "));
+      named += expect;
+    }
+    QCOMPARE(named, (200 - picked) / 3 + 1);
+    CheckCounts(f, 199 - named, 0);
+  }
+
+  void typedTextGoesToTheRowTheBoxWasOpenedOver_data() {
+    QTest::addColumn<bool>("by_keyboard");
+    QTest::addColumn<int>("current_row");
+    QTest::newRow("current cell clicked") << false << 2;
+    QTest::newRow("current cell moved with the keys") << true << 6;
+  }
+
+  void typedTextGoesToTheRowTheBoxWasOpenedOver() {
+    QFETCH(bool, by_keyboard);
+    QFETCH(int, current_row);
+    WindowFixture w;
+    TForm1& f = w.form();
+    w.OpenNetlist("board.net", kBoard);
+    ui::StringGrid* g = f.StringGrid1;
+    if (by_keyboard) {
+      w.ClickCell(kFootPrint, 1);
+      for (int row = 1; row < current_row; ++row) w.Press(Qt::Key_Down);
+      w.Press(Qt::Key_Right);
+    } else {
+      w.ClickCell(kPart, current_row);
+    }
+    QCOMPARE(g->Row(), current_row);
+    QCOMPARE(g->Col(), kPart);
+    const std::vector<std::string> footprints = Column(w, kFootPrint);
+    std::vector<std::string> parts = Column(w, kPart);
+
+    // Shift extends the selection: the current cell stays where it was, the box opens over row 4.
+    w.DoubleClickCell(kPart, 4, Qt::ShiftModifier);
+    QCOMPARE(g->Row(), current_row);
+    CheckBoxOpenOver(f, 4);
+    w.Type("U4PART");
+    w.Press(Qt::Key_Tab);
+
+    parts[4] = "U4PART";
+    QCOMPARE(Column(w, kPart), parts);
+    QCOMPARE(Column(w, kFootPrint), footprints);
+    CheckCounts(f, 6, 0);
+  }
+};
+
+TAVRINO_TEST_MAIN(EditingTest)
+#include "editing_window_test.moc"

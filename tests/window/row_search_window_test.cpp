@@ -1,0 +1,241 @@
+// The searches for rows without a part and for NEW rows, and the jump to a reference by key,
+// driven through the buttons and the keyboard.
+#include <QApplication>
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "window_test_support.h"
+
+namespace {
+
+using tavrino::kFootPrint;
+using tavrino::kPart;
+using tavrino::kRefDes;
+
+// A netlist of components with the given references, one per row from row 1.
+std::string Netlist(const std::vector<std::string>& refs) {
+  std::string netlist = "PARTS\n";
+  for (const std::string& ref : refs) netlist += "SO8 = " + ref + "\n";
+  return netlist + "NETS\n";
+}
+
+std::vector<std::string> References(int rows) {
+  std::vector<std::string> refs;
+  for (int i = 1; i <= rows; ++i) refs.push_back("U" + std::to_string(i));
+  return refs;
+}
+
+// Gives every data row `other` as its part and the listed rows `marked`, then recounts.
+void SetParts(TForm1& f, const char* other, const std::vector<int>& rows, const char* marked) {
+  for (int row = 1; row < f.StringGrid1->RowCount(); ++row) {
+    f.StringGrid1->SetCell(kPart, row, other);
+  }
+  for (int row : rows) f.StringGrid1->SetCell(kPart, row, marked);
+  f.UpdateCounts();
+}
+
+std::vector<std::string> AllCells(WindowFixture& w) {
+  std::vector<std::string> cells;
+  for (int row = 0; row < w.form().StringGrid1->RowCount(); ++row) {
+    for (int col = 0; col < 5; ++col) cells.push_back(w.Cell(col, row));
+  }
+  return cells;
+}
+
+// Gives `row` the part `text` through the edit box.
+void TypePart(WindowFixture& w, int row, const QString& text) {
+  w.DoubleClickCell(kPart, row);
+  QTRY_VERIFY(w.form().Edit1->hasFocus());
+  w.Type(text);
+  w.Press(Qt::Key_Tab);
+}
+
+enum class Search { kNoPart, kNew };
+
+QPushButton* ButtonOf(TForm1& f, Search search) {
+  return search == Search::kNoPart ? f.Button5 : f.Button6;
+}
+
+// Ten rows of which rows 4 and 9 are what `search` looks for. The other rows carry a part that
+// is neither: for the NEW search one that begins with "New", which is no NEW mark.
+void MarkRows4And9(TForm1& f, Search search) {
+  if (search == Search::kNoPart) {
+    SetParts(f, "P", {4}, "");
+    f.StringGrid1->SetCell(kPart, 9, "  x");
+  } else {
+    SetParts(f, "New", {4}, "NEW");
+    f.StringGrid1->SetCell(kPart, 9, "NEWER");
+  }
+  f.UpdateCounts();
+}
+
+void AddSearchRows() {
+  QTest::addColumn<Search>("search");
+  QTest::addColumn<QString>("start_caption");
+  QTest::addColumn<QString>("next_caption");
+  QTest::addColumn<QString>("find_caption");
+  QTest::addColumn<QString>("marker");
+  QTest::newRow("rows without a part") << Search::kNoPart << "Find NoParts"
+                                       << "Next NoPart"
+                                       << "Find NoPart"
+                                       << " ";
+  QTest::newRow("NEW rows") << Search::kNew << "Find New"
+                            << "Next New"
+                            << "Find New"
+                            << "NEW";
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Search)
+
+class RowSearchTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void buttonStepsThroughItsRows_data() { AddSearchRows(); }
+
+  void buttonStepsThroughItsRows() {
+    QFETCH(Search, search);
+    QFETCH(QString, next_caption);
+    WindowFixture w;
+    TForm1& f = w.form();
+    w.OpenNetlist("ten.net", Netlist(References(10)));
+    MarkRows4And9(f, search);
+    QPushButton* button = ButtonOf(f, search);
+    QVERIFY(button->isVisible());
+    w.ClickCell(kRefDes,
+                7);  // the row found goes to its FootPrint cell, whatever column was current
+    const std::vector<std::string> cells = AllCells(w);
+    const QString counts = f.StatusBar1->PanelText(1) + f.StatusBar1->PanelText(2);
+
+    // Row 1 comes third although it is not one of them: the pass ended without a hit.
+    for (int expected : {4, 9, 1, 4}) {
+      QTest::mouseClick(button, Qt::LeftButton);
+      QCOMPARE(button->text(), next_caption);
+      QCOMPARE(f.StringGrid1->Row(), expected);
+      QCOMPARE(f.StringGrid1->Col(), kFootPrint);
+      QCOMPARE(f.StringGrid1->Selection(), QRect(kFootPrint, expected, 1, 1));
+      QVERIFY(button->hasFocus());
+    }
+    QCOMPARE(AllCells(w), cells);
+    QCOMPARE(f.StatusBar1->PanelText(1) + f.StatusBar1->PanelText(2), counts);
+  }
+
+  void captionIsSetBackWhenTheButtonHides_data() { AddSearchRows(); }
+
+  void captionIsSetBackWhenTheButtonHides() {
+    QFETCH(Search, search);
+    QFETCH(QString, start_caption);
+    QFETCH(QString, next_caption);
+    QFETCH(QString, find_caption);
+    QFETCH(QString, marker);
+    WindowFixture w;
+    TForm1& f = w.form();
+    w.OpenNetlist("ten.net", Netlist(References(10)));
+    MarkRows4And9(f, search);
+    QPushButton* button = ButtonOf(f, search);
+    // Button6 was hidden by the recount after the netlist, which set its caption then.
+    QCOMPARE(button->text(), start_caption);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(button->text(), next_caption);
+
+    TypePart(w, 4, "P4");
+    QVERIFY(button->isVisible());
+    QCOMPARE(button->text(), next_caption);
+    TypePart(w, 9, "P9");
+    QVERIFY(button->isHidden());
+    QCOMPARE(button->text(), find_caption);
+
+    // Shown again with the caption it was left with.
+    TypePart(w, 2, marker);
+    QVERIFY(button->isVisible());
+    QCOMPARE(button->text(), find_caption);
+  }
+
+  void keyJumpSharesOneCursorAmongAllKeys() {
+    WindowFixture w;
+    TForm1& f = w.form();
+    w.OpenNetlist("four.net", Netlist({"C1", "R1", "C2", "R2"}));
+    w.ClickCell(kRefDes, 1);
+    ui::StringGrid* g = f.StringGrid1;
+    const std::vector<std::string> cells = AllCells(w);
+    const QString counts = f.StatusBar1->PanelText(1);
+
+    const struct {
+      char key;
+      int row;
+    } steps[] = {{'r', 2}, {'R', 4}, {'r', 1}, {'R', 2}, {'c', 3}};
+    for (const auto& step : steps) {
+      QVERIFY(g->hasFocus());
+      w.Type(QString(QChar::fromLatin1(step.key)));
+      QCOMPARE(g->Row(), step.row);
+      QCOMPARE(g->Col(), kFootPrint);
+      QCOMPARE(f.KeyCursor, step.row == 1 ? 0 : step.row);
+    }
+    QVERIFY(g->hasFocus());
+    QVERIFY(f.Edit1->isHidden());
+    QCOMPARE(AllCells(w), cells);
+    QCOMPARE(f.StatusBar1->PanelText(1), counts);
+  }
+
+  void searchesContinueFromTheirCursorNotFromTheRowSelectedByHand() {
+    WindowFixture w;
+    TForm1& f = w.form();
+    w.OpenNetlist("ten.net",
+                  Netlist({"C1", "R1", "C2", "R2", "U5", "U6", "U7", "U8", "U9", "U10"}));
+    MarkRows4And9(f, Search::kNoPart);
+    ui::StringGrid* g = f.StringGrid1;
+
+    QTest::mouseClick(f.Button5, Qt::LeftButton);
+    QCOMPARE(g->Row(), 4);
+    w.ClickCell(kPart, 2);
+    QTest::mouseClick(f.Button5, Qt::LeftButton);
+    QCOMPARE(g->Row(), 9);
+    w.ClickCell(kPart, 3);
+    QTest::mouseClick(f.Button5, Qt::LeftButton);
+    QCOMPARE(g->Row(), 1);
+    w.ClickCell(kPart, 8);
+    QTest::mouseClick(f.Button5, Qt::LeftButton);
+    QCOMPARE(g->Row(), 4);
+
+    // The key jump likewise: from row 4 by hand the next R would be none, hence row 1.
+    w.ClickCell(kRefDes, 5);
+    w.Type("r");
+    QCOMPARE(g->Row(), 2);
+    w.ClickCell(kRefDes, 4);
+    w.Type("r");
+    QCOMPARE(g->Row(), 4);
+    QCOMPARE(f.NoPartCursor, 4);  // each command keeps its own cursor
+  }
+
+  void theRowFoundIsScrolledIntoView() {
+    WindowFixture w;
+    TForm1& f = w.form();
+    std::vector<std::string> refs = References(200);
+    refs[149] = "C150";
+    w.OpenNetlist("long.net", Netlist(refs));
+    SetParts(f, "P", {180}, " ");
+    ui::StringGrid* g = f.StringGrid1;
+    QCOMPARE(g->TopRow(), 1);
+    QVERIFY(g->CellRect(kFootPrint, 150).isEmpty());
+
+    w.ClickCell(kRefDes, 1);
+    w.Type("c");
+    QCOMPARE(g->Row(), 150);
+    QVERIFY(!g->CellRect(kFootPrint, 150).isEmpty());
+    QVERIFY(g->hasFocus());
+    w.Type("c");  // no further C: back to row 1, at the top again
+    QCOMPARE(g->Row(), 1);
+    QVERIFY(!g->CellRect(kFootPrint, 1).isEmpty());
+
+    QTest::mouseClick(f.Button5, Qt::LeftButton);
+    QCOMPARE(g->Row(), 180);
+    QVERIFY(!g->CellRect(kFootPrint, 180).isEmpty());
+    QVERIFY(f.Button5->hasFocus());
+  }
+};
+
+TAVRINO_TEST_MAIN(RowSearchTest)
+#include "row_search_window_test.moc"
