@@ -16,7 +16,9 @@ StringGrid::StringGrid(int row_count, QWidget* parent)
   setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  setFocusPolicy(Qt::StrongFocus);
+  // The wheel takes the focus too, like a click: an edit box laid over a cell loses it, and ends
+  // its edit, before the rows move away from under it.
+  setFocusPolicy(Qt::WheelFocus);
   viewport()->setBackgroundRole(QPalette::Base);
   verticalScrollBar()->setSingleStep(1);
   UpdateScrollRange();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@ namespace {
 
 using tavrino::kFootPrint;
 using tavrino::kPart;
+using tavrino::kRefDes;
 
 // Seven components; rows 1, 3, 6 and 7 share the footprint "SO8 ", row 4 has one blank more
 // and row 5 another case.
@@ -368,6 +370,43 @@ class EditingTest : public QObject {
     }
     QCOMPARE(named, (200 - picked) / 3 + 1);
     CheckCounts(f, 199 - named, 0);
+  }
+
+  void scrollingTheGridEndsTheEditBeforeTheRowsMove_data() {
+    QTest::addColumn<bool>("by_wheel");
+    QTest::newRow("wheel over the rows") << true;
+    QTest::newRow("click on the scroll bar") << false;
+  }
+
+  void scrollingTheGridEndsTheEditBeforeTheRowsMove() {
+    QFETCH(bool, by_wheel);
+    WindowFixture w;
+    TForm1& f = w.form();
+    w.OpenNetlist("long.net", LongBoard(200));
+    ui::StringGrid* g = f.StringGrid1;
+    w.DoubleClickCell(kPart, 3);
+    w.Type("X");
+
+    if (by_wheel) {
+      // A turn of the wheel, as the platform delivers it to the widget under the pointer.
+      const QPoint at = w.CellCentre(kRefDes, 5);
+      QWheelEvent wheel(at, g->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                        Qt::NoModifier, Qt::NoScrollPhase, false);
+      QSpontaneKeyEvent::setSpontaneous(&wheel);
+      QApplication::instance()->notify(g->viewport(), &wheel);
+    } else {
+      QScrollBar* bar = g->verticalScrollBar();
+      const QPoint below_handle(bar->width() / 2, bar->height() - 30);
+      QTest::mouseClick(f.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                        bar->mapTo(&f, below_handle));
+    }
+
+    // Had the box stayed open, it would now stand over another row than the one it stores into.
+    QVERIFY(g->TopRow() > 1);
+    QVERIFY(f.Edit1->isHidden());
+    QCOMPARE(w.Cell(kPart, 3), std::string("X"));
+    QVERIFY(g->hasFocus());
+    CheckCounts(f, 199, 0);
   }
 
   void typedTextGoesToTheRowTheBoxWasOpenedOver_data() {
