@@ -1,5 +1,6 @@
 #include "mapfile/map_file.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -50,10 +51,17 @@ std::optional<MapRecord> SplitMapLine(std::string_view line) {
 
 namespace {
 
+// Asks the processor to start loading the cache line at `address`; nothing waits for it.
+inline void Prefetch(const void* address) { __builtin_prefetch(address); }
+
 // The rows of each RefDes, so that a merge visits only the rows a line names. An open-addressing
 // table (a std::unordered_map was two to three times slower on big boards) maps a reference to
 // its first row; `next_row_` links each row to the next one with the same reference, in table
 // order. References are compared in the table's own cells: the merge writes only Part cells.
+//
+// On a big board the slots no longer fit in the cache and nearly every slot touched is a miss.
+// Waiting for those misses one at a time made the merge grow faster than the board, so both the
+// building and the merge ask for slots (and rows) some steps before they use them.
 class RefDesIndex {
  public:
   explicit RefDesIndex(const ComponentTable& table) : table_(table), next_row_(table.RowCount()) {
@@ -61,19 +69,49 @@ class RefDesIndex {
     while (capacity < 2 * next_row_.size()) capacity *= 2;
     slots_.resize(capacity);
     mask_ = capacity - 1;
-    for (int row = table.RowCount() - 1; row >= 1; --row) {
+    // One pass over the table takes the hashes; a second one, over them alone, puts the rows in
+    // from the last to the first, so that each slot ends up naming the first row.
+    std::vector<int> rows;
+    std::vector<uint32_t> hashes;
+    rows.reserve(next_row_.size());
+    hashes.reserve(next_row_.size());
+    for (int row = 1; row < table.RowCount(); ++row) {
       const std::string& refdes = table.Cell(kRefDes, row);
       if (refdes.empty()) continue;  // a split line never has an empty reference
-      const size_t hash = hasher_(refdes);
-      Slot& slot = slots_[Find(refdes, hash)];
-      next_row_[row] = slot.row;
-      slot = {static_cast<uint32_t>(hash), row};
+      rows.push_back(row);
+      hashes.push_back(Hash(refdes));
+    }
+    constexpr size_t kAhead = 16;
+    for (size_t i = rows.size(); i-- > 0;) {
+      if (i >= kAhead) Prefetch(&slots_[hashes[i - kAhead] & mask_]);
+      // The row's own cell is read only when a slot's hash is the same: the pass stays off the
+      // table.
+      Slot& slot = slots_[Probe(hashes[i], [&](int other) {
+        return table.Cell(kRefDes, other) == table.Cell(kRefDes, rows[i]);
+      })];
+      next_row_[rows[i]] = slot.row;
+      slot = {hashes[i], rows[i]};
     }
   }
 
-  // First row with this RefDes; 0 when there is none.
-  int FirstRow(std::string_view reference) const {
-    return slots_[Find(reference, hasher_(reference))].row;
+  uint32_t Hash(std::string_view reference) const {
+    return static_cast<uint32_t>(hasher_(reference));
+  }
+
+  // Starts loading what FirstRow will read for a reference of this hash: its slot, and once
+  // that is in the cache (call again later), the cells of the row the slot names.
+  void PrefetchSlot(uint32_t hash) const { Prefetch(&slots_[hash & mask_]); }
+  void PrefetchRow(uint32_t hash) const {
+    const Slot& slot = slots_[hash & mask_];
+    if (slot.row == 0 || slot.hash != hash) return;
+    Prefetch(&table_.Cell(kFootPrint, slot.row));
+    Prefetch(&table_.Cell(kPart, slot.row));
+    Prefetch(&table_.Cell(kRefDes, slot.row));
+  }
+
+  // First row with this RefDes (`hash` is its Hash); 0 when there is none.
+  int FirstRow(std::string_view reference, uint32_t hash) const {
+    return slots_[Find(reference, hash)].row;
   }
   // Next row with the same RefDes; 0 after the last.
   int NextRow(int row) const { return next_row_[row]; }
@@ -84,14 +122,18 @@ class RefDesIndex {
     int row = 0;  // 0: free
   };
 
-  // The slot of `reference`, or the free slot where it would go.
-  size_t Find(std::string_view reference, size_t hash) const {
+  // The slot of the reference whose hash is `hash` and for which `is_row_of(row)` is true of its
+  // rows, or the free slot where it would go.
+  template <class IsRowOf>
+  size_t Probe(uint32_t hash, IsRowOf is_row_of) const {
     size_t i = hash & mask_;
-    while (slots_[i].row != 0 && (slots_[i].hash != static_cast<uint32_t>(hash) ||
-                                  table_.Cell(kRefDes, slots_[i].row) != reference)) {
+    while (slots_[i].row != 0 && (slots_[i].hash != hash || !is_row_of(slots_[i].row))) {
       i = (i + 1) & mask_;
     }
     return i;
+  }
+  size_t Find(std::string_view reference, uint32_t hash) const {
+    return Probe(hash, [&](int row) { return table_.Cell(kRefDes, row) == reference; });
   }
 
   const ComponentTable& table_;
@@ -107,24 +149,57 @@ std::vector<MapLineProblem> MergeMapFile(std::string_view map, ComponentTable& t
   const RefDesIndex index(table);
   std::vector<MapLineProblem> problems;
   LineReader reader(map);
+
+  // Lines are taken in batches: the slots of a batch are asked for, then its rows, and only then
+  // are its lines merged, one after the other in file order. The reader reuses its buffer from
+  // line to line, so a batch keeps a copy of its lines.
+  constexpr size_t kBatch = 16;
+  struct BatchLine {
+    int number;
+    size_t begin;  // in `text`
+    size_t size;
+    std::optional<MapRecord> record;
+    uint32_t hash;
+  };
+  std::array<BatchLine, kBatch> batch;
+  std::string text;
   std::string_view line;
-  while (reader.Next(line)) {
-    const std::optional<MapRecord> record = SplitMapLine(line);
-    if (!record) {
-      problems.push_back({reader.LineNumber(), MapLineProblem::kUnsplittable});
-      continue;
+  bool more = true;
+  while (more) {
+    size_t count = 0;
+    text.clear();
+    while (count < kBatch && (more = reader.Next(line))) {
+      batch[count++] = {reader.LineNumber(), text.size(), line.size(), std::nullopt, 0};
+      text.append(line);
     }
-    const int first = index.FirstRow(record->reference);
-    if (first == 0) {
-      problems.push_back({reader.LineNumber(), MapLineProblem::kUnknownReference});
-      continue;
+    for (size_t i = 0; i < count; ++i) {
+      BatchLine& b = batch[i];
+      b.record = SplitMapLine(std::string_view(text).substr(b.begin, b.size));
+      if (!b.record) continue;
+      b.hash = index.Hash(b.record->reference);
+      index.PrefetchSlot(b.hash);
     }
-    for (int row = first; row != 0; row = index.NextRow(row)) {
-      if (table.Cell(kFootPrint, row) == record->footprint) {
-        table.SetCell(kPart, row, record->part);
-        break;
+    for (size_t i = 0; i < count; ++i) {
+      if (batch[i].record) index.PrefetchRow(batch[i].hash);
+    }
+    for (size_t i = 0; i < count; ++i) {
+      const BatchLine& b = batch[i];
+      if (!b.record) {
+        problems.push_back({b.number, MapLineProblem::kUnsplittable});
+        continue;
       }
-      table.SetCell(kPart, row, "NEW");
+      const int first = index.FirstRow(b.record->reference, b.hash);
+      if (first == 0) {
+        problems.push_back({b.number, MapLineProblem::kUnknownReference});
+        continue;
+      }
+      for (int row = first; row != 0; row = index.NextRow(row)) {
+        if (table.Cell(kFootPrint, row) == b.record->footprint) {
+          table.SetCell(kPart, row, b.record->part);
+          break;
+        }
+        table.SetCell(kPart, row, "NEW");
+      }
     }
   }
   return problems;
