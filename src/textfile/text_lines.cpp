@@ -4,34 +4,45 @@
 
 namespace tavrino {
 
+namespace {
+
+// The first `c` in [from, end), or nullptr. An empty range may have no buffer at all (the bytes
+// of a default string_view), and memchr must never be given a null pointer, whatever the size.
+const char* Find(const char* from, const char* end, char c) {
+  if (from == end) return nullptr;
+  return static_cast<const char*>(std::memchr(from, c, end - from));
+}
+
+}  // namespace
+
 LineReader::LineReader(std::string_view bytes) : rest_(bytes) {
-  if (const void* eof = std::memchr(rest_.data(), '\x1A', rest_.size())) {
-    rest_ = rest_.substr(0, static_cast<const char*>(eof) - rest_.data());
+  if (const char* eof = Find(rest_.data(), rest_.data() + rest_.size(), '\x1A')) {
+    rest_ = rest_.substr(0, eof - rest_.data());
   }
 }
 
 bool LineReader::Next(std::string_view& line) {
   while (!rest_.empty()) {
     const char* begin = rest_.data();
-    const void* lf = std::memchr(begin, '\n', rest_.size());
-    const size_t length = lf ? static_cast<const char*>(lf) - begin + 1 : rest_.size();
+    const char* lf = Find(begin, begin + rest_.size(), '\n');
+    const size_t length = lf ? lf - begin + 1 : rest_.size();
     std::string_view raw = rest_.substr(0, length);
     rest_.remove_prefix(length);
 
     // Most lines hold no carriage return and are handed out without a copy.
-    const void* cr = std::memchr(raw.data(), '\r', raw.size());
+    const char* from = raw.data();
+    const char* end = raw.data() + raw.size();
+    const char* cr = Find(from, end, '\r');
     if (!cr) {
       line = raw;
       ++line_number_;
       return true;
     }
     scratch_.clear();
-    const char* from = raw.data();
-    const char* end = raw.data() + raw.size();
-    for (const char* at = static_cast<const char*>(cr); at;) {
+    for (const char* at = cr; at;) {
       scratch_.append(from, at);
       from = at + 1;
-      at = static_cast<const char*>(std::memchr(from, '\r', end - from));
+      at = Find(from, end, '\r');
     }
     scratch_.append(from, end);
     // Carriage returns alone after the last line feed make no line.
@@ -46,11 +57,10 @@ bool LineReader::Next(std::string_view& line) {
 void AppendText(std::string& out, std::string_view text) {
   const char* from = text.data();
   const char* end = text.data() + text.size();
-  while (const void* lf = std::memchr(from, '\n', end - from)) {
-    const char* at = static_cast<const char*>(lf);
-    out.append(from, at);
+  while (const char* lf = Find(from, end, '\n')) {
+    out.append(from, lf);
     out.append("\r\n", 2);
-    from = at + 1;
+    from = lf + 1;
   }
   out.append(from, end);
 }

@@ -55,6 +55,15 @@ TEST(LineReaderTest, SplitsDropsCarriageReturnsAndStopsAtCtrlZ) {
   }
 }
 
+// A default string_view has no buffer at all. Handing its null pointer to memchr, even with a
+// size of 0, is undefined; the sanitizer build stops on it.
+TEST(LineReaderTest, TextWithoutBufferHasNoLineAndWritesNothing) {
+  EXPECT_EQ(ReadLines(std::string_view()), std::vector<std::string>{});
+  std::string out = "old";
+  AppendText(out, std::string_view());
+  EXPECT_EQ(out, "old");
+}
+
 TEST(LineReaderTest, LineWithCarriageReturnStaysValidUntilNextCall) {
   LineReader reader("ab\r\ncd\r\nef");
   std::string_view first, second, third;
