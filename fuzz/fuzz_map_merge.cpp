@@ -1,0 +1,116 @@
+// A table from a fuzzed netlist, merged with a fuzzed map, then saved as a map and merged back.
+//
+// The merge must give what the plain scan of every row gives (scan_merge.h) and change only Part
+// cells. Saving then loading a map must keep the Part of every row r for which all of this holds:
+//   - its RefDes R is not empty and holds no '=' (the first '=' of a map line ends its
+//     reference, and '=' at its start are passed over);
+//   - no other row's map line is read as naming R. A map line names the text from its first byte
+//     other than '=' up to the next '='. Another row with RefDes R does, and so do rows whose
+//     RefDes is "=R" or begins with "R=", or is empty or all '=' while their Part begins with
+//     "R=" (so their line reads "=R=...");
+//   - its Part holds no "  :" (the first one in the rest of a line ends the part);
+//   - no cell holds a line feed, carriage return or Ctrl-Z, so that the map holds one line per
+//     row as written. Tables read from netlists and merged from maps never do; checked below.
+// Its line then splits back into R, its Part and its FootPrint and gives it that Part again, or,
+// when the FootPrint is empty, cannot be split and changes nothing.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "fuzz_checks.h"
+#include "mapfile/map_file.h"
+#include "netlist/netlist_reader.h"
+#include "scan_merge.h"
+
+using namespace tavrino;
+using tavrino::fuzz::Check;
+
+namespace {
+
+bool SameProblems(const std::vector<MapLineProblem>& a, const std::vector<MapLineProblem>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i].line_number != b[i].line_number || a[i].kind != b[i].kind) return false;
+  }
+  return true;
+}
+
+// The reference a map line is read under, or nothing when it has none.
+bool NameOfLine(std::string_view line, std::string_view& name) {
+  const size_t begin = line.find_first_not_of('=');
+  if (begin == std::string_view::npos) return false;
+  const size_t end = line.find('=', begin);
+  if (end == std::string_view::npos) return false;
+  name = line.substr(begin, end - begin);
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string_view netlist, map;
+  fuzz::SplitInput(std::string_view(reinterpret_cast<const char*>(data), size), netlist, map);
+  ComponentTable read = fuzz::WindowTable();
+  ReadNetlist(netlist, read);
+
+  // A fuzzed map: the indexed merge against the plain scan.
+  ComponentTable table = read;
+  const std::vector<MapLineProblem> problems = MergeMapFile(map, table);
+  ComponentTable scanned = read;
+  const std::vector<MapLineProblem> scanned_problems = testing::ScanMergeMapFile(map, scanned);
+  Check(fuzz::SameCells(table, scanned), "the merge gives what the plain scan gives");
+  Check(SameProblems(problems, scanned_problems), "the merge reports what the plain scan does");
+  for (int row = 0; row < table.RowCount(); ++row) {
+    for (int col = 0; col < kColumnCount; ++col) {
+      const std::string& cell = table.Cell(col, row);
+      if (col != kPart) Check(cell == read.Cell(col, row), "the merge changes only Part cells");
+      Check(fuzz::HasNoLineBytes(cell), "no cell holds a line feed, carriage return or Ctrl-Z");
+    }
+    if (row > 0) {
+      Check(table.Cell(kPart, row).find("  :") == std::string::npos,
+            "a merged Part never holds the map's separator");
+    }
+  }
+
+  // Saved and merged back.
+  std::string saved;
+  WriteMapFile(table, saved);
+  Check(fuzz::HasNoBareLineFeed(saved), "the map file has CR LF line ends only");
+
+  std::vector<std::string> lines;
+  std::unordered_map<std::string_view, int> lines_naming;
+  for (int row = 1; row < table.RowCount(); ++row) {
+    lines.push_back(table.Cell(kRefDes, row) + "=" + table.Cell(kPart, row) + "  :" +
+                    table.Cell(kFootPrint, row));
+  }
+  for (const std::string& line : lines) {
+    std::string_view name;
+    if (NameOfLine(line, name)) ++lines_naming[name];
+  }
+  std::string expected_map;
+  for (const std::string& line : lines) expected_map += line + "\r\n";
+  Check(saved == expected_map, "one map line per row, as the table holds it");
+
+  ComponentTable reloaded = table;
+  MergeMapFile(saved, reloaded);
+  for (int row = 1; row < table.RowCount(); ++row) {
+    const std::string& refdes = table.Cell(kRefDes, row);
+    if (refdes.empty() || refdes.find('=') != std::string::npos) continue;
+    if (lines_naming[refdes] != 1) continue;
+    const std::string& part = table.Cell(kPart, row);
+    const std::string& footprint = table.Cell(kFootPrint, row);
+    Check(reloaded.Cell(kPart, row) == part, "a saved map merged back keeps this row's Part");
+    const auto record = SplitMapLine(lines[row - 1]);
+    if (footprint.empty()) {
+      Check(!record, "a line without footprint cannot be split");
+    } else {
+      Check(record && record->reference == refdes && record->part == part &&
+                record->footprint == footprint,
+            "the row's map line splits back into its cells");
+    }
+  }
+  return 0;
+}
