@@ -112,8 +112,12 @@ void BM_ScanMergeMapFile(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * board.map_lines);
 }
 BENCHMARK(BM_ScanMergeMapFile)->Arg(10'000)->Unit(benchmark::kMillisecond);
-// One pass takes many seconds here; one is enough.
-BENCHMARK(BM_ScanMergeMapFile)->Arg(100'000)->Iterations(1)->Unit(benchmark::kMillisecond);
+// One pass takes half a minute here: one is enough, whatever repetitions are asked for.
+BENCHMARK(BM_ScanMergeMapFile)
+    ->Arg(100'000)
+    ->Iterations(1)
+    ->Repetitions(1)
+    ->Unit(benchmark::kMillisecond);
 
 // 4. "Save MPF" without the window: the table into the map bytes.
 void BM_WriteMapFile(benchmark::State& state) {

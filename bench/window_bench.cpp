@@ -10,6 +10,7 @@
 
 #include "app/form1.h"
 #include "boards.h"
+#include "ui/application.h"
 #include "ui/file_dialog.h"
 #include "ui/message_box.h"
 
@@ -45,7 +46,25 @@ class AnsweredDialogs {
   }
 };
 
+// The application object, made by the first window benchmark and kept to the end. Until then
+// the process has no GUI, like the batch tool, so the core benchmarks measure the core alone.
+// (Made first, it skewed them: on AVX-512 machines Qt's GUI start-up leaves the upper halves of
+// the vector registers dirty, which made the map merge three times slower until something ran
+// vzeroupper. In the window the first paint does, long before any command.)
+void EnsureApplication() {
+  static int argc = 1;
+  static char name[] = "tavrino-bench";
+  static char* argv[] = {name, nullptr};
+  static const ui::Application* application = [] {
+    auto* made = new ui::Application(argc, argv);
+    ui::Application::SetTitle(QStringLiteral("Tavrino"));
+    return made;
+  }();
+  (void)application;
+}
+
 std::unique_ptr<TForm1> ShownWindow() {
+  EnsureApplication();
   auto form = std::make_unique<TForm1>();
   form->show();
   QCoreApplication::processEvents();

@@ -1,13 +1,18 @@
-// tavrino-bench-memory [COMPONENTS]: opens a generated board of COMPONENTS components (100,000
-// when not given; 0 opens nothing) into the real window through "Open NET", paints it, prints
-// the status bar and ends. Run it under `/usr/bin/time -v` to read the window's peak memory.
-// Runs offscreen unless QT_QPA_PLATFORM says otherwise.
+// tavrino-bench-memory: the window's peak memory, read with `/usr/bin/time -v`.
+//
+//   tavrino-bench-memory --make-board COMPONENTS FILE   writes the generated netlist to FILE
+//   tavrino-bench-memory [FILE]                         opens FILE into the real window through
+//                                                       "Open NET" (no FILE: the empty window),
+//                                                       paints it, prints the status bar, ends
+//
+// Making the board is a run of its own, so that the generator's memory is not counted with the
+// window's. The window runs offscreen unless QT_QPA_PLATFORM says otherwise.
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "app/form1.h"
@@ -15,26 +20,34 @@
 #include "ui/application.h"
 #include "ui/file_dialog.h"
 
+namespace {
+
+int MakeBoardFile(int components, const char* path) {
+  const std::string netlist = tavrino::bench::MakeBoard(components).netlist;
+  QFile file(QString::fromLocal8Bit(path));
+  if (!file.open(QIODevice::WriteOnly) ||
+      file.write(netlist.data(), static_cast<qint64>(netlist.size())) !=
+          static_cast<qint64>(netlist.size())) {
+    std::fprintf(stderr, "tavrino-bench-memory: cannot write %s\n", path);
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (argc == 4 && std::strcmp(argv[1], "--make-board") == 0) {
+    return MakeBoardFile(std::atoi(argv[2]), argv[3]);
+  }
+  if (argc > 2) {
+    std::fprintf(stderr, "usage: tavrino-bench-memory [FILE] | --make-board COMPONENTS FILE\n");
+    return 2;
+  }
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  const int components = argc > 1 ? std::atoi(argv[1]) : 100'000;
+  const QString path = argc == 2 ? QString::fromLocal8Bit(argv[1]) : QString();
   ui::Application app(argc, argv);
   ui::Application::SetTitle(QStringLiteral("Tavrino"));
-
-  // The file is written and the generator's copy freed before the window exists, so that the
-  // peak is the window's own.
-  QTemporaryDir folder;
-  const QString path = folder.filePath(QStringLiteral("board.net"));
-  if (components > 0) {
-    const std::string netlist = tavrino::bench::MakeBoard(components).netlist;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(netlist.data(), static_cast<qint64>(netlist.size())) !=
-            static_cast<qint64>(netlist.size())) {
-      std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-      return 1;
-    }
-  }
   ui::FileDialog::SetAnswererForTesting([&path](ui::FileDialog& dialog) {
     dialog.FileName = path;
     return true;
@@ -43,7 +56,7 @@ int main(int argc, char** argv) {
   TForm1 form;
   form.show();
   QCoreApplication::processEvents();
-  if (components > 0) {
+  if (!path.isEmpty()) {
     form.Button1->click();
     QCoreApplication::processEvents();
   }
