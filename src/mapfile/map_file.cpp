@@ -169,7 +169,11 @@ std::vector<MapLineProblem> MergeMapFile(std::string_view map, ComponentTable& t
     size_t count = 0;
     text.clear();
     while (count < kBatch && (more = reader.Next(line))) {
-      batch[count++] = {reader.LineNumber(), text.size(), line.size(), std::nullopt, 0};
+      // Field by field: building a whole BatchLine would zero all of it for every line.
+      BatchLine& b = batch[count++];
+      b.number = reader.LineNumber();
+      b.begin = text.size();
+      b.size = line.size();
       text.append(line);
     }
     for (size_t i = 0; i < count; ++i) {
