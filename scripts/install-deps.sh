@@ -10,4 +10,4 @@ $sudo_if_needed apt-get install -y --no-install-recommends \
   qt6-base-dev qt6-base-dev-tools libgl-dev libglx-dev \
   libgtest-dev libgmock-dev libcli11-dev libbenchmark-dev \
   clang-14 libclang-rt-14-dev \
-  fonts-dejavu-core xvfb xauth
+  fonts-dejavu-core xvfb xauth time
