@@ -1,0 +1,460 @@
+// Hostile files and failing disks: whatever a chosen file holds, whatever happens to it after the
+// dialog, and however the disk fails, a command ends with "Error open file", "Error write file"
+// or a table, and the window takes the next command.
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+#include <csignal>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "fileio/file_io.h"
+#include "netlist/netlist_reader.h"
+#include "window_test_support.h"
+
+namespace {
+
+using tavrino::kFootPrint;
+using tavrino::kPart;
+using tavrino::kRefDes;
+using tavrino::kRemark;
+using namespace std::string_literals;
+
+const char kBoard[] =
+    "PARTS\r\n"
+    "DIP14 = U1;74HC00\r\n"
+    "      U2;74HC04\r\n"
+    "SO8 = U3;see: sheet 2\r\n"
+    "\r\n"
+    "NETS\r\n"
+    "N1 = U1.1 U2.3\r\n";
+
+const char kBoardMap[] =
+    " U1=7400  :DIP14 \r\n"
+    " U2=7404  :DIP14 \r\n"
+    " U3=LM358  :SO8 \r\n";
+
+QByteArray Bytes(const std::string& s) {
+  return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+// Every cell of the table, row by row: to see that a command left it alone.
+std::vector<std::string> AllCells(WindowFixture& w) {
+  std::vector<std::string> cells;
+  const tavrino::ComponentTable& table = w.form().StringGrid1->Table();
+  for (int row = 0; row < table.RowCount(); ++row) {
+    for (int col = 0; col < tavrino::kColumnCount; ++col) cells.push_back(table.Cell(col, row));
+  }
+  return cells;
+}
+
+std::vector<std::string> Parts(WindowFixture& w) {
+  std::vector<std::string> parts;
+  for (int row = 1; row < w.form().StringGrid1->RowCount(); ++row)
+    parts.push_back(w.Cell(kPart, row));
+  return parts;
+}
+
+bool HasNoBareLineFeed(const std::string& bytes) {
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) return false;
+  }
+  return true;
+}
+
+// Every name in a folder, hidden ones included: a temporary file left by a save shows here.
+QStringList Entries(const QString& folder) {
+  return QDir(folder).entryList(
+      QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// From here on every dialog answers `path`, after `before` has run: what happens to the disk
+// while the dialog is up.
+void AnswerEveryDialog(const QString& path, std::function<void()> before = {}) {
+  ui::FileDialog::SetAnswererForTesting([path, before](ui::FileDialog& dialog) {
+    if (before) before();
+    dialog.FileName = path;
+    return true;
+  });
+}
+
+// The bytes of a file no one meant as a netlist: every byte value, in no order, without Ctrl-Z
+// (which would end the text at once) unless asked for.
+std::string BinaryBytes(size_t size, bool with_ctrl_z) {
+  std::string bytes(size, '\0');
+  uint32_t state = 12345;
+  for (char& byte : bytes) {
+    state = state * 1103515245u + 12345u;
+    byte = static_cast<char>(state >> 24);
+    if (!with_ctrl_z && byte == '\x1A') byte = '\x1B';
+  }
+  return bytes;
+}
+
+// Opens a good netlist, to see that the window goes on after what the test did to it.
+void OpenBoardAndCheck(WindowFixture& w) {
+  w.WriteFile("next.net", kBoard);
+  AnswerEveryDialog(w.Path("next.net"));
+  Click(w.form().Button1);
+  QCOMPARE(w.form().StringGrid1->RowCount(), 4);
+  QCOMPARE(w.Cell(kRefDes, 3), std::string(" U3"));
+  QCOMPARE(w.form().StatusBar1->PanelText(0), QStringLiteral("Components : 3"));
+}
+
+// A small filesystem of its own, mounted in a mount namespace that only this thread sees, so
+// that nothing of it reaches the machine, even when the test dies. Needs root (CAP_SYS_ADMIN).
+class SmallDisk {
+ public:
+  SmallDisk(const QString& folder, int kilobytes) : folder_(folder) {
+    if (!QDir().mkpath(folder)) return;
+    if (unshare(CLONE_NEWNS) != 0) return;
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return;
+    const QByteArray options = "size=" + QByteArray::number(kilobytes) + "k";
+    mounted_ = mount("tavrino-test", QFile::encodeName(folder).constData(), "tmpfs", 0,
+                     options.constData()) == 0;
+  }
+  ~SmallDisk() {
+    if (mounted_) umount(QFile::encodeName(folder_).constData());
+  }
+  bool mounted() const { return mounted_; }
+
+ private:
+  QString folder_;
+  bool mounted_ = false;
+};
+
+// A file size limit for this process, so that the kernel refuses further bytes (EFBIG) the way
+// a full disk does. Undone when it goes.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    saved_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved_;
+    small.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &small);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, saved_handler_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*saved_handler_)(int) = nullptr;
+};
+
+}  // namespace
+
+class BadInputTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void binaryFileOpensAsWhatItsLinesSay_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("rows");
+    const std::string binary = BinaryBytes(256 * 1024, false);
+    QTest::newRow("no PARTS line") << Bytes(binary) << 0;
+    QTest::newRow("PARTS line, then binary") << Bytes("PARTS\n" + binary) << 985;
+    QTest::newRow("PARTS line, then binary with Ctrl-Z")
+        << Bytes("PARTS\n" + BinaryBytes(256 * 1024, true)) << 1;
+  }
+  void binaryFileOpensAsWhatItsLinesSay() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, rows);
+    WindowFixture w;
+    TForm1& f = w.form();
+    w.OpenNetlist("first.net", kBoard);
+    const std::vector<std::string> before = AllCells(w);
+    const std::string netlist = bytes.toStdString();
+    tavrino::ComponentTable expected;
+    QCOMPARE(tavrino::ReadNetlist(netlist, expected), rows);
+
+    w.OpenNetlist("binary.net", netlist);
+
+    QVERIFY(w.messages().isEmpty());
+    if (rows == 0) {
+      QCOMPARE(AllCells(w), before);
+      QCOMPARE(f.StatusBar1->PanelText(0), QStringLiteral("Components : 3"));
+    } else {
+      QCOMPARE(f.StringGrid1->RowCount(), rows + 1);
+      QCOMPARE(f.StatusBar1->PanelText(0), QStringLiteral("Components : %1").arg(rows));
+      QCOMPARE(f.StatusBar1->PanelText(1), QStringLiteral("No parts :%1").arg(rows));
+      for (int row = 1; row <= rows; ++row) {
+        for (int col = 0; col < tavrino::kColumnCount; ++col) {
+          QCOMPARE(Bytes(w.Cell(col, row)), Bytes(expected.Cell(col, row)));
+        }
+      }
+    }
+    f.StringGrid1->viewport()->repaint();
+
+    // Both saves write what they hold with CR LF line ends, and the map loads back.
+    AnswerEveryDialog(w.Path("binary.alt"));
+    Click(f.Button2);
+    AnswerEveryDialog(w.Path("binary.mpf"));
+    Click(f.Button3);
+    Click(f.Button4);
+    QVERIFY(w.messages().isEmpty());
+    QVERIFY(HasNoBareLineFeed(w.ReadFile("binary.alt")));
+    QVERIFY(HasNoBareLineFeed(w.ReadFile("binary.mpf")));
+  }
+
+  void fiftyMegabyteLine_data() {
+    QTest::addColumn<bool>("in_section");
+    QTest::newRow("the whole file one line") << false;
+    QTest::newRow("one component line of 50 MB") << true;
+  }
+  void fiftyMegabyteLine() {
+    QFETCH(bool, in_section);
+    WindowFixture w;
+    TForm1& f = w.form();
+    w.OpenNetlist("first.net", kBoard);
+    const std::vector<std::string> before = AllCells(w);
+    const std::string remark(50 * 1024 * 1024, 'r');
+    const std::string netlist = in_section ? "PARTS\r\nSO8 = U1;" + remark : "PARTS " + remark;
+
+    w.OpenNetlist("long.net", netlist);
+
+    QVERIFY(w.messages().isEmpty());
+    if (!in_section) {
+      QCOMPARE(AllCells(w), before);
+    } else {
+      QCOMPARE(f.StringGrid1->RowCount(), 2);
+      QCOMPARE(w.Cell(kFootPrint, 1), std::string("SO8 "));
+      QCOMPARE(w.Cell(kRefDes, 1), std::string(" U1"));
+      QVERIFY(w.Cell(kRemark, 1) == remark);
+      QCOMPARE(f.StatusBar1->PanelText(0), QStringLiteral("Components : 1"));
+      // The grid draws the row with its long cell in view.
+      f.StringGrid1->viewport()->repaint();
+
+      w.AnswerNextDialog(w.Path("long.alt"));
+      Click(f.Button2);
+      QVERIFY(w.messages().isEmpty());
+      QVERIFY(w.ReadFile("long.alt") == "PARTS\r\n   =  U1;" + remark + "\r\n");
+    }
+    OpenBoardAndCheck(w);
+  }
+
+  void nulBytesInCellsAreKeptAndWrittenBack() {
+    WindowFixture w;
+    TForm1& f = w.form();
+    w.OpenNetlist("nul.net",
+                  "PARTS\r\nDIP\0"
+                  "14 = U\0"
+                  "1;re\0mark\r\n      U\0"
+                  "2\r\nNETS\r\nN\0"
+                  "1 = U\0"
+                  ".1\r\n"s);
+    QCOMPARE(f.StringGrid1->RowCount(), 3);
+    QCOMPARE(Bytes(w.Cell(kFootPrint, 1)), Bytes("DIP\0"
+                                                 "14 "s));
+    QCOMPARE(Bytes(w.Cell(kRefDes, 1)), Bytes(" U\0"
+                                              "1"s));
+    QCOMPARE(Bytes(w.Cell(kRemark, 1)), Bytes("re\0mark"s));
+    QCOMPARE(Bytes(w.Cell(kRefDes, 2)), Bytes(" U\0"
+                                              "2"s));
+    f.StringGrid1->viewport()->repaint();
+
+    // A part with a NUL comes in through a map, matched on cells with NULs.
+    w.WriteFile("nul.mpf",
+                " U\0"
+                "1=P\0"
+                "1  :DIP\0"
+                "14 \r\n"s);
+    w.AnswerNextDialog(w.Path("nul.mpf"));
+    Click(f.Button4);
+    QCOMPARE(Bytes(w.Cell(kPart, 1)), Bytes("P\0"
+                                            "1"s));
+
+    w.AnswerNextDialog(w.Path("nul.alt"));
+    Click(f.Button2);
+    w.AnswerNextDialog(w.Path("saved.mpf"));
+    Click(f.Button3);
+    QVERIFY(w.messages().isEmpty());
+    QCOMPARE(Bytes(w.ReadFile("nul.alt")), Bytes("PARTS\r\nP\0"
+                                                 "1  =  U\0"
+                                                 "1;re\0mark\r\n   =  U\0"
+                                                 "2;  \r\n\r\nNETS\r\nN\0"
+                                                 "1 = U\0"
+                                                 ".1\r\n"s));
+    QCOMPARE(Bytes(w.ReadFile("saved.mpf")), Bytes(" U\0"
+                                                   "1=P\0"
+                                                   "1  :DIP\0"
+                                                   "14 \r\n U\0"
+                                                   "2=   :DIP\0"
+                                                   "14 \r\n"s));
+  }
+
+  // A missing netlist and a missing map are covered with the commands themselves; here the
+  // cases that only hostile disks give.
+  void fileThatCannotBeOpened_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("trouble");
+    for (const char* command : {"Open NET", "Load MPF"}) {
+      for (const char* trouble : {"a folder", "gone after the dialog"}) {
+        QTest::addRow("%s, %s", command, trouble) << command << trouble;
+      }
+    }
+    QTest::newRow("Save ALT, a folder") << "Save ALT"
+                                        << "a folder";
+    QTest::newRow("Save MPF, a folder") << "Save MPF"
+                                        << "a folder";
+  }
+  void fileThatCannotBeOpened() {
+    QFETCH(QString, command);
+    QFETCH(QString, trouble);
+    WindowFixture w;
+    TForm1& f = w.form();
+    w.OpenNetlist("board.net", kBoard);
+    QPushButton* button = command == "Open NET"   ? f.Button1
+                          : command == "Load MPF" ? f.Button4
+                          : command == "Save ALT" ? f.Button2
+                                                  : f.Button3;
+    const QString chosen = w.Path("chosen");
+    if (trouble == "a folder") {
+      QVERIFY(QDir().mkdir(chosen));
+    } else {
+      w.WriteFile("chosen", command == "Open NET" ? kBoard : kBoardMap);
+    }
+    const std::vector<std::string> before = AllCells(w);
+    const QStringList entries = Entries(w.Path(QString()));
+
+    if (trouble == "gone after the dialog") {
+      AnswerEveryDialog(chosen, [chosen] { QFile::remove(chosen); });
+    } else {
+      AnswerEveryDialog(chosen);
+    }
+    Click(button);
+
+    QCOMPARE(w.messages(), QStringList({"Error open file"}));
+    QCOMPARE(AllCells(w), before);
+    QCOMPARE(f.StatusBar1->PanelText(0), QStringLiteral("Components : 3"));
+    if (trouble == "a folder") {
+      QCOMPARE(Entries(w.Path(QString())), entries);
+      QVERIFY(Entries(chosen).isEmpty());
+    } else {
+      QVERIFY(!QFileInfo::exists(chosen));
+    }
+    OpenBoardAndCheck(w);
+  }
+
+  void mapFileThatIsReallyANetlistChangesNoPart() {
+    WindowFixture w;
+    TForm1& f = w.form();
+    w.OpenNetlist("board.net", kBoard);
+    w.WriteFile("board.mpf", kBoardMap);
+    w.AnswerNextDialog(w.Path("board.mpf"));
+    Click(f.Button4);
+    const std::vector<std::string> before = AllCells(w);
+    QCOMPARE(Parts(w), std::vector<std::string>({"7400", "7404", "LM358"}));
+
+    // Its lines cannot be split, or name references that no component has.
+    w.AnswerNextDialog(w.Path("board.net"));
+    Click(f.Button4);
+
+    QVERIFY(w.messages().isEmpty());
+    QCOMPARE(AllCells(w), before);
+    QCOMPARE(f.StatusBar1->PanelText(1), QStringLiteral("No parts :0"));
+    QCOMPARE(f.StatusBar1->PanelText(2), QStringLiteral("New :0"));
+    QCOMPARE(f.StaticText3->text(), QStringLiteral("board"));
+    w.AnswerNextDialog(w.Path("again.mpf"));
+    Click(f.Button3);
+    QCOMPARE(w.ReadFile("again.mpf"), std::string(kBoardMap));
+  }
+
+  void sectionsThatNeverEnd_data() {
+    QTest::addColumn<QByteArray>("netlist");
+    QTest::addColumn<QStringList>("refdes");
+    QTest::addColumn<QByteArray>("alt");
+    QTest::newRow("no NETS line, no last line feed")
+        << QByteArray("PARTS\nDIP14 = U1\nSO8 = U2") << QStringList({" U1", " U2"})
+        << QByteArray("PARTS\r\n   =  U1;  \r\n   =  U2;  \r\n");
+    QTest::newRow("nothing but PARTS lines")
+        << QByteArray("PARTS\nPARTS\r\nPARTS") << QStringList({"PARTS", "PARTS"})
+        << QByteArray("PARTS\r\n   = PARTS;  \r\n   = PARTS;  \r\n");
+  }
+  void sectionsThatNeverEnd() {
+    QFETCH(QByteArray, netlist);
+    QFETCH(QStringList, refdes);
+    QFETCH(QByteArray, alt);
+    WindowFixture w;
+    TForm1& f = w.form();
+    w.OpenNetlist("endless.net", netlist.toStdString());
+    QCOMPARE(f.StringGrid1->RowCount(), refdes.size() + 1);
+    for (int row = 1; row <= refdes.size(); ++row) {
+      QCOMPARE(QString::fromStdString(w.Cell(kRefDes, row)), refdes[row - 1]);
+    }
+    w.AnswerNextDialog(w.Path("endless.alt"));
+    Click(f.Button2);
+    QVERIFY(w.messages().isEmpty());
+    QCOMPARE(Bytes(w.ReadFile("endless.alt")), alt);
+    OpenBoardAndCheck(w);
+  }
+
+  // A save onto a disk that fills up, or past the file size limit: "Error write file", the
+  // file saved before stays byte for byte, and no temporary file is left beside it.
+  void failingDiskKeepsThePreviousFile_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("disk");
+    for (const char* command : {"Save ALT", "Save MPF"}) {
+      for (const char* disk : {"full", "file size limit"}) {
+        QTest::addRow("%s, %s", command, disk) << command << disk;
+      }
+    }
+  }
+  void failingDiskKeepsThePreviousFile() {
+    QFETCH(QString, command);
+    QFETCH(QString, disk);
+    WindowFixture w;
+    TForm1& f = w.form();
+    const bool alt = command == "Save ALT";
+    QPushButton* save = alt ? f.Button2 : f.Button3;
+    const QString target = w.Path(alt ? "disk/board.alt" : "disk/board.mpf");
+    std::unique_ptr<SmallDisk> small_disk;
+    if (disk == "full") {
+      small_disk = std::make_unique<SmallDisk>(w.Path("disk"), 64);
+      if (!small_disk->mounted()) QSKIP("cannot mount a small filesystem here (needs root)");
+    } else {
+      QVERIFY(QDir().mkpath(w.Path("disk")));
+    }
+
+    w.OpenNetlist("board.net", kBoard);
+    w.AnswerNextDialog(target);
+    Click(save);
+    QVERIFY(w.messages().isEmpty());
+    const std::string saved = w.ReadFile(alt ? "disk/board.alt" : "disk/board.mpf");
+    QVERIFY(saved.starts_with(alt ? "PARTS\r\n" : " U1=   :DIP14 \r\n"));
+
+    // A netlist whose ALT and map are larger than the room left.
+    std::string big = "PARTS\r\n";
+    for (int i = 1; i <= 20000; ++i) big += "R0805 = R" + std::to_string(i) + ";10k\r\n";
+    w.OpenNetlist("big.net", big);
+    w.AnswerNextDialog(target);
+    {
+      std::unique_ptr<FileSizeLimit> limit;
+      if (disk == "file size limit") limit = std::make_unique<FileSizeLimit>(64 * 1024);
+      Click(save);
+    }
+
+    QCOMPARE(w.messages(), QStringList({"Error write file"}));
+    QCOMPARE(Bytes(w.ReadFile(alt ? "disk/board.alt" : "disk/board.mpf")), Bytes(saved));
+    QCOMPARE(Entries(w.Path("disk")), QStringList({alt ? "board.alt" : "board.mpf"}));
+
+    // The window goes on: the same save elsewhere works.
+    w.AnswerNextDialog(w.Path(alt ? "big.alt" : "big.mpf"));
+    Click(save);
+    QCOMPARE(w.messages().size(), 1);
+    QVERIFY(w.ReadFile(alt ? "big.alt" : "big.mpf").size() > 64 * 1024);
+  }
+};
+
+TAVRINO_TEST_MAIN(BadInputTest)
+#include "bad_input_test.moc"
