@@ -5,9 +5,8 @@
 //   - its RefDes R is not empty and holds no '=' (the first '=' of a map line ends its
 //     reference, and '=' at its start are passed over);
 //   - no other row's map line is read as naming R. A map line names the text from its first byte
-//     other than '=' up to the next '='. Another row with RefDes R does, and so do rows whose
-//     RefDes is "=R" or begins with "R=", or is empty or all '=' while their Part begins with
-//     "R=" (so their line reads "=R=...");
+//     other than '=' up to the next '=': for example the line of another row with RefDes R, or
+//     "=R", or one beginning "R=", or of a row with an empty RefDes and a Part beginning "R=";
 //   - its Part holds no "  :" (the first one in the rest of a line ends the part);
 //   - no cell holds a line feed, carriage return or Ctrl-Z, so that the map holds one line per
 //     row as written. Tables read from netlists and merged from maps never do; checked below.
