@@ -2,9 +2,15 @@
 
 namespace tavrino {
 
-ComponentTable::ComponentTable(int row_count) : rows_(row_count < 1 ? 1 : row_count) {}
+ComponentTable::ComponentTable(int row_count) { SetRowCount(row_count); }
 
-void ComponentTable::SetRowCount(int row_count) { rows_.resize(row_count < 1 ? 1 : row_count); }
+void ComponentTable::SetRowCount(int row_count) {
+  for (std::vector<std::string>& column : columns_) column.resize(row_count < 1 ? 1 : row_count);
+}
+
+void ComponentTable::ReserveRows(int row_count) {
+  for (std::vector<std::string>& column : columns_) column.reserve(row_count);
+}
 
 bool HasNoPart(std::string_view part) { return part.empty() || part.front() == ' '; }
 

@@ -18,20 +18,24 @@ class ComponentTable {
   // A table of `row_count` rows (at least 1) whose cells are all empty.
   explicit ComponentTable(int row_count = 1);
 
-  int RowCount() const { return static_cast<int>(rows_.size()); }
+  int RowCount() const { return static_cast<int>(columns_[0].size()); }
 
   // Drops the rows at and beyond `row_count`, or appends rows of empty cells. `row_count` >= 1.
   void SetRowCount(int row_count);
 
   // Makes room for `row_count` rows so that growing up to it moves no row; changes no cell.
-  void ReserveRows(int row_count) { rows_.reserve(row_count); }
+  void ReserveRows(int row_count);
 
   // Cell of column `column` (0..4) and row `row` (0..RowCount() - 1).
-  const std::string& Cell(int column, int row) const { return rows_[row][column]; }
-  void SetCell(int column, int row, std::string_view text) { rows_[row][column].assign(text); }
+  const std::string& Cell(int column, int row) const { return columns_[column][row]; }
+  void SetCell(int column, int row, std::string_view text) { columns_[column][row].assign(text); }
 
  private:
-  std::vector<std::array<std::string, kColumnCount>> rows_;
+  // Kept by column: most operations read one to three columns of every row (the counts read
+  // only Part), and on a big board they are bound by memory. Rows of all five cells made each of
+  // them stream the whole table, 160 bytes a row, and grow faster than the board as soon as the
+  // table outgrew the cache.
+  std::array<std::vector<std::string>, kColumnCount> columns_;
 };
 
 // A Part cell that is empty or begins with a blank has no part yet.
