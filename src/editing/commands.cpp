@@ -57,19 +57,19 @@ void TForm1::GoToRow(int row) {
 
 void TForm1::Button5Click() {
   Button5->setText(QStringLiteral("Next NoPart"));
-  const int row = tavrino::FindNextRow(
-      StringGrid1->Table(), NoPartCursor, [](const tavrino::ComponentTable& table, int r) {
-        return tavrino::HasNoPart(table.Cell(tavrino::kPart, r));
-      });
+  const int row = tavrino::FindNextRow(StringGrid1->Table(), NoPartCursor,
+                                       [](const tavrino::ComponentTable& table, int r) {
+                                         return tavrino::HasNoPart(table.Cell(tavrino::kPart, r));
+                                       });
   GoToRow(row > 0 ? row : 1);
 }
 
 void TForm1::Button6Click() {
   Button6->setText(QStringLiteral("Next New"));
-  const int row = tavrino::FindNextRow(
-      StringGrid1->Table(), NewCursor, [](const tavrino::ComponentTable& table, int r) {
-        return tavrino::IsMarkedNew(table.Cell(tavrino::kPart, r));
-      });
+  const int row = tavrino::FindNextRow(StringGrid1->Table(), NewCursor,
+                                       [](const tavrino::ComponentTable& table, int r) {
+                                         return tavrino::IsMarkedNew(table.Cell(tavrino::kPart, r));
+                                       });
   GoToRow(row > 0 ? row : 1);
 }
 

@@ -31,7 +31,8 @@ void TForm1::Button1Click() {
   }
   const int rows = tavrino::ReadNetlist(netlist, StringGrid1->Table());
   StringGrid1->TableChanged();
-  if (rows >= 1) StatusBar1->SetPanelText(0, QStringLiteral("Components : ") + QString::number(rows));
+  if (rows >= 1)
+    StatusBar1->SetPanelText(0, QStringLiteral("Components : ") + QString::number(rows));
   UpdateCounts();
 }
 

@@ -16,9 +16,7 @@ class ByteValidator : public QValidator {
 };
 }  // namespace
 
-EditBox::EditBox(QWidget* parent) : QLineEdit(parent) {
-  setValidator(new ByteValidator(this));
-}
+EditBox::EditBox(QWidget* parent) : QLineEdit(parent) { setValidator(new ByteValidator(this)); }
 
 void EditBox::focusOutEvent(QFocusEvent* event) {
   QLineEdit::focusOutEvent(event);

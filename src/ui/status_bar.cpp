@@ -25,7 +25,8 @@ void StatusBar::SetPanelText(int index, const QString& text) {
 QRect StatusBar::PanelRect(int index) const {
   int left = 0;
   for (int i = 0; i < index; ++i) left += panels_[i].width;
-  const int width = index == PanelCount() - 1 ? qMax(0, this->width() - left) : panels_[index].width;
+  const int width =
+      index == PanelCount() - 1 ? qMax(0, this->width() - left) : panels_[index].width;
   return QRect(left, 0, width, height());
 }
 

@@ -64,9 +64,7 @@ void StringGrid::SetRow(int row) {
   MoveCurrent(QPoint(Col(), row));
 }
 
-QRect StringGrid::Selection() const {
-  return QRect(current_, anchor_).normalized();
-}
+QRect StringGrid::Selection() const { return QRect(current_, anchor_).normalized(); }
 
 int StringGrid::TopRow() const { return verticalScrollBar()->value(); }
 
@@ -180,17 +178,35 @@ void StringGrid::keyPressEvent(QKeyEvent* event) {
   const bool ctrl = event->modifiers() & Qt::ControlModifier;
   QPoint target = extend ? anchor_ : current_;
   switch (event->key()) {
-    case Qt::Key_Up: target.ry() -= 1; break;
-    case Qt::Key_Down: target.ry() += 1; break;
-    case Qt::Key_Left: target.rx() -= 1; break;
-    case Qt::Key_Right: target.rx() += 1; break;
-    case Qt::Key_PageUp: target.ry() -= VisibleRowCount(); break;
-    case Qt::Key_PageDown: target.ry() += VisibleRowCount(); break;
+    case Qt::Key_Up:
+      target.ry() -= 1;
+      break;
+    case Qt::Key_Down:
+      target.ry() += 1;
+      break;
+    case Qt::Key_Left:
+      target.rx() -= 1;
+      break;
+    case Qt::Key_Right:
+      target.rx() += 1;
+      break;
+    case Qt::Key_PageUp:
+      target.ry() -= VisibleRowCount();
+      break;
+    case Qt::Key_PageDown:
+      target.ry() += VisibleRowCount();
+      break;
     case Qt::Key_Home:
-      if (ctrl) target.setY(kFixedRows); else target.setX(kFixedCols);
+      if (ctrl)
+        target.setY(kFixedRows);
+      else
+        target.setX(kFixedCols);
       break;
     case Qt::Key_End:
-      if (ctrl) target.setY(RowCount() - 1); else target.setX(ColCount() - 1);
+      if (ctrl)
+        target.setY(RowCount() - 1);
+      else
+        target.setX(ColCount() - 1);
       break;
     default:
       for (QChar c : event->text()) emit KeyPress(c);

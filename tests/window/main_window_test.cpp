@@ -159,7 +159,8 @@ class MainWindowTest : public QObject {
   void tickerRotatesThroughPanel3() {
     WindowFixture w;
     TForm1& f = w.form();
-    const QString first = QStringLiteral("         Dbl-Click on Footrint or Part  for change it ... ");
+    const QString first =
+        QStringLiteral("         Dbl-Click on Footrint or Part  for change it ... ");
     QCOMPARE(first.size(), 58);
     QStringList shown;
     for (int tick = 1; tick <= 59 + 58 * 3; ++tick) {
@@ -168,7 +169,8 @@ class MainWindowTest : public QObject {
       QCOMPARE(shown.last().size(), 58);
     }
     QCOMPARE(shown[0], first);
-    QCOMPARE(shown[9], QStringLiteral("Dbl-Click on Footrint or Part  for change it ...          "));
+    QCOMPARE(shown[9],
+             QStringLiteral("Dbl-Click on Footrint or Part  for change it ...          "));
     QCOMPARE(shown[58], first);
     QCOMPARE(shown.last(), shown[58 * 3]);
   }
