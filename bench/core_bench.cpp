@@ -17,10 +17,6 @@
 namespace tavrino::bench {
 namespace {
 
-void BoardSizes(benchmark::internal::Benchmark* b) {
-  b->Arg(10'000)->Arg(100'000)->Arg(200'000)->Unit(benchmark::kMillisecond);
-}
-
 int Components(const benchmark::State& state) { return static_cast<int>(state.range(0)); }
 
 // 1. "Open NET" without the window: the netlist bytes into a new table.
@@ -35,7 +31,7 @@ void BM_ReadNetlist(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(board.netlist.size()));
   state.SetItemsProcessed(state.iterations() * board.components);
 }
-BENCHMARK(BM_ReadNetlist)->Apply(BoardSizes);
+BENCHMARK(BM_ReadNetlist)->Apply(BoardSizes)->Apply(TimedLikeTheRest);
 
 // 2. "Save ALT" without the window: the netlist and the table into the ALT bytes.
 void BM_WriteAltNetlist(benchmark::State& state) {
@@ -51,7 +47,7 @@ void BM_WriteAltNetlist(benchmark::State& state) {
   state.SetBytesProcessed(bytes);
   state.SetItemsProcessed(state.iterations() * board.components);
 }
-BENCHMARK(BM_WriteAltNetlist)->Apply(BoardSizes);
+BENCHMARK(BM_WriteAltNetlist)->Apply(BoardSizes)->Apply(TimedLikeTheRest);
 
 // 3. "Load MPF" without the window, into the table as "Open NET" left it. Copying that table
 // for each run is not timed.
@@ -72,7 +68,7 @@ void BM_MergeMapFile(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(board.map.size()));
   state.SetItemsProcessed(state.iterations() * board.map_lines);
 }
-BENCHMARK(BM_MergeMapFile)->Apply(BoardSizes);
+BENCHMARK(BM_MergeMapFile)->Apply(BoardSizes)->Apply(TimedLikeTheRest);
 
 // 9. The same merge done the plain way, every map line scanning the table from row 1, beside
 // the indexed one on the same data. Both must leave the same table.
@@ -111,13 +107,13 @@ void BM_ScanMergeMapFile(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(board.map.size()));
   state.SetItemsProcessed(state.iterations() * board.map_lines);
 }
-BENCHMARK(BM_ScanMergeMapFile)->Arg(10'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanMergeMapFile)->Arg(10'000)->Apply(TimedLikeTheRest);
 // One pass takes half a minute here: one is enough, whatever repetitions are asked for.
 BENCHMARK(BM_ScanMergeMapFile)
     ->Arg(100'000)
     ->Iterations(1)
     ->Repetitions(1)
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(TimedLikeTheRest);
 
 // 4. "Save MPF" without the window: the table into the map bytes.
 void BM_WriteMapFile(benchmark::State& state) {
@@ -132,7 +128,7 @@ void BM_WriteMapFile(benchmark::State& state) {
   state.SetBytesProcessed(bytes);
   state.SetItemsProcessed(state.iterations() * (table.RowCount() - 1));
 }
-BENCHMARK(BM_WriteMapFile)->Apply(BoardSizes);
+BENCHMARK(BM_WriteMapFile)->Apply(BoardSizes)->Apply(TimedLikeTheRest);
 
 // 5. The counting of UpdateCounts.
 void BM_CountParts(benchmark::State& state) {
@@ -143,7 +139,7 @@ void BM_CountParts(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * (table.RowCount() - 1));
 }
-BENCHMARK(BM_CountParts)->Apply(BoardSizes);
+BENCHMARK(BM_CountParts)->Apply(BoardSizes)->Apply(TimedLikeTheRest);
 
 // 6. A part file picked on the FootPrint cell of row 1: every row is compared.
 void BM_AssignPartByFootprint(benchmark::State& state) {
@@ -154,7 +150,7 @@ void BM_AssignPartByFootprint(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * (table.RowCount() - 1));
 }
-BENCHMARK(BM_AssignPartByFootprint)->Apply(BoardSizes);
+BENCHMARK(BM_AssignPartByFootprint)->Apply(BoardSizes)->Apply(TimedLikeTheRest);
 
 // 7. "Find NoParts" clicked until it comes back to the top: one pass over the table.
 void BM_FindNoPartPass(benchmark::State& state) {
@@ -170,7 +166,7 @@ void BM_FindNoPartPass(benchmark::State& state) {
   state.counters["no_part_rows"] = hits;
   state.SetItemsProcessed(state.iterations() * (table.RowCount() - 1));
 }
-BENCHMARK(BM_FindNoPartPass)->Apply(BoardSizes);
+BENCHMARK(BM_FindNoPartPass)->Apply(BoardSizes)->Apply(TimedLikeTheRest);
 
 }  // namespace
 }  // namespace tavrino::bench

@@ -105,7 +105,7 @@ void BM_WindowOpenNet(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() *
                           static_cast<int64_t>(BoardOf(components).netlist.size()));
 }
-BENCHMARK(BM_WindowOpenNet)->Arg(10'000)->Arg(100'000)->Arg(200'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowOpenNet)->Apply(BoardSizes)->Apply(TimedLikeTheRest);
 
 // 8b. One edit with the board open: the Part cell of row 1 double-clicked (the box opens over
 // it), a name typed, the box left (the name is stored and the counts recomputed), the window
@@ -138,11 +138,7 @@ void BM_WindowEditPart(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * components);
 }
-BENCHMARK(BM_WindowEditPart)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->Arg(200'000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowEditPart)->Apply(BoardSizes)->Apply(TimedLikeTheRest);
 
 }  // namespace
 }  // namespace tavrino::bench
