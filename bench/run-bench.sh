@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmark programs (Release, in build-bench/) and runs them: every benchmark of
-# tavrino-bench with repetitions (medians reported), then the peak memory of the window with
-# boards of 100,000 and 200,000 components open, read with /usr/bin/time -v.
+# tavrino-bench with repetitions (their median and minimum reported), then the peak memory of the
+# window with boards of 100,000 and 200,000 components open, read with /usr/bin/time -v.
 # Extra arguments go to tavrino-bench, e.g. --benchmark_filter=Merge. REPETITIONS=n changes the
 # number of repetitions (default 5). Needs what scripts/install-deps.sh installs.
 set -euo pipefail
@@ -11,8 +11,10 @@ cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTAVRINO_BUILD_BENCH=ON >/
 cmake --build build-bench -j2 --target tavrino-bench tavrino-bench-memory
 
 echo "== load before the run: $(uptime)"
+# Repetitions are interleaved in random order, so that a change of load on the machine during
+# the run does not fall on one board size alone.
 build-bench/tavrino-bench --benchmark_repetitions="${REPETITIONS:-5}" \
-  --benchmark_report_aggregates_only=true "$@"
+  --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true "$@"
 
 echo "== peak memory of the window (offscreen)"
 boards="$(mktemp -d)"
