@@ -47,10 +47,11 @@ class AnsweredDialogs {
 };
 
 // The application object, made by the first window benchmark and kept to the end. Until then
-// the process has no GUI, like the batch tool, so the core benchmarks measure the core alone.
-// (Made first, it skewed them: on AVX-512 machines Qt's GUI start-up leaves the upper halves of
-// the vector registers dirty, which made the map merge three times slower until something ran
-// vzeroupper. In the window the first paint does, long before any command.)
+// the process has no GUI, like the batch tool, so that the core benchmarks measure the core alone:
+// on AVX-512 machines Qt's GUI leaves the upper halves of the vector registers dirty at times
+// (after its start-up, after a window is closed), and until something clears them plain SSE code
+// such as the map merge runs about three times slower. bench/run-bench.sh therefore runs the core
+// and the window in two processes.
 void EnsureApplication() {
   static int argc = 1;
   static char name[] = "tavrino-bench";
