@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
@@ -57,6 +58,7 @@ void EnsureApplication() {
   static char name[] = "tavrino-bench";
   static char* argv[] = {name, nullptr};
   static const ui::Application* application = [] {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     auto* made = new ui::Application(argc, argv);
     ui::Application::SetTitle(QStringLiteral("Tavrino"));
     return made;
