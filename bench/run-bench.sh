@@ -35,7 +35,7 @@ for components in 0 100000 200000; do
     file="$results/board-$components.net"
     build-bench/tavrino-bench-memory --make-board "$components" "$file"
   fi
-  peak_kb="$(/usr/bin/time -v build-bench/tavrino-bench-memory $file 2>&1 >/dev/null |
+  peak_kb="$(/usr/bin/time -v build-bench/tavrino-bench-memory ${file:+"$file"} 2>&1 >/dev/null |
     sed -n 's/.*Maximum resident set size (kbytes): //p')"
   echo "components ${components}: peak resident ${peak_kb} kB ($((peak_kb / 1024)) MB)"
 done

@@ -7,13 +7,16 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
+#include <QPushButton>
 #include <memory>
+#include <optional>
 
-#include "app/form1.h"
+#include "app/main_window.h"
 #include "boards.h"
 #include "ui/application.h"
 #include "ui/file_dialog.h"
 #include "ui/message_box.h"
+#include "window/main_window_test_access.h"
 
 namespace tavrino::bench {
 namespace {
@@ -35,10 +38,10 @@ class PaintCounter : public QObject {
 class AnsweredDialogs {
  public:
   explicit AnsweredDialogs(const QString& path) {
-    ui::FileDialog::SetAnswererForTesting([path](ui::FileDialog& dialog) {
-      dialog.FileName = path;
-      return true;
-    });
+    ui::FileDialog::SetAnswererForTesting(
+        [path](const ui::FileDialog&, const ui::FileDialog::Request&) -> std::optional<QString> {
+          return path;
+        });
     ui::SetMessageSinkForTesting([](const QString&) {});
   }
   ~AnsweredDialogs() {
@@ -66,19 +69,21 @@ void EnsureApplication() {
   (void)application;
 }
 
-std::unique_ptr<TForm1> ShownWindow() {
+std::unique_ptr<MainWindow> ShownWindow() {
   EnsureApplication();
-  auto form = std::make_unique<TForm1>();
+  auto form = std::make_unique<MainWindow>();
   form->show();
   QCoreApplication::processEvents();
   return form;
 }
 
 // The counts the status bar shows once the board is open and nothing is assigned yet.
-bool ShowsOpenedBoard(const TForm1& form, int components) {
-  return form.StatusBar1->PanelText(0) == QStringLiteral("Components : %1").arg(components) &&
-         form.StatusBar1->PanelText(1) == QStringLiteral("No parts :%1").arg(components) &&
-         form.StatusBar1->PanelText(2) == QStringLiteral("New :0");
+bool ShowsOpenedBoard(MainWindow& form, int components) {
+  return MainWindowTestAccess(form).status_bar()->PanelText(0) ==
+             QStringLiteral("Components : %1").arg(components) &&
+         MainWindowTestAccess(form).status_bar()->PanelText(1) ==
+             QStringLiteral("No parts :%1").arg(components) &&
+         MainWindowTestAccess(form).status_bar()->PanelText(2) == QStringLiteral("New :0");
 }
 
 // 8a. "Open NET" clicked in a new window: the dialog answers, the file is read into the grid's
@@ -89,11 +94,11 @@ void BM_WindowOpenNet(benchmark::State& state) {
   const AnsweredDialogs dialogs(NetlistFileOf(components));
   for (auto _ : state) {
     state.PauseTiming();
-    std::unique_ptr<TForm1> form = ShownWindow();
-    auto* painted = new PaintCounter(form->StringGrid1->viewport());
+    std::unique_ptr<MainWindow> form = ShownWindow();
+    auto* painted = new PaintCounter(MainWindowTestAccess(*form).grid()->viewport());
     state.ResumeTiming();
 
-    form->Button1->click();
+    MainWindowTestAccess(*form).open_net_button()->click();
     QCoreApplication::processEvents();
 
     state.PauseTiming();
@@ -116,27 +121,28 @@ BENCHMARK(BM_WindowOpenNet)->Apply(BoardSizes)->Apply(TimedLikeTheRest);
 void BM_WindowEditPart(benchmark::State& state) {
   const int components = static_cast<int>(state.range(0));
   const AnsweredDialogs dialogs(NetlistFileOf(components));
-  std::unique_ptr<TForm1> form = ShownWindow();
-  form->Button1->click();
+  std::unique_ptr<MainWindow> form = ShownWindow();
+  MainWindowTestAccess(*form).open_net_button()->click();
   QCoreApplication::processEvents();
   if (!ShowsOpenedBoard(*form, components)) {
     state.SkipWithError("the board was not opened");
     return;
   }
-  ui::StringGrid& grid = *form->StringGrid1;
+  ui::StringGrid& grid = *MainWindowTestAccess(*form).grid();
   grid.SetRow(1);
   grid.SetCol(kPart);
   const QPoint part_cell = grid.CellRect(kPart, 1).center();
   bool typed = false;
   for (auto _ : state) {
-    form->StringGrid1DblClick(part_cell);
+    MainWindowTestAccess(*form).ChangeCellAt(part_cell);
     typed = !typed;
-    form->Edit1->setText(typed ? QStringLiteral("LM358") : QString());
-    form->Edit1Exit();
+    MainWindowTestAccess(*form).part_edit()->setText(typed ? QStringLiteral("LM358") : QString());
+    MainWindowTestAccess(*form).FinishPartEdit();
     QCoreApplication::processEvents();
   }
   const int no_part = typed ? components - 1 : components;
-  if (form->StatusBar1->PanelText(1) != QStringLiteral("No parts :%1").arg(no_part)) {
+  if (MainWindowTestAccess(*form).status_bar()->PanelText(1) !=
+      QStringLiteral("No parts :%1").arg(no_part)) {
     state.SkipWithError("the edit was not counted");
   }
   state.SetItemsProcessed(state.iterations() * components);

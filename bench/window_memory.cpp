@@ -10,15 +10,18 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QPushButton>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
-#include "app/form1.h"
+#include "app/main_window.h"
 #include "board_generator.h"
 #include "ui/application.h"
 #include "ui/file_dialog.h"
+#include "window/main_window_test_access.h"
 
 namespace {
 
@@ -48,20 +51,20 @@ int main(int argc, char** argv) {
   const QString path = argc == 2 ? QString::fromLocal8Bit(argv[1]) : QString();
   ui::Application app(argc, argv);
   ui::Application::SetTitle(QStringLiteral("Tavrino"));
-  ui::FileDialog::SetAnswererForTesting([&path](ui::FileDialog& dialog) {
-    dialog.FileName = path;
-    return true;
-  });
+  ui::FileDialog::SetAnswererForTesting(
+      [&path](const ui::FileDialog&, const ui::FileDialog::Request&) -> std::optional<QString> {
+        return path;
+      });
 
-  TForm1 form;
+  MainWindow form;
   form.show();
   QCoreApplication::processEvents();
   if (!path.isEmpty()) {
-    form.Button1->click();
+    MainWindowTestAccess(form).open_net_button()->click();
     QCoreApplication::processEvents();
   }
   for (int panel = 0; panel < 3; ++panel) {
-    std::printf("%s\n", qPrintable(form.StatusBar1->PanelText(panel)));
+    std::printf("%s\n", qPrintable(MainWindowTestAccess(form).status_bar()->PanelText(panel)));
   }
   ui::FileDialog::SetAnswererForTesting(nullptr);
   return 0;

@@ -46,8 +46,7 @@ inline bool HasNoLineBytes(std::string_view text) {
 // The table the window starts with: the column titles and 14 empty rows.
 inline ComponentTable WindowTable() {
   ComponentTable table(15);
-  const char* titles[kColumnCount] = {" No ", "FootPrint", "Part", "RefDes", "Remark"};
-  for (int col = 0; col < kColumnCount; ++col) table.SetCell(col, 0, titles[col]);
+  table.SetColumnTitles();
   return table;
 }
 

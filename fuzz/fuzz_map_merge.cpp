@@ -29,14 +29,6 @@ using tavrino::fuzz::Check;
 
 namespace {
 
-bool SameProblems(const std::vector<MapLineProblem>& a, const std::vector<MapLineProblem>& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (a[i].line_number != b[i].line_number || a[i].kind != b[i].kind) return false;
-  }
-  return true;
-}
-
 // The reference a map line is read under, or nothing when it has none.
 bool NameOfLine(std::string_view line, std::string_view& name) {
   const size_t begin = line.find_first_not_of('=');
@@ -61,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ComponentTable scanned = read;
   const std::vector<MapLineProblem> scanned_problems = testing::ScanMergeMapFile(map, scanned);
   Check(fuzz::SameCells(table, scanned), "the merge gives what the plain scan gives");
-  Check(SameProblems(problems, scanned_problems), "the merge reports what the plain scan does");
+  Check(problems == scanned_problems, "the merge reports what the plain scan does");
   for (int row = 0; row < table.RowCount(); ++row) {
     for (int col = 0; col < kColumnCount; ++col) {
       const std::string& cell = table.Cell(col, row);

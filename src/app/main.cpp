@@ -1,5 +1,5 @@
 #include "app/app_icon.h"
-#include "app/form1.h"
+#include "app/main_window.h"
 #include "ui/application.h"
 
 int main(int argc, char** argv) {
@@ -7,8 +7,8 @@ int main(int argc, char** argv) {
   ui::Application::SetTitle(QStringLiteral("Tavrino"));
   app.setWindowIcon(AppIcon());
   try {
-    TForm1 form;
-    form.show();
+    MainWindow window;
+    window.show();
     app.exec();
   } catch (...) {
     ui::Application::ShowCurrentException();

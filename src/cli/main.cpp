@@ -1,7 +1,6 @@
 // tavrino-cli: the netlist conversion of the window, for scripts and CI jobs.
 
 #include <CLI/CLI.hpp>
-#include <QFile>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -12,7 +11,6 @@
 #include "netlist/alt_writer.h"
 #include "netlist/netlist_reader.h"
 #include "table/component_table.h"
-#include "textfile/text_lines.h"
 
 namespace {
 
@@ -32,8 +30,6 @@ struct Options {
   bool quiet = false;
 };
 
-QString PathOf(const std::string& arg) { return QFile::decodeName(QByteArray::fromStdString(arg)); }
-
 void Print(std::FILE* to, std::string_view text) { std::fwrite(text.data(), 1, text.size(), to); }
 
 int FileError(std::string_view what, const std::string& path) {
@@ -43,26 +39,20 @@ int FileError(std::string_view what, const std::string& path) {
   return kFileFailed;
 }
 
+int FileError(const tavrino::FileResult& result) {
+  return FileError(tavrino::FailureHeadline(result.status), result.path);
+}
+
 // The merge report names the file as it was given and the line by its number, so that
 // editors and CI logs can jump to it.
-void ReportMapProblems(const std::string& map_path, std::string_view map,
+void ReportMapProblems(const std::string& map_path,
                        const std::vector<tavrino::MapLineProblem>& problems) {
-  tavrino::LineReader lines(map);
-  std::string_view line;
+  std::string report;
   for (const tavrino::MapLineProblem& problem : problems) {
-    while (lines.LineNumber() < problem.line_number && lines.Next(line)) {
-    }
-    std::string message = map_path + ":" + std::to_string(problem.line_number) + ": ";
-    if (problem.kind == tavrino::MapLineProblem::kUnsplittable) {
-      message += "skipped, not a map line";
-    } else {
-      auto record = tavrino::SplitMapLine(line);
-      message += "no component with reference \"";
-      if (record) message += record->reference;
-      message += "\"";
-    }
-    Print(stderr, message + "\n");
+    report.append(map_path).append(":").append(std::to_string(problem.line_number)).append(": ");
+    report.append(tavrino::DescribeProblem(problem)).append("\n");
   }
+  Print(stderr, report);
 }
 
 // A RefDes cell starts with the blank the netlist puts after "="; the report leaves it out.
@@ -89,40 +79,31 @@ void PrintSummary(const ComponentTable& table, int components, tavrino::PartCoun
 }
 
 int Save(const std::string& path, std::string_view bytes) {
-  switch (tavrino::SaveFileSafely(PathOf(path), bytes)) {
-    case tavrino::SaveResult::kSaved:
-      return kDone;
-    case tavrino::SaveResult::kOpenFailed:
-      return FileError("Error open file", path);
-    case tavrino::SaveResult::kWriteFailed:
-      break;
-  }
-  return FileError("Error write file", path);
+  const tavrino::FileResult result = tavrino::SaveFileSafely(path, bytes);
+  return result.ok() ? kDone : FileError(result);
 }
 
 int Run(const Options& options) {
   // Refused before anything is read or written: the output would destroy the only copy of
   // the netlist that the run reads from.
   for (const std::string* output : {&options.alt, &options.save_map}) {
-    if (!output->empty() && tavrino::IsSameFile(PathOf(*output), PathOf(options.netlist))) {
+    if (!output->empty() && tavrino::IsSameFile(*output, options.netlist)) {
       return FileError("refusing to write over the netlist", *output);
     }
   }
 
   std::string netlist;
-  if (!tavrino::ReadWholeFile(PathOf(options.netlist), netlist)) {
-    return FileError("Error open file", options.netlist);
+  if (auto read = tavrino::ReadWholeFile(options.netlist, netlist); !read.ok()) {
+    return FileError(read);
   }
   ComponentTable table(1);
   const int components = tavrino::ReadNetlist(netlist, table);
 
   for (const std::string& map_path : options.maps) {
     std::string map;
-    if (!tavrino::ReadWholeFile(PathOf(map_path), map)) {
-      return FileError("Error open file", map_path);
-    }
+    if (auto read = tavrino::ReadWholeFile(map_path, map); !read.ok()) return FileError(read);
     const auto problems = tavrino::MergeMapFile(map, table);
-    if (!options.quiet) ReportMapProblems(map_path, map, problems);
+    if (!options.quiet) ReportMapProblems(map_path, problems);
   }
 
   if (!options.alt.empty()) {

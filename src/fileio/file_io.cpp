@@ -1,8 +1,10 @@
 #include "fileio/file_io.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -11,56 +13,129 @@ namespace {
 
 bool fail_next_save = false;
 
-// Writes every byte or reports false. The test fault stops half way, as a full disk would,
-// so that the caller's clean-up is the same one a real failure takes.
-bool WriteAll(QSaveFile& file, std::string_view bytes) {
-  if (fail_next_save) {
-    fail_next_save = false;
-    const auto half = static_cast<qint64>(bytes.size() / 2);
-    file.write(bytes.data(), half);
-    return false;
+FileResult Failure(FileStatus status, const std::string& path, int error) {
+  return {status, path, std::generic_category().message(error)};
+}
+
+// Writes every byte, going on after interrupted or partial writes. Returns 0 or the errno.
+int WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    bytes.remove_prefix(static_cast<size_t>(written));
   }
-  const auto size = static_cast<qint64>(bytes.size());
-  return file.write(bytes.data(), size) == size;
+  return 0;
+}
+
+// The file a save replaces: a link is followed, so that it goes on naming the new file.
+std::string SaveTarget(const std::string& path) {
+  struct stat link_status {};
+  if (::lstat(path.c_str(), &link_status) != 0 || !S_ISLNK(link_status.st_mode)) return path;
+  std::error_code error;
+  const std::filesystem::path target = std::filesystem::canonical(path, error);
+  return error ? path : target.string();
+}
+
+// A device or FIFO cannot be replaced by a file of the same name without breaking whoever uses
+// it (a script reading a pipe, every program writing to /dev/null), so it gets the bytes itself.
+FileResult WriteInto(const std::string& path, const std::string& target, std::string_view bytes) {
+  const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return Failure(FileStatus::kOpenFailed, path, errno);
+  int error = WriteAll(fd, bytes);
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error != 0) return Failure(FileStatus::kWriteFailed, path, error);
+  return {FileStatus::kDone, path, {}};
+}
+
+// Makes the rename itself survive a crash; a file system that cannot sync a folder still has
+// the file, so a failure here is not the save's.
+void SyncFolderOf(const std::string& target) {
+  const std::string folder = std::filesystem::path(target).parent_path().string();
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
 }
 
 }  // namespace
 
-bool ReadWholeFile(const QString& path, std::string& bytes) {
+std::string_view FailureHeadline(FileStatus status) {
+  return status == FileStatus::kWriteFailed ? "Error write file" : "Error open file";
+}
+
+std::string FailureDetail(const FileResult& result) { return result.path + ": " + result.reason; }
+
+FileResult ReadWholeFile(const std::string& path, std::string& bytes) {
   bytes.clear();
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  // readAll() cannot tell a read error from the end of the file; read() can.
-  if (file.size() > 0) bytes.reserve(static_cast<std::size_t>(file.size()));
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Failure(FileStatus::kOpenFailed, path, errno);
+  struct stat status {};
+  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
+    bytes.reserve(static_cast<size_t>(status.st_size));
+  }
   char buffer[64 * 1024];
   for (;;) {
-    const qint64 got = file.read(buffer, sizeof buffer);
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
     if (got < 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      ::close(fd);
       bytes.clear();
-      return false;
+      return Failure(FileStatus::kOpenFailed, path, error);
     }
-    if (got == 0) return true;
-    bytes.append(buffer, static_cast<std::size_t>(got));
+    if (got == 0) break;
+    bytes.append(buffer, static_cast<size_t>(got));
   }
+  ::close(fd);
+  return {FileStatus::kDone, path, {}};
 }
 
-SaveResult SaveFileSafely(const QString& path, std::string_view bytes) {
-  // QSaveFile itself refuses an existing target that is read-only or a folder.
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return SaveResult::kOpenFailed;
-  // commit() flushes too, but renames even when that flush fails: flush here and check.
-  if (!WriteAll(file, bytes) || !file.flush()) {
-    file.cancelWriting();  // the temporary file goes when `file` does
-    return SaveResult::kWriteFailed;
+FileResult SaveFileSafely(const std::string& path, std::string_view bytes) {
+  const std::string target = SaveTarget(path);
+
+  const mode_t umask_now = ::umask(0);
+  ::umask(umask_now);
+  mode_t mode = 0666 & ~umask_now;
+  struct stat existing {};
+  if (::stat(target.c_str(), &existing) == 0) {
+    if (S_ISDIR(existing.st_mode)) return Failure(FileStatus::kOpenFailed, path, EISDIR);
+    if (!S_ISREG(existing.st_mode)) return WriteInto(path, target, bytes);
+    // Replacing a read-only file by rename would go through; its owner made it read-only.
+    if (::access(target.c_str(), W_OK) != 0) return Failure(FileStatus::kOpenFailed, path, errno);
+    mode = existing.st_mode & 07777;
   }
-  // On a failed rename commit() removes the temporary file.
-  return file.commit() ? SaveResult::kSaved : SaveResult::kWriteFailed;
+
+  std::string temporary = target + ".XXXXXX";
+  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) return Failure(FileStatus::kOpenFailed, path, errno);
+  // Best effort: a file system without permissions (FAT) still takes the bytes.
+  (void)::fchmod(fd, mode);
+
+  int error = 0;
+  if (fail_next_save) {
+    fail_next_save = false;
+    WriteAll(fd, bytes.substr(0, bytes.size() / 2));
+    error = ENOSPC;
+  } else {
+    error = WriteAll(fd, bytes);
+  }
+  if (error == 0 && ::fsync(fd) != 0) error = errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
+  if (error != 0) {
+    ::unlink(temporary.c_str());
+    return Failure(FileStatus::kWriteFailed, path, error);
+  }
+  SyncFolderOf(target);
+  return {FileStatus::kDone, path, {}};
 }
 
-bool IsSameFile(const QString& a, const QString& b) {
+bool IsSameFile(const std::string& a, const std::string& b) {
   std::error_code error;
-  const bool same = std::filesystem::equivalent(QFileInfo(a).filesystemFilePath(),
-                                                QFileInfo(b).filesystemFilePath(), error);
+  const bool same = std::filesystem::equivalent(a, b, error);
   return same && !error;
 }
 

@@ -1,33 +1,54 @@
 #pragma once
 
-#include <QString>
 #include <string>
 #include <string_view>
 
 namespace tavrino {
 
-// Reads the whole file at `path` into `bytes`, byte for byte. Returns false, with `bytes`
-// empty, when the file cannot be opened or read (missing, a folder, no permission).
-bool ReadWholeFile(const QString& path, std::string& bytes);
+// Paths are UTF-8 byte strings (on POSIX, the bytes the system uses).
 
-enum class SaveResult {
-  kSaved,        // every byte is in the file at `path`
-  kOpenFailed,   // the file cannot be created there (missing folder, read-only file or folder)
-  kWriteFailed,  // a write, the flush or the final rename failed
+enum class FileStatus {
+  kDone,
+  kOpenFailed,   // the file cannot be read, or cannot be created where it should go
+  kWriteFailed,  // a write, the flush to disk or the final rename failed
 };
 
-// Replaces the file at `path` (or creates it) with `bytes`. The bytes go to a temporary file
-// beside it, which is renamed over `path` only when all of them are written and flushed. On
-// any failure an existing file at `path` is left exactly as it was and no temporary file
-// remains. A link at `path` keeps pointing to the file it names; that file is replaced.
-SaveResult SaveFileSafely(const QString& path, std::string_view bytes);
+// How one file operation ended: the path as the caller gave it and, on failure, the system's
+// reason ("No such file or directory", "Permission denied", "No space left on device").
+struct FileResult {
+  FileStatus status = FileStatus::kDone;
+  std::string path;
+  std::string reason;
 
-// True when `a` and `b` both name one existing file, through links or other spellings of
-// the path included. False when either does not exist.
-bool IsSameFile(const QString& a, const QString& b);
+  bool ok() const { return status == FileStatus::kDone; }
+};
 
-// For tests only: makes the next SaveFileSafely fail as if the disk filled up after half
-// of the bytes were written. It then reports kWriteFailed and cleans up like a real failure.
+// The first line of the user's message about a failure: "Error open file" or "Error write file".
+std::string_view FailureHeadline(FileStatus status);
+
+// What failed and why, for the line under the headline: "PATH: REASON".
+std::string FailureDetail(const FileResult& result);
+
+// Reads the whole file at `path` into `bytes`, byte for byte. On failure (missing, a folder, no
+// permission, a read error) `bytes` is empty and the result says kOpenFailed.
+FileResult ReadWholeFile(const std::string& path, std::string& bytes);
+
+// Replaces the file at `path` (or creates it) with `bytes`. A regular file is replaced through a
+// temporary file beside it, renamed over `path` only when every byte is written and on disk; on
+// any failure an existing file is left exactly as it was and no temporary file remains. An
+// existing file keeps its permissions, and an existing read-only file is refused (kOpenFailed).
+// A link at `path` keeps pointing to the file it names; that file is replaced. A target that
+// exists and is not a regular file or folder (a device, a FIFO) is written into directly,
+// never replaced.
+FileResult SaveFileSafely(const std::string& path, std::string_view bytes);
+
+// True when `a` and `b` both name one existing file, through links or other spellings of the
+// path included. False when either does not exist.
+bool IsSameFile(const std::string& a, const std::string& b);
+
+// For tests only: makes the next SaveFileSafely of a regular file fail as if the disk filled up
+// after half of the bytes were written. It then reports kWriteFailed and cleans up like a real
+// failure.
 void SetSaveFaultForTesting(bool fail_after_write);
 
 }  // namespace tavrino

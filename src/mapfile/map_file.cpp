@@ -55,13 +55,13 @@ namespace {
 inline void Prefetch(const void* address) { __builtin_prefetch(address); }
 
 // The rows of each RefDes, so that a merge visits only the rows a line names. An open-addressing
-// table (a std::unordered_map was two to three times slower on big boards) maps a reference to
-// its first row; `next_row_` links each row to the next one with the same reference, in table
-// order. References are compared in the table's own cells: the merge writes only Part cells.
+// table of plain slots, with no node per entry to allocate and chase, maps a reference to its
+// first row; `next_row_` links each row to the next one with the same reference, in table order.
+// References are compared in the table's own cells: the merge writes only Part cells.
 //
 // On a big board the slots no longer fit in the cache and nearly every slot touched is a miss.
-// Waiting for those misses one at a time made the merge grow faster than the board, so both the
-// building and the merge ask for slots (and rows) some steps before they use them.
+// So that the misses overlap instead of coming one after another, both the building and the
+// merge ask for slots (and rows) some steps before they use them.
 class RefDesIndex {
  public:
   explicit RefDesIndex(const ComponentTable& table) : table_(table), next_row_(table.RowCount()) {
@@ -189,12 +189,13 @@ std::vector<MapLineProblem> MergeMapFile(std::string_view map, ComponentTable& t
     for (size_t i = 0; i < count; ++i) {
       const BatchLine& b = batch[i];
       if (!b.record) {
-        problems.push_back({b.number, MapLineProblem::kUnsplittable});
+        problems.push_back({b.number, MapLineProblem::kUnsplittable, {}});
         continue;
       }
       const int first = index.FirstRow(b.record->reference, b.hash);
       if (first == 0) {
-        problems.push_back({b.number, MapLineProblem::kUnknownReference});
+        problems.push_back(
+            {b.number, MapLineProblem::kUnknownReference, std::string(b.record->reference)});
         continue;
       }
       for (int row = first; row != 0; row = index.NextRow(row)) {
@@ -207,6 +208,11 @@ std::vector<MapLineProblem> MergeMapFile(std::string_view map, ComponentTable& t
     }
   }
   return problems;
+}
+
+std::string DescribeProblem(const MapLineProblem& problem) {
+  if (problem.kind == MapLineProblem::kUnsplittable) return "skipped, not a map line";
+  return "no component with reference \"" + problem.reference + "\"";
 }
 
 }  // namespace tavrino

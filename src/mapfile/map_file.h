@@ -28,7 +28,14 @@ struct MapLineProblem {
   enum Kind { kUnsplittable, kUnknownReference };
   int line_number;  // counted from 1
   Kind kind;
+  std::string reference;  // the reference the line named; empty for an unsplittable line
+
+  bool operator==(const MapLineProblem&) const = default;
 };
+
+// What the problem means to the user, e.g. `no component with reference " U9"` or
+// `skipped, not a map line`.
+std::string DescribeProblem(const MapLineProblem& problem);
 
 // Merges a map file (the bytes of the whole file) into the Part column of `table`, line by line
 // in file order. For each line, the rows with its reference are visited in table order: the

@@ -41,14 +41,18 @@ std::string_view Cut(std::string_view line, size_t& pos, IsDelimiter is_delimite
   return piece;
 }
 
+// Kept in strings, not literals: GCC 12 warns (-Wrestrict) about a copy of a literal into a
+// string that it cannot prove apart from the string's own bytes.
+const std::string kNoPartMarker = " ";
+const std::string kNoRemark = "  ";
+
 bool EndsReference(char c) { return c == ',' || c == ';' || c == '\n'; }
 bool EndsRemark(char c) { return c == '\n'; }
 
 }  // namespace
 
 int ReadNetlist(std::string_view netlist, ComponentTable& table) {
-  // Counting first lets the table grow once; growing it row by row moved every row several
-  // times, which was the larger part of reading a big netlist.
+  // Counting first lets the table grow once instead of moving every row each time it grows.
   int count = 0;
   ForEachComponentLine(netlist, [&count](std::string_view) { ++count; });
   if (count == 0) return 0;
@@ -76,9 +80,9 @@ int ReadNetlist(std::string_view netlist, ComponentTable& table) {
     const char* number_end = std::to_chars(number, number + sizeof number, row).ptr;
     table.SetCell(kNo, row, std::string_view(number, number_end - number));
     table.SetCell(kFootPrint, row, carried);
-    table.SetCell(kPart, row, " ");
+    table.SetCell(kPart, row, kNoPartMarker);
     table.SetCell(kRefDes, row, reference);
-    table.SetCell(kRemark, row, remark.empty() ? std::string_view("  ") : remark);
+    table.SetCell(kRemark, row, remark.empty() ? std::string_view(kNoRemark) : remark);
     ++row;
   });
   return row - 1;

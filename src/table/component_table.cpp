@@ -12,6 +12,10 @@ void ComponentTable::ReserveRows(int row_count) {
   for (std::vector<std::string>& column : columns_) column.reserve(row_count);
 }
 
+void ComponentTable::SetColumnTitles() {
+  for (int column = 0; column < kColumnCount; ++column) SetCell(column, 0, kColumnTitles[column]);
+}
+
 bool HasNoPart(std::string_view part) { return part.empty() || part.front() == ' '; }
 
 bool IsMarkedNew(std::string_view part) { return part.starts_with("NEW"); }

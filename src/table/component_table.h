@@ -11,6 +11,10 @@ namespace tavrino {
 enum Column : int { kNo = 0, kFootPrint = 1, kPart = 2, kRefDes = 3, kRemark = 4 };
 inline constexpr int kColumnCount = 5;
 
+// The titles that row 0 holds, by column.
+inline constexpr std::array<std::string_view, kColumnCount> kColumnTitles = {
+    " No ", "FootPrint", "Part", "RefDes", "Remark"};
+
 // The component table: RowCount() rows of five byte-string cells. Row 0 holds the column titles;
 // rows 1 .. RowCount() - 1 are the components, in netlist order. Cells are kept byte for byte.
 class ComponentTable {
@@ -30,11 +34,12 @@ class ComponentTable {
   const std::string& Cell(int column, int row) const { return columns_[column][row]; }
   void SetCell(int column, int row, std::string_view text) { columns_[column][row].assign(text); }
 
+  // Writes kColumnTitles into row 0.
+  void SetColumnTitles();
+
  private:
   // Kept by column: most operations read one to three columns of every row (the counts read
-  // only Part), and on a big board they are bound by memory. Rows of all five cells made each of
-  // them stream the whole table, 160 bytes a row, and grow faster than the board as soon as the
-  // table outgrew the cache.
+  // only Part), and on a big board they are bound by memory, so each reads only what it needs.
   std::array<std::vector<std::string>, kColumnCount> columns_;
 };
 

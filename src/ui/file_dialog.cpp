@@ -19,11 +19,11 @@ QStringList FilterFields(const QString& filter, int parity) {
 }
 }  // namespace
 
-QStringList FileDialog::FilterNames() const { return FilterFields(Filter, 0); }
-QStringList FileDialog::FilterPatterns() const { return FilterFields(Filter, 1); }
+QStringList FileDialog::FilterNames() const { return FilterFields(filter_, 0); }
+QStringList FileDialog::FilterPatterns() const { return FilterFields(filter_, 1); }
 
-bool FileDialog::Execute() {
-  if (TestAnswerer()) return TestAnswerer()(*this);
+std::optional<QString> FileDialog::Execute(const Request& request) {
+  if (TestAnswerer()) return TestAnswerer()(*this, request);
 
   QFileDialog dialog(parent_);
   dialog.setAcceptMode(kind_ == Kind::kSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -42,19 +42,19 @@ bool FileDialog::Execute() {
     qt_filters.append(names[i].endsWith(shown) ? names[i] : names[i] + QLatin1Char(' ') + shown);
   }
   dialog.setNameFilters(qt_filters);
-  if (FilterIndex >= 1 && FilterIndex <= qt_filters.size()) {
-    dialog.selectNameFilter(qt_filters[FilterIndex - 1]);
+  if (request.filter_index >= 1 && request.filter_index <= qt_filters.size()) {
+    dialog.selectNameFilter(qt_filters[request.filter_index - 1]);
   }
-  if (!DefaultExt.isEmpty()) dialog.setDefaultSuffix(DefaultExt);
-  if (!InitialDir.isEmpty() && QFileInfo(InitialDir).isDir()) dialog.setDirectory(InitialDir);
-  dialog.selectFile(FileName);
+  if (!request.default_ext.isEmpty()) dialog.setDefaultSuffix(request.default_ext);
+  if (!request.initial_dir.isEmpty() && QFileInfo(request.initial_dir).isDir()) {
+    dialog.setDirectory(request.initial_dir);
+  }
+  dialog.selectFile(request.file_name);
 
-  if (dialog.exec() != QDialog::Accepted) return false;
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   const QStringList chosen = dialog.selectedFiles();
-  if (chosen.isEmpty()) return false;
-  FileName = QDir::toNativeSeparators(chosen.first());
-  FilterIndex = static_cast<int>(qt_filters.indexOf(dialog.selectedNameFilter())) + 1;
-  return true;
+  if (chosen.isEmpty()) return std::nullopt;
+  return QDir::toNativeSeparators(chosen.first());
 }
 
 void FileDialog::SetAnswererForTesting(Answerer answerer) { TestAnswerer() = std::move(answerer); }

@@ -3,43 +3,48 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
 namespace ui {
 
-// An open or save file dialog configured like the window expects: a filter text of
-// "Name|pattern|Name|pattern...", the number of the filter shown (from 1), the proposed file
-// name, the start folder and the extension added to a name typed without one. Execute() shows it
-// modally; on acceptance FileName holds the chosen full path. A save asks no question before an
+// An open or save file dialog configured by a filter text of "Name|pattern|Name|pattern...".
+// Each time it is shown it is told which filter to show, the proposed file name, the start folder
+// and the extension added to a name typed without one. A save asks no question before an
 // existing file is chosen.
 class FileDialog {
  public:
   enum class Kind { kOpen, kSave };
 
-  FileDialog(Kind kind, QWidget* parent) : kind_(kind), parent_(parent) {}
+  struct Request {
+    int filter_index = 1;  // counted from 1
+    QString file_name;
+    QString initial_dir;
+    QString default_ext;
+  };
 
-  QString Filter;
-  int FilterIndex = 1;
-  QString FileName;
-  QString InitialDir;
-  QString DefaultExt;
+  FileDialog(Kind kind, QString filter, QWidget* parent)
+      : kind_(kind), filter_(std::move(filter)), parent_(parent) {}
 
-  Kind DialogKind() const { return kind_; }
+  Kind kind() const { return kind_; }
+  const QString& filter() const { return filter_; }
 
-  // The filter names and patterns of Filter, in order.
+  // The filter names and patterns of the filter text, in order.
   QStringList FilterNames() const;
   QStringList FilterPatterns() const;
 
-  bool Execute();
+  // Shows the dialog modally. Returns the chosen full path, or nothing when the user cancels.
+  std::optional<QString> Execute(const Request& request);
 
-  // Tests answer dialogs here: the function sees the dialog as configured, sets FileName and
-  // returns whether the user accepted. An empty function restores the real dialog.
-  using Answerer = std::function<bool(FileDialog& dialog)>;
+  // Tests answer dialogs here: the function sees the dialog and the request and returns what the
+  // user chose. An empty function restores the real dialog.
+  using Answerer = std::function<std::optional<QString>(const FileDialog&, const Request&)>;
   static void SetAnswererForTesting(Answerer answerer);
 
  private:
   Kind kind_;
+  QString filter_;
   QWidget* parent_;
 };
 

@@ -14,6 +14,9 @@ using testing::ColumnOf;
 using testing::MakeTable;
 using testing::RowCells;
 
+// A string, not a literal: GCC 12 warns (-Wrestrict) about a short literal copied into a cell.
+const std::string kNoPart = " ";
+
 TEST(AssignPartByFootprintTest, NamesTheStartRowAndMatchingRowsBelow) {
   const std::vector<RowCells> rows = {
       {"SO8 ", "p1", " U1"},  {"so8 ", "p2", " U2"},  {"SO8 ", "p3", " U3"}, {"SO8", "p4", " U4"},
@@ -65,8 +68,8 @@ TEST(FindNextRowTest, NewRowsAreCaseSensitive) {
 
 TEST(FindNextRowTest, CursorPastTheEndAndRowZero) {
   ComponentTable table = MakeTable(std::vector<RowCells>(19, RowCells{"F", "7400", " R"}));
-  table.SetCell(kPart, 0, " ");  // row 0 would qualify, but is never tested
-  table.SetCell(kPart, 7, " ");
+  table.SetCell(kPart, 0, kNoPart);  // row 0 would qualify, but is never tested
+  table.SetCell(kPart, 7, kNoPart);
   int cursor = 50;
   EXPECT_EQ(FindNextRow(table, cursor, NoPartRow), 0);
   EXPECT_EQ(cursor, 0);
@@ -78,7 +81,7 @@ TEST(FindNextRowTest, CursorPastTheEndAndRowZero) {
   EXPECT_EQ(FindNextRow(table, cursor, NoPartRow), 0);
 
   ComponentTable header_only(1);
-  header_only.SetCell(kPart, 0, " ");
+  header_only.SetCell(kPart, 0, kNoPart);
   cursor = 0;
   EXPECT_EQ(FindNextRow(header_only, cursor, NoPartRow), 0);
 }

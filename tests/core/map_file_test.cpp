@@ -19,14 +19,20 @@ using testing::MakeTable;
 using testing::RowCells;
 using testing::ScanMergeMapFile;
 
-using Problems = std::vector<std::pair<int, MapLineProblem::Kind>>;
+// Problems as the user reads them: the line number and what went wrong there.
+using Problems = std::vector<std::pair<int, std::string>>;
 constexpr auto kUnsplittable = MapLineProblem::kUnsplittable;
-constexpr auto kUnknown = MapLineProblem::kUnknownReference;
 
-Problems AsPairs(const std::vector<MapLineProblem>& problems) {
-  Problems pairs;
-  for (const MapLineProblem& p : problems) pairs.emplace_back(p.line_number, p.kind);
-  return pairs;
+std::pair<int, std::string> Skipped(int line) { return {line, "skipped, not a map line"}; }
+std::pair<int, std::string> Unknown(int line, const std::string& reference) {
+  return {line, "no component with reference \"" + reference + "\""};
+}
+
+Problems Described(const std::vector<MapLineProblem>& problems) {
+  Problems described;
+  for (const MapLineProblem& p : problems)
+    described.emplace_back(p.line_number, DescribeProblem(p));
+  return described;
 }
 
 std::string MapOf(const ComponentTable& table) {
@@ -107,7 +113,7 @@ TEST(MergeMapFileTest, MergesLineByLine) {
       {"case and blanks match nothing",
        " u1=X  :DIP14 \nU1=X  :DIP14 \n U1 =X  :DIP14 \n U1=X  :dip14 \n U1=X  :DIP14\n",
        {"NEW", "OLD", "a1", "b1", "c1", " "},
-       {{1, kUnknown}, {2, kUnknown}, {3, kUnknown}}},
+       {Unknown(1, " u1"), Unknown(2, "U1"), Unknown(3, " U1 ")}},
       {"later line wins",
        " U1=first  :DIP14 \n U1=second  :DIP14 \n U2=x  :SO8 \n U2=y  :TSSOP\n",
        {"second", "NEW", "a1", "b1", "c1", " "},
@@ -140,22 +146,12 @@ TEST(MergeMapFileTest, MergesLineByLine) {
       {"failing lines skipped, the rest merged",
        "\n U1\n=  :\n U1=P  :\n U1=P\n U9=P  :X\n U2=ok  :SO8 \n",
        {" ", "ok", "a1", "b1", "c1", " "},
-       {{1, kUnsplittable},
-        {2, kUnsplittable},
-        {3, kUnsplittable},
-        {4, kUnsplittable},
-        {5, kUnsplittable},
-        {6, kUnknown}}},
+       {Skipped(1), Skipped(2), Skipped(3), Skipped(4), Skipped(5), Unknown(6, " U9")}},
       {"a netlist loaded as map changes no part",
        "PARTS\nDIP14 = U1;74HC00\n      U2;74HC04\nSO8 = U3;see: sheet 2\n\nNETS\nN1 = U1.1\n",
        {" ", "OLD", "a1", "b1", "c1", " "},
-       {{1, kUnsplittable},
-        {2, kUnsplittable},
-        {3, kUnsplittable},
-        {4, kUnknown},
-        {5, kUnsplittable},
-        {6, kUnsplittable},
-        {7, kUnsplittable}}},
+       {Skipped(1), Skipped(2), Skipped(3), Unknown(4, "SO8 "), Skipped(5), Skipped(6),
+        Skipped(7)}},
       {"every byte kept",
        " U1=\xFF\0\x80  :DIP14 \n"s,
        {"\xFF\0\x80"s, "OLD", "a1", "b1", "c1", " "},
@@ -163,7 +159,7 @@ TEST(MergeMapFileTest, MergesLineByLine) {
   };
   for (const auto& c : cases) {
     ComponentTable table = MakeTable(MergeRows());
-    const Problems problems = AsPairs(MergeMapFile(c.map, table));
+    const Problems problems = Described(MergeMapFile(c.map, table));
     EXPECT_EQ(ColumnOf(table, kPart), c.parts) << c.name;
     EXPECT_EQ(problems, c.problems) << c.name;
     EXPECT_EQ(ColumnOf(table, kRefDes), ColumnOf(MakeTable(MergeRows()), kRefDes)) << c.name;
@@ -245,8 +241,8 @@ TEST(MergeMapFileTest, SameAsPlainScanOnRandomTablesAndMaps) {
 
     ComponentTable indexed = MakeTable(rows);
     ComponentTable scanned = MakeTable(rows);
-    const Problems indexed_problems = AsPairs(MergeMapFile(map, indexed));
-    const Problems scanned_problems = AsPairs(ScanMergeMapFile(map, scanned));
+    const std::vector<MapLineProblem> indexed_problems = MergeMapFile(map, indexed);
+    const std::vector<MapLineProblem> scanned_problems = ScanMergeMapFile(map, scanned);
     ASSERT_EQ(AllCells(indexed), AllCells(scanned)) << "generator start value " << start_value;
     ASSERT_EQ(indexed_problems, scanned_problems) << "generator start value " << start_value;
   }

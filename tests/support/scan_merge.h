@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,7 +20,7 @@ inline std::vector<MapLineProblem> ScanMergeMapFile(std::string_view map, Compon
   while (reader.Next(line)) {
     const std::optional<MapRecord> record = SplitMapLine(line);
     if (!record) {
-      problems.push_back({reader.LineNumber(), MapLineProblem::kUnsplittable});
+      problems.push_back({reader.LineNumber(), MapLineProblem::kUnsplittable, {}});
       continue;
     }
     bool named = false;
@@ -32,7 +33,10 @@ inline std::vector<MapLineProblem> ScanMergeMapFile(std::string_view map, Compon
       }
       table.SetCell(kPart, row, "NEW");
     }
-    if (!named) problems.push_back({reader.LineNumber(), MapLineProblem::kUnknownReference});
+    if (!named) {
+      problems.push_back(
+          {reader.LineNumber(), MapLineProblem::kUnknownReference, std::string(record->reference)});
+    }
   }
   return problems;
 }

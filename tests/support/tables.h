@@ -18,11 +18,7 @@ struct RowCells {
 // A table whose data rows 1..n hold `rows`, with the column titles in row 0.
 inline ComponentTable MakeTable(const std::vector<RowCells>& rows) {
   ComponentTable table(static_cast<int>(rows.size()) + 1);
-  table.SetCell(kNo, 0, " No ");
-  table.SetCell(kFootPrint, 0, "FootPrint");
-  table.SetCell(kPart, 0, "Part");
-  table.SetCell(kRefDes, 0, "RefDes");
-  table.SetCell(kRemark, 0, "Remark");
+  table.SetColumnTitles();
   for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
     table.SetCell(kFootPrint, i + 1, rows[i].footprint);
     table.SetCell(kPart, i + 1, rows[i].part);

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "fileio/file_io.h"
 #include "netlist/netlist_reader.h"
@@ -40,29 +41,6 @@ const char kBoardMap[] =
     " U2=7404  :DIP14 \r\n"
     " U3=LM358  :SO8 \r\n";
 
-QByteArray Bytes(const std::string& s) {
-  return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
-
-// Every cell of the table, row by row: to see that a command left it alone.
-std::vector<std::string> AllCells(WindowFixture& w) {
-  std::vector<std::string> cells;
-  const tavrino::ComponentTable& table = w.form().StringGrid1->Table();
-  for (int row = 0; row < table.RowCount(); ++row) {
-    for (int col = 0; col < tavrino::kColumnCount; ++col) cells.push_back(table.Cell(col, row));
-  }
-  return cells;
-}
-
-std::vector<std::string> Parts(WindowFixture& w) {
-  std::vector<std::string> parts;
-  for (int row = 1; row < w.form().StringGrid1->RowCount(); ++row)
-    parts.push_back(w.Cell(kPart, row));
-  return parts;
-}
-
 bool HasNoBareLineFeed(const std::string& bytes) {
   for (size_t i = 0; i < bytes.size(); ++i) {
     if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) return false;
@@ -70,20 +48,15 @@ bool HasNoBareLineFeed(const std::string& bytes) {
   return true;
 }
 
-// Every name in a folder, hidden ones included: a temporary file left by a save shows here.
-QStringList Entries(const QString& folder) {
-  return QDir(folder).entryList(
-      QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
 // From here on every dialog answers `path`, after `before` has run: what happens to the disk
 // while the dialog is up.
 void AnswerEveryDialog(const QString& path, std::function<void()> before = {}) {
-  ui::FileDialog::SetAnswererForTesting([path, before](ui::FileDialog& dialog) {
-    if (before) before();
-    dialog.FileName = path;
-    return true;
-  });
+  ui::FileDialog::SetAnswererForTesting(
+      [path, before](const ui::FileDialog&,
+                     const ui::FileDialog::Request&) -> std::optional<QString> {
+        if (before) before();
+        return path;
+      });
 }
 
 // The bytes of a file no one meant as a netlist: every byte value, in no order, without Ctrl-Z
@@ -103,10 +76,10 @@ std::string BinaryBytes(size_t size, bool with_ctrl_z) {
 void OpenBoardAndCheck(WindowFixture& w) {
   w.WriteFile("next.net", kBoard);
   AnswerEveryDialog(w.Path("next.net"));
-  Click(w.form().Button1);
-  QCOMPARE(w.form().StringGrid1->RowCount(), 4);
+  Click(w.window().open_net_button());
+  QCOMPARE(w.window().grid()->RowCount(), 4);
   QCOMPARE(w.Cell(kRefDes, 3), std::string(" U3"));
-  QCOMPARE(w.form().StatusBar1->PanelText(0), QStringLiteral("Components : 3"));
+  QCOMPARE(w.window().status_bar()->PanelText(0), QStringLiteral("Components : 3"));
 }
 
 // A small filesystem of its own, mounted in a mount namespace that only this thread sees, so
@@ -171,9 +144,9 @@ class BadInputTest : public QObject {
     QFETCH(QByteArray, bytes);
     QFETCH(int, rows);
     WindowFixture w;
-    TForm1& f = w.form();
+    MainWindowTestAccess& f = w.window();
     w.OpenNetlist("first.net", kBoard);
-    const std::vector<std::string> before = AllCells(w);
+    const std::vector<std::string> before = w.AllCells();
     const std::string netlist = bytes.toStdString();
     tavrino::ComponentTable expected;
     QCOMPARE(tavrino::ReadNetlist(netlist, expected), rows);
@@ -182,26 +155,26 @@ class BadInputTest : public QObject {
 
     QVERIFY(w.messages().isEmpty());
     if (rows == 0) {
-      QCOMPARE(AllCells(w), before);
-      QCOMPARE(f.StatusBar1->PanelText(0), QStringLiteral("Components : 3"));
+      QCOMPARE(w.AllCells(), before);
+      QCOMPARE(f.status_bar()->PanelText(0), QStringLiteral("Components : 3"));
     } else {
-      QCOMPARE(f.StringGrid1->RowCount(), rows + 1);
-      QCOMPARE(f.StatusBar1->PanelText(0), QStringLiteral("Components : %1").arg(rows));
-      QCOMPARE(f.StatusBar1->PanelText(1), QStringLiteral("No parts :%1").arg(rows));
+      QCOMPARE(f.grid()->RowCount(), rows + 1);
+      QCOMPARE(f.status_bar()->PanelText(0), QStringLiteral("Components : %1").arg(rows));
+      QCOMPARE(f.status_bar()->PanelText(1), QStringLiteral("No parts :%1").arg(rows));
       for (int row = 1; row <= rows; ++row) {
         for (int col = 0; col < tavrino::kColumnCount; ++col) {
           QCOMPARE(Bytes(w.Cell(col, row)), Bytes(expected.Cell(col, row)));
         }
       }
     }
-    f.StringGrid1->viewport()->repaint();
+    f.grid()->viewport()->repaint();
 
     // Both saves write what they hold with CR LF line ends, and the map loads back.
     AnswerEveryDialog(w.Path("binary.alt"));
-    Click(f.Button2);
+    Click(f.save_alt_button());
     AnswerEveryDialog(w.Path("binary.mpf"));
-    Click(f.Button3);
-    Click(f.Button4);
+    Click(f.save_map_button());
+    Click(f.load_map_button());
     QVERIFY(w.messages().isEmpty());
     QVERIFY(HasNoBareLineFeed(w.ReadFile("binary.alt")));
     QVERIFY(HasNoBareLineFeed(w.ReadFile("binary.mpf")));
@@ -215,9 +188,9 @@ class BadInputTest : public QObject {
   void fiftyMegabyteLine() {
     QFETCH(bool, in_section);
     WindowFixture w;
-    TForm1& f = w.form();
+    MainWindowTestAccess& f = w.window();
     w.OpenNetlist("first.net", kBoard);
-    const std::vector<std::string> before = AllCells(w);
+    const std::vector<std::string> before = w.AllCells();
     const std::string remark(50 * 1024 * 1024, 'r');
     const std::string netlist = in_section ? "PARTS\r\nSO8 = U1;" + remark : "PARTS " + remark;
 
@@ -225,18 +198,18 @@ class BadInputTest : public QObject {
 
     QVERIFY(w.messages().isEmpty());
     if (!in_section) {
-      QCOMPARE(AllCells(w), before);
+      QCOMPARE(w.AllCells(), before);
     } else {
-      QCOMPARE(f.StringGrid1->RowCount(), 2);
+      QCOMPARE(f.grid()->RowCount(), 2);
       QCOMPARE(w.Cell(kFootPrint, 1), std::string("SO8 "));
       QCOMPARE(w.Cell(kRefDes, 1), std::string(" U1"));
       QVERIFY(w.Cell(kRemark, 1) == remark);
-      QCOMPARE(f.StatusBar1->PanelText(0), QStringLiteral("Components : 1"));
+      QCOMPARE(f.status_bar()->PanelText(0), QStringLiteral("Components : 1"));
       // The grid draws the row with its long cell in view.
-      f.StringGrid1->viewport()->repaint();
+      f.grid()->viewport()->repaint();
 
       w.AnswerNextDialog(w.Path("long.alt"));
-      Click(f.Button2);
+      Click(f.save_alt_button());
       QVERIFY(w.messages().isEmpty());
       QVERIFY(w.ReadFile("long.alt") == "PARTS\r\n   =  U1;" + remark + "\r\n");
     }
@@ -245,7 +218,7 @@ class BadInputTest : public QObject {
 
   void nulBytesInCellsAreKeptAndWrittenBack() {
     WindowFixture w;
-    TForm1& f = w.form();
+    MainWindowTestAccess& f = w.window();
     w.OpenNetlist("nul.net",
                   "PARTS\r\nDIP\0"
                   "14 = U\0"
@@ -253,7 +226,7 @@ class BadInputTest : public QObject {
                   "2\r\nNETS\r\nN\0"
                   "1 = U\0"
                   ".1\r\n"s);
-    QCOMPARE(f.StringGrid1->RowCount(), 3);
+    QCOMPARE(f.grid()->RowCount(), 3);
     QCOMPARE(Bytes(w.Cell(kFootPrint, 1)), Bytes("DIP\0"
                                                  "14 "s));
     QCOMPARE(Bytes(w.Cell(kRefDes, 1)), Bytes(" U\0"
@@ -261,7 +234,7 @@ class BadInputTest : public QObject {
     QCOMPARE(Bytes(w.Cell(kRemark, 1)), Bytes("re\0mark"s));
     QCOMPARE(Bytes(w.Cell(kRefDes, 2)), Bytes(" U\0"
                                               "2"s));
-    f.StringGrid1->viewport()->repaint();
+    f.grid()->viewport()->repaint();
 
     // A part with a NUL comes in through a map, matched on cells with NULs.
     w.WriteFile("nul.mpf",
@@ -270,14 +243,14 @@ class BadInputTest : public QObject {
                 "1  :DIP\0"
                 "14 \r\n"s);
     w.AnswerNextDialog(w.Path("nul.mpf"));
-    Click(f.Button4);
+    Click(f.load_map_button());
     QCOMPARE(Bytes(w.Cell(kPart, 1)), Bytes("P\0"
                                             "1"s));
 
     w.AnswerNextDialog(w.Path("nul.alt"));
-    Click(f.Button2);
+    Click(f.save_alt_button());
     w.AnswerNextDialog(w.Path("saved.mpf"));
-    Click(f.Button3);
+    Click(f.save_map_button());
     QVERIFY(w.messages().isEmpty());
     QCOMPARE(Bytes(w.ReadFile("nul.alt")), Bytes("PARTS\r\nP\0"
                                                  "1  =  U\0"
@@ -312,20 +285,20 @@ class BadInputTest : public QObject {
     QFETCH(QString, command);
     QFETCH(QString, trouble);
     WindowFixture w;
-    TForm1& f = w.form();
+    MainWindowTestAccess& f = w.window();
     w.OpenNetlist("board.net", kBoard);
-    QPushButton* button = command == "Open NET"   ? f.Button1
-                          : command == "Load MPF" ? f.Button4
-                          : command == "Save ALT" ? f.Button2
-                                                  : f.Button3;
+    QPushButton* button = command == "Open NET"   ? f.open_net_button()
+                          : command == "Load MPF" ? f.load_map_button()
+                          : command == "Save ALT" ? f.save_alt_button()
+                                                  : f.save_map_button();
     const QString chosen = w.Path("chosen");
     if (trouble == "a folder") {
       QVERIFY(QDir().mkdir(chosen));
     } else {
       w.WriteFile("chosen", command == "Open NET" ? kBoard : kBoardMap);
     }
-    const std::vector<std::string> before = AllCells(w);
-    const QStringList entries = Entries(w.Path(QString()));
+    const std::vector<std::string> before = w.AllCells();
+    const QStringList entries = w.Entries();
 
     if (trouble == "gone after the dialog") {
       AnswerEveryDialog(chosen, [chosen] { QFile::remove(chosen); });
@@ -335,11 +308,11 @@ class BadInputTest : public QObject {
     Click(button);
 
     QCOMPARE(w.messages(), QStringList({"Error open file"}));
-    QCOMPARE(AllCells(w), before);
-    QCOMPARE(f.StatusBar1->PanelText(0), QStringLiteral("Components : 3"));
+    QCOMPARE(w.AllCells(), before);
+    QCOMPARE(f.status_bar()->PanelText(0), QStringLiteral("Components : 3"));
     if (trouble == "a folder") {
-      QCOMPARE(Entries(w.Path(QString())), entries);
-      QVERIFY(Entries(chosen).isEmpty());
+      QCOMPARE(w.Entries(), entries);
+      QVERIFY(w.Entries(chosen).isEmpty());
     } else {
       QVERIFY(!QFileInfo::exists(chosen));
     }
@@ -348,25 +321,25 @@ class BadInputTest : public QObject {
 
   void mapFileThatIsReallyANetlistChangesNoPart() {
     WindowFixture w;
-    TForm1& f = w.form();
+    MainWindowTestAccess& f = w.window();
     w.OpenNetlist("board.net", kBoard);
     w.WriteFile("board.mpf", kBoardMap);
     w.AnswerNextDialog(w.Path("board.mpf"));
-    Click(f.Button4);
-    const std::vector<std::string> before = AllCells(w);
-    QCOMPARE(Parts(w), std::vector<std::string>({"7400", "7404", "LM358"}));
+    Click(f.load_map_button());
+    const std::vector<std::string> before = w.AllCells();
+    QCOMPARE(w.Parts(), std::vector<std::string>({"7400", "7404", "LM358"}));
 
     // Its lines cannot be split, or name references that no component has.
     w.AnswerNextDialog(w.Path("board.net"));
-    Click(f.Button4);
+    Click(f.load_map_button());
 
     QVERIFY(w.messages().isEmpty());
-    QCOMPARE(AllCells(w), before);
-    QCOMPARE(f.StatusBar1->PanelText(1), QStringLiteral("No parts :0"));
-    QCOMPARE(f.StatusBar1->PanelText(2), QStringLiteral("New :0"));
-    QCOMPARE(f.StaticText3->text(), QStringLiteral("board"));
+    QCOMPARE(w.AllCells(), before);
+    QCOMPARE(f.status_bar()->PanelText(1), QStringLiteral("No parts :0"));
+    QCOMPARE(f.status_bar()->PanelText(2), QStringLiteral("New :0"));
+    QCOMPARE(f.map_name_field()->text(), QStringLiteral("board"));
     w.AnswerNextDialog(w.Path("again.mpf"));
-    Click(f.Button3);
+    Click(f.save_map_button());
     QCOMPARE(w.ReadFile("again.mpf"), std::string(kBoardMap));
   }
 
@@ -386,14 +359,14 @@ class BadInputTest : public QObject {
     QFETCH(QStringList, refdes);
     QFETCH(QByteArray, alt);
     WindowFixture w;
-    TForm1& f = w.form();
+    MainWindowTestAccess& f = w.window();
     w.OpenNetlist("endless.net", netlist.toStdString());
-    QCOMPARE(f.StringGrid1->RowCount(), refdes.size() + 1);
+    QCOMPARE(f.grid()->RowCount(), refdes.size() + 1);
     for (int row = 1; row <= refdes.size(); ++row) {
       QCOMPARE(QString::fromStdString(w.Cell(kRefDes, row)), refdes[row - 1]);
     }
     w.AnswerNextDialog(w.Path("endless.alt"));
-    Click(f.Button2);
+    Click(f.save_alt_button());
     QVERIFY(w.messages().isEmpty());
     QCOMPARE(Bytes(w.ReadFile("endless.alt")), alt);
     OpenBoardAndCheck(w);
@@ -414,9 +387,9 @@ class BadInputTest : public QObject {
     QFETCH(QString, command);
     QFETCH(QString, disk);
     WindowFixture w;
-    TForm1& f = w.form();
+    MainWindowTestAccess& f = w.window();
     const bool alt = command == "Save ALT";
-    QPushButton* save = alt ? f.Button2 : f.Button3;
+    QPushButton* save = alt ? f.save_alt_button() : f.save_map_button();
     const QString target = w.Path(alt ? "disk/board.alt" : "disk/board.mpf");
     std::unique_ptr<SmallDisk> small_disk;
     if (disk == "full") {
@@ -446,7 +419,7 @@ class BadInputTest : public QObject {
 
     QCOMPARE(w.messages(), QStringList({"Error write file"}));
     QCOMPARE(Bytes(w.ReadFile(alt ? "disk/board.alt" : "disk/board.mpf")), Bytes(saved));
-    QCOMPARE(Entries(w.Path("disk")), QStringList({alt ? "board.alt" : "board.mpf"}));
+    QCOMPARE(w.Entries(w.Path("disk")), QStringList({alt ? "board.alt" : "board.mpf"}));
 
     // The window goes on: the same save elsewhere works.
     w.AnswerNextDialog(w.Path(alt ? "big.alt" : "big.mpf"));

@@ -37,43 +37,36 @@ std::string LongBoard(int rows) {
   return netlist + "NETS\n";
 }
 
-std::vector<std::string> Column(WindowFixture& w, int col) {
-  std::vector<std::string> cells;
-  for (int row = 0; row < w.form().StringGrid1->RowCount(); ++row)
-    cells.push_back(w.Cell(col, row));
-  return cells;
-}
-
-void SetPart(TForm1& f, int row, const char* part) {
-  f.StringGrid1->SetCell(kPart, row, part);
+void SetPart(MainWindowTestAccess& f, int row, const char* part) {
+  f.grid()->SetCell(kPart, row, part);
   f.UpdateCounts();
 }
 
 // The box's place as the window computes it from the cell's rectangle, 74 x 20.
-QRect BoxOver(TForm1& f, int row) {
-  const QRect cell = f.StringGrid1->CellRect(kPart, row);
-  return QRect(cell.left() + f.StringGrid1->x() + 1, cell.top() + f.StringGrid1->y() + 1, 74, 20);
+QRect BoxOver(MainWindowTestAccess& f, int row) {
+  const QRect cell = f.grid()->CellRect(kPart, row);
+  return QRect(cell.left() + f.grid()->x() + 1, cell.top() + f.grid()->y() + 1, 74, 20);
 }
 
 // The box stands open, empty and focused, over the Part cell of `row`, and is what the user
 // sees there.
-void CheckBoxOpenOver(TForm1& f, int row) {
-  QVERIFY(f.Edit1->isVisible());
-  QTRY_VERIFY(f.Edit1->hasFocus());
-  QCOMPARE(f.Edit1->text(), QString());
-  QCOMPARE(f.Edit1->geometry(), BoxOver(f, row));
+void CheckBoxOpenOver(MainWindowTestAccess& f, int row) {
+  QVERIFY(f.part_edit()->isVisible());
+  QTRY_VERIFY(f.part_edit()->hasFocus());
+  QCOMPARE(f.part_edit()->text(), QString());
+  QCOMPARE(f.part_edit()->geometry(), BoxOver(f, row));
   const QPoint cell_centre =
-      f.StringGrid1->viewport()->mapTo(&f, f.StringGrid1->CellRect(kPart, row).center());
-  QCOMPARE(f.childAt(cell_centre), f.Edit1);
+      f.grid()->viewport()->mapTo(f.widget(), f.grid()->CellRect(kPart, row).center());
+  QCOMPARE(f.widget()->childAt(cell_centre), f.part_edit());
 }
 
-void CheckCounts(TForm1& f, int no_part, int marked_new) {
-  QCOMPARE(f.StatusBar1->PanelText(1), QStringLiteral("No parts :%1").arg(no_part));
-  QCOMPARE(f.StatusBar1->PanelText(2), QStringLiteral("New :%1").arg(marked_new));
-  QCOMPARE(f.Button5->isVisible(), no_part > 0);
-  QCOMPARE(f.Button6->isVisible(), marked_new > 0);
-  if (no_part == 0) QCOMPARE(f.Button5->text(), QStringLiteral("Find NoPart"));
-  if (marked_new == 0) QCOMPARE(f.Button6->text(), QStringLiteral("Find New"));
+void CheckCounts(MainWindowTestAccess& f, int no_part, int marked_new) {
+  QCOMPARE(f.status_bar()->PanelText(1), QStringLiteral("No parts :%1").arg(no_part));
+  QCOMPARE(f.status_bar()->PanelText(2), QStringLiteral("New :%1").arg(marked_new));
+  QCOMPARE(f.find_no_part_button()->isVisible(), no_part > 0);
+  QCOMPARE(f.find_new_button()->isVisible(), marked_new > 0);
+  if (no_part == 0) QCOMPARE(f.find_no_part_button()->text(), QStringLiteral("Find NoPart"));
+  if (marked_new == 0) QCOMPARE(f.find_new_button()->text(), QStringLiteral("Find New"));
 }
 
 enum class Leave { kClickOnGrid, kTab };
@@ -106,7 +99,7 @@ class EditingTest : public QObject {
  private slots:
   void pickOnFootPrintNamesTheRowAndLowerRowsWithItsFootprint() {
     WindowFixture w;
-    TForm1& f = w.form();
+    MainWindowTestAccess& f = w.window();
     w.OpenNetlist("board.net", kBoard);
     SetPart(f, 1, "OLD");
     SetPart(f, 6, "NEW");
@@ -121,11 +114,11 @@ class EditingTest : public QObject {
     QCOMPARE(w.last_dialog().filter_index, 3);
     QCOMPARE(w.last_dialog().file_name, QStringLiteral(" "));
     QCOMPARE(w.last_dialog().initial_dir, QString());
-    QCOMPARE(f.PartDir, lib);
+    QCOMPARE(f.part_dir(), lib);
     // Rows 3, 6 and 7 carry "SO8 " exactly; row 1 lies above, rows 4 and 5 differ in a blank
     // or in case.
     const std::vector<std::string> parts = {"Part", "OLD", " ", "SO8", " ", " ", "SO8", "SO8"};
-    QCOMPARE(Column(w, kPart), parts);
+    QCOMPARE(w.Column(kPart), parts);
     CheckCounts(f, 3, 0);
 
     // The next pick starts in the folder of this one, with the name preset to a blank again.
@@ -134,7 +127,7 @@ class EditingTest : public QObject {
     w.DoubleClickCell(kFootPrint, 4);
     QCOMPARE(w.last_dialog().initial_dir, lib);
     QCOMPARE(w.last_dialog().file_name, QStringLiteral(" "));
-    QCOMPARE(f.PartDir, other);
+    QCOMPARE(f.part_dir(), other);
     QCOMPARE(w.Cell(kPart, 4), std::string("SO8W"));
     CheckCounts(f, 2, 0);
 
@@ -150,62 +143,62 @@ class EditingTest : public QObject {
 
   void cancelledPickChangesNothing() {
     WindowFixture w;
-    TForm1& f = w.form();
+    MainWindowTestAccess& f = w.window();
     w.OpenNetlist("board.net", kBoard);
     w.AnswerNextDialog(w.Path("lib") + "/DIP14.prt");
     w.DoubleClickCell(kFootPrint, 2);
-    const std::vector<std::string> parts = Column(w, kPart);
-    const QString part_dir = f.PartDir;
+    const std::vector<std::string> parts = w.Column(kPart);
+    const QString part_dir = f.part_dir();
     // Marks the panel: a recount after the cancel would overwrite it.
-    f.StatusBar1->SetPanelText(1, QStringLiteral("unchanged"));
+    f.status_bar()->SetPanelText(1, QStringLiteral("unchanged"));
 
     w.CancelNextDialog();
     w.DoubleClickCell(kFootPrint, 1);
     QCOMPARE(w.dialogs_shown(), 3);
     QCOMPARE(w.last_dialog().initial_dir, part_dir);
-    QCOMPARE(Column(w, kPart), parts);
-    QCOMPARE(f.PartDir, part_dir);
-    QCOMPARE(f.StatusBar1->PanelText(1), QStringLiteral("unchanged"));
-    QVERIFY(f.Button5->isVisible());
+    QCOMPARE(w.Column(kPart), parts);
+    QCOMPARE(f.part_dir(), part_dir);
+    QCOMPARE(f.status_bar()->PanelText(1), QStringLiteral("unchanged"));
+    QVERIFY(f.find_no_part_button()->isVisible());
   }
 
   void doubleClickReachesTheGridAsPressThenDoubleClick() {
     WindowFixture w;
-    TForm1& f = w.form();
+    MainWindowTestAccess& f = w.window();
     w.OpenNetlist("board.net", kBoard);
     MouseEventLog log;
-    f.StringGrid1->viewport()->installEventFilter(&log);
+    f.grid()->viewport()->installEventFilter(&log);
     w.DoubleClickCell(kPart, 3);
     const std::vector<QEvent::Type> expected = {
         QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
         QEvent::MouseButtonRelease};
     QCOMPARE(log.types, expected);
-    QCOMPARE(f.StringGrid1->Col(), kPart);
-    QCOMPARE(f.StringGrid1->Row(), 3);
+    QCOMPARE(f.grid()->Col(), kPart);
+    QCOMPARE(f.grid()->Row(), 3);
     CheckBoxOpenOver(f, 3);
 
     // A double-click event alone, without its press, still selects the cell before the box opens.
     w.Press(Qt::Key_Tab);
     log.types.clear();
-    QTest::mouseDClick(f.StringGrid1->viewport(), Qt::LeftButton, Qt::NoModifier,
+    QTest::mouseDClick(f.grid()->viewport(), Qt::LeftButton, Qt::NoModifier,
                        w.CellCentre(kPart, 5));
     QCOMPARE(log.types, std::vector<QEvent::Type>{QEvent::MouseButtonDblClick});
-    QCOMPARE(f.StringGrid1->Row(), 5);
+    QCOMPARE(f.grid()->Row(), 5);
     CheckBoxOpenOver(f, 5);
   }
 
   void editBoxOpensEmptyOverThePartCell() {
     WindowFixture w;
-    TForm1& f = w.form();
+    MainWindowTestAccess& f = w.window();
     w.OpenNetlist("board.net", kBoard);
     SetPart(f, 7, "OLD");
-    QCOMPARE(f.Edit1->text(), QStringLiteral("Edit1"));
+    QCOMPARE(f.part_edit()->text(), QStringLiteral("Edit1"));
     for (int row : {1, 7}) {
       w.DoubleClickCell(kPart, row);
-      QCOMPARE(f.StringGrid1->Col(), kPart);
-      QCOMPARE(f.StringGrid1->Row(), row);
+      QCOMPARE(f.grid()->Col(), kPart);
+      QCOMPARE(f.grid()->Row(), row);
       CheckBoxOpenOver(f, row);
-      QCOMPARE(f.Edit1->size(), QSize(74, 20));
+      QCOMPARE(f.part_edit()->size(), QSize(74, 20));
       // Nothing is stored while the box is open; the cell's part is not copied into it.
       QCOMPARE(w.Cell(kPart, 7), std::string("OLD"));
       w.Press(Qt::Key_Tab);
@@ -244,17 +237,17 @@ class EditingTest : public QObject {
     QFETCH(int, marked_new);
 
     WindowFixture w;
-    TForm1& f = w.form();
+    MainWindowTestAccess& f = w.window();
     w.OpenNetlist("board.net", kBoard);
     SetPart(f, 2, "OLD");
-    const std::vector<std::string> footprints = Column(w, kFootPrint);
-    std::vector<std::string> parts = Column(w, kPart);
+    const std::vector<std::string> footprints = w.Column(kFootPrint);
+    std::vector<std::string> parts = w.Column(kPart);
 
     w.DoubleClickCell(kPart, 2);
     CheckBoxOpenOver(f, 2);
     w.Type(typed);
-    QCOMPARE(f.Edit1->text(), shown);
-    QCOMPARE(f.StringGrid1->Row(), 2);  // keys typed into the box do not reach the grid
+    QCOMPARE(f.part_edit()->text(), shown);
+    QCOMPARE(f.grid()->Row(), 2);  // keys typed into the box do not reach the grid
     QCOMPARE(w.Cell(kPart, 2), std::string("OLD"));
 
     if (leave == Leave::kTab) {
@@ -262,20 +255,51 @@ class EditingTest : public QObject {
     } else {
       w.ClickCell(kFootPrint, 5);
       // The store comes first, then the grid's own handling of the press.
-      QCOMPARE(f.StringGrid1->Row(), 5);
-      QCOMPARE(f.StringGrid1->Col(), kFootPrint);
+      QCOMPARE(f.grid()->Row(), 5);
+      QCOMPARE(f.grid()->Col(), kFootPrint);
     }
-    QVERIFY(f.Edit1->isHidden());
-    QVERIFY(f.StringGrid1->hasFocus());
+    QVERIFY(f.part_edit()->isHidden());
+    QVERIFY(f.grid()->hasFocus());
     parts[2] = stored.toStdString();
-    QCOMPARE(Column(w, kPart), parts);
-    QCOMPARE(Column(w, kFootPrint), footprints);
+    QCOMPARE(w.Column(kPart), parts);
+    QCOMPARE(w.Column(kFootPrint), footprints);
     CheckCounts(f, no_part, marked_new);
+  }
+
+  // Switching to another program is no end of the edit: the box stays open with its text, and
+  // the edit goes on when the user comes back.
+  void editGoesOnAcrossASwitchToAnotherWindow() {
+    WindowFixture w;
+    MainWindowTestAccess& f = w.window();
+    w.OpenNetlist("board.net", kBoard);
+    SetPart(f, 2, "OLD");
+
+    w.DoubleClickCell(kPart, 2);
+    CheckBoxOpenOver(f, 2);
+    w.Type("LM3");
+
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("another program"));
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QVERIFY(!f.part_edit()->hasFocus());
+    QVERIFY(f.part_edit()->isVisible());
+    QCOMPARE(f.part_edit()->text(), QStringLiteral("LM3"));
+    QCOMPARE(w.Cell(kPart, 2), std::string("OLD"));
+
+    f.widget()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.widget()));
+    QTRY_VERIFY(f.part_edit()->hasFocus());
+    w.Type("58");
+    w.Press(Qt::Key_Tab);
+    QVERIFY(f.part_edit()->isHidden());
+    QCOMPARE(w.Cell(kPart, 2), std::string("LM358"));
   }
 
   void doubleClickOnAnotherPartCellStoresThenOpensAnEmptyBox() {
     WindowFixture w;
-    TForm1& f = w.form();
+    MainWindowTestAccess& f = w.window();
     w.OpenNetlist("board.net", kBoard);
     w.DoubleClickCell(kPart, 1);
     w.Type("NEW1");
@@ -315,31 +339,31 @@ class EditingTest : public QObject {
     QFETCH(int, row);
     QFETCH(int, rows_down);
     WindowFixture w;
-    TForm1& f = w.form();
+    MainWindowTestAccess& f = w.window();
     w.OpenNetlist("board.net", kBoard);
     std::vector<std::vector<std::string>> cells;
-    for (int c = 0; c < 5; ++c) cells.push_back(Column(w, c));
-    const QString panel1 = f.StatusBar1->PanelText(1);
+    for (int c = 0; c < 5; ++c) cells.push_back(w.Column(c));
+    const QString panel1 = f.status_bar()->PanelText(1);
 
     w.AnswerNextDialog(w.Path("lib") + "/SO8.prt");  // would be taken by a wrong pick
     const QPoint at = w.CellCentre(col, row) + QPoint(0, rows_down * 21);
-    QVERIFY(f.StringGrid1->viewport()->rect().contains(at));
+    QVERIFY(f.grid()->viewport()->rect().contains(at));
     const int dialogs = w.dialogs_shown();
     w.DoubleClickGrid(at);
 
     QCOMPARE(w.dialogs_shown(), dialogs);
-    QVERIFY(f.Edit1->isHidden());
-    QVERIFY(f.StringGrid1->hasFocus());
-    for (int c = 0; c < 5; ++c) QCOMPARE(Column(w, c), cells[c]);
-    QCOMPARE(f.StatusBar1->PanelText(1), panel1);
-    QVERIFY(f.PartDir.isEmpty());
+    QVERIFY(f.part_edit()->isHidden());
+    QVERIFY(f.grid()->hasFocus());
+    for (int c = 0; c < 5; ++c) QCOMPARE(w.Column(c), cells[c]);
+    QCOMPARE(f.status_bar()->PanelText(1), panel1);
+    QVERIFY(f.part_dir().isEmpty());
   }
 
   void afterScrollingTheCellUnderThePointerIsTheOneDoubleClicked() {
     WindowFixture w;
-    TForm1& f = w.form();
+    MainWindowTestAccess& f = w.window();
     w.OpenNetlist("long.net", LongBoard(200));
-    ui::StringGrid* g = f.StringGrid1;
+    ui::StringGrid* g = f.grid();
     w.ClickCell(kFootPrint, 1);
     QVERIFY(g->hasFocus());
     for (int i = 0; i < 5; ++i) w.Press(Qt::Key_PageDown);
@@ -381,9 +405,9 @@ class EditingTest : public QObject {
   void scrollingTheGridEndsTheEditBeforeTheRowsMove() {
     QFETCH(bool, by_wheel);
     WindowFixture w;
-    TForm1& f = w.form();
+    MainWindowTestAccess& f = w.window();
     w.OpenNetlist("long.net", LongBoard(200));
-    ui::StringGrid* g = f.StringGrid1;
+    ui::StringGrid* g = f.grid();
     w.DoubleClickCell(kPart, 3);
     w.Type("X");
 
@@ -397,13 +421,13 @@ class EditingTest : public QObject {
     } else {
       QScrollBar* bar = g->verticalScrollBar();
       const QPoint below_handle(bar->width() / 2, bar->height() - 30);
-      QTest::mouseClick(f.windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                        bar->mapTo(&f, below_handle));
+      QTest::mouseClick(f.widget()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                        bar->mapTo(f.widget(), below_handle));
     }
 
     // Had the box stayed open, it would now stand over another row than the one it stores into.
     QVERIFY(g->TopRow() > 1);
-    QVERIFY(f.Edit1->isHidden());
+    QVERIFY(f.part_edit()->isHidden());
     QCOMPARE(w.Cell(kPart, 3), std::string("X"));
     QVERIFY(g->hasFocus());
     CheckCounts(f, 199, 0);
@@ -420,9 +444,9 @@ class EditingTest : public QObject {
     QFETCH(bool, by_keyboard);
     QFETCH(int, current_row);
     WindowFixture w;
-    TForm1& f = w.form();
+    MainWindowTestAccess& f = w.window();
     w.OpenNetlist("board.net", kBoard);
-    ui::StringGrid* g = f.StringGrid1;
+    ui::StringGrid* g = f.grid();
     if (by_keyboard) {
       w.ClickCell(kFootPrint, 1);
       for (int row = 1; row < current_row; ++row) w.Press(Qt::Key_Down);
@@ -432,8 +456,8 @@ class EditingTest : public QObject {
     }
     QCOMPARE(g->Row(), current_row);
     QCOMPARE(g->Col(), kPart);
-    const std::vector<std::string> footprints = Column(w, kFootPrint);
-    std::vector<std::string> parts = Column(w, kPart);
+    const std::vector<std::string> footprints = w.Column(kFootPrint);
+    std::vector<std::string> parts = w.Column(kPart);
 
     // Shift extends the selection: the current cell stays where it was, the box opens over row 4.
     w.DoubleClickCell(kPart, 4, Qt::ShiftModifier);
@@ -443,8 +467,8 @@ class EditingTest : public QObject {
     w.Press(Qt::Key_Tab);
 
     parts[4] = "U4PART";
-    QCOMPARE(Column(w, kPart), parts);
-    QCOMPARE(Column(w, kFootPrint), footprints);
+    QCOMPARE(w.Column(kPart), parts);
+    QCOMPARE(w.Column(kFootPrint), footprints);
     CheckCounts(f, 6, 0);
   }
 };

@@ -44,32 +44,12 @@ const char kBoardAlt[] =
 
 const QString kEightBlanks = QStringLiteral("        ");
 
-// Bytes as QTest prints them on a failure, escapes included.
-QByteArray Bytes(const std::string& s) {
-  return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
-}
-
 void SetParts(WindowFixture& w, const std::vector<std::string>& parts) {
   for (size_t i = 0; i < parts.size(); ++i) {
-    w.form().StringGrid1->Table().SetCell(kPart, static_cast<int>(i) + 1, parts[i]);
+    w.window().grid()->Table().SetCell(kPart, static_cast<int>(i) + 1, parts[i]);
   }
-  w.form().StringGrid1->TableChanged();
+  w.window().grid()->TableChanged();
 }
-
-std::vector<std::string> Parts(WindowFixture& w) {
-  std::vector<std::string> parts;
-  for (int row = 1; row < w.form().StringGrid1->RowCount(); ++row)
-    parts.push_back(w.Cell(kPart, row));
-  return parts;
-}
-
-// Everything in the test's folder, temporary files of a save included.
-QStringList FolderEntries(const WindowFixture& w) {
-  return QDir(w.Path(QString()))
-      .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
 // Makes a file unwritable for whoever runs the test: permission bits for a user, the immutable
 // attribute for root, whom permission bits do not stop. Undone when it goes.
@@ -127,32 +107,32 @@ class FileCommandsTest : public QObject {
 
   void saveAltNextToTheNetlist() {
     WindowFixture w;
-    TForm1& f = w.form();
+    MainWindowTestAccess& f = w.window();
     w.OpenNetlist("board.v2.net", kBoard);
     SetParts(w, {"DIP14X", " ", "SO8X"});
     w.WriteFile("board.alt", "an older ALT, replaced without a question\r\n");
 
     w.AnswerNextDialog(w.Path("board.alt"));
-    Click(f.Button2);
+    Click(f.save_alt_button());
 
     QCOMPARE(w.last_dialog().kind, ui::FileDialog::Kind::kSave);
     QCOMPARE(w.last_dialog().filter_index, 1);
     QCOMPARE(w.last_dialog().file_name, QStringLiteral("board"));
-    QCOMPARE(w.last_dialog().initial_dir, f.WorkDir);
+    QCOMPARE(w.last_dialog().initial_dir, f.work_dir());
     QCOMPARE(w.last_dialog().default_ext, QStringLiteral("alt"));
     QVERIFY(w.messages().isEmpty());
     QCOMPARE(Bytes(w.ReadFile("board.alt")), QByteArray(kBoardAlt));
     QCOMPARE(Bytes(w.ReadFile("board.v2.net")), QByteArray(kBoard));
-    QCOMPARE(f.StaticText2->text(), QStringLiteral("board"));
-    QCOMPARE(FolderEntries(w), QStringList({"board.alt", "board.v2.net"}));
+    QCOMPARE(f.alt_name_field()->text(), QStringLiteral("board"));
+    QCOMPARE(w.Entries(), QStringList({"board.alt", "board.v2.net"}));
     // The table and the counts stay as they were.
-    QCOMPARE(Parts(w), std::vector<std::string>({"DIP14X", " ", "SO8X"}));
-    QCOMPARE(f.StatusBar1->PanelText(1), QStringLiteral("No parts :3"));
+    QCOMPARE(w.Parts(), std::vector<std::string>({"DIP14X", " ", "SO8X"}));
+    QCOMPARE(f.status_bar()->PanelText(1), QStringLiteral("No parts :3"));
   }
 
   void saveAltIntoAnotherFolderReadsTheNetlistItOpened() {
     WindowFixture w;
-    TForm1& f = w.form();
+    MainWindowTestAccess& f = w.window();
     w.OpenNetlist("board.net", kBoard);
     SetParts(w, {"DIP14X", " ", "SO8X"});
     // A different netlist of the same name where the ALT goes, which is also the current folder.
@@ -162,25 +142,25 @@ class FileCommandsTest : public QObject {
     QDir::setCurrent(w.Path("out"));
 
     w.AnswerNextDialog(w.Path("out/board.ALT.old"));
-    Click(f.Button2);
+    Click(f.save_alt_button());
     QDir::setCurrent(before);
 
     QVERIFY(w.messages().isEmpty());
     QCOMPARE(Bytes(w.ReadFile("out/board.ALT.old")), QByteArray(kBoardAlt));
-    QCOMPARE(f.StaticText2->text(), QStringLiteral("board"));
-    QCOMPARE(f.WorkDir, w.Path(QString()) + QLatin1Char('/'));
+    QCOMPARE(f.alt_name_field()->text(), QStringLiteral("board"));
+    QCOMPARE(f.work_dir(), w.Path(QString()) + QLatin1Char('/'));
   }
 
   void saveAltRefusesToReplaceItsNetlist() {
     WindowFixture w;
-    TForm1& f = w.form();
+    MainWindowTestAccess& f = w.window();
     w.OpenNetlist("board.net", kBoard);
     QVERIFY(QDir().mkpath(w.Path("sub")));
     QVERIFY(QFile::link(w.Path("board.net"), w.Path("link.alt")));
     const QString targets[] = {w.Path("board.net"), w.Path("link.alt"), w.Path("sub/../board.net")};
     for (const QString& target : targets) {
       w.AnswerNextDialog(target);
-      Click(f.Button2);
+      Click(f.save_alt_button());
     }
     QCOMPARE(w.messages().size(), 3);
     for (const QString& message : w.messages()) {
@@ -189,7 +169,7 @@ class FileCommandsTest : public QObject {
     }
     QCOMPARE(Bytes(w.ReadFile("board.net")), QByteArray(kBoard));
     QVERIFY(QFileInfo(w.Path("link.alt")).isSymLink());
-    QCOMPARE(FolderEntries(w), QStringList({"board.net", "link.alt", "sub"}));
+    QCOMPARE(w.Entries(), QStringList({"board.net", "link.alt", "sub"}));
   }
 
   void saveAltReportsAFileItCannotOpen_data() {
@@ -206,7 +186,7 @@ class FileCommandsTest : public QObject {
     QFETCH(QString, target);
     QFETCH(QString, trouble);
     WindowFixture w;
-    TForm1& f = w.form();
+    MainWindowTestAccess& f = w.window();
     w.OpenNetlist("board.net", kBoard);
     const std::string old_alt = "PARTS\r\nOLD  =  U1;\r\n";
     std::unique_ptr<UnwritableFile> unwritable;
@@ -216,39 +196,39 @@ class FileCommandsTest : public QObject {
       if (!unwritable->made()) QSKIP("cannot make a file unwritable for this user here");
     }
     if (trouble == "netlist gone") QVERIFY(QFile::remove(w.Path("board.net")));
-    const QStringList entries = FolderEntries(w);
+    const QStringList entries = w.Entries();
 
     w.AnswerNextDialog(w.Path(target));
-    Click(f.Button2);
+    Click(f.save_alt_button());
 
     QCOMPARE(w.messages(), QStringList({"Error open file"}));
     QCOMPARE(Bytes(w.ReadFile(target)),
              Bytes(trouble == "read-only" ? old_alt : std::string("<missing>")));
-    QCOMPARE(FolderEntries(w), entries);
+    QCOMPARE(w.Entries(), entries);
     // The name field shows the chosen name even when the save then fails.
-    QCOMPARE(f.StaticText2->text(), QStringLiteral("board"));
+    QCOMPARE(f.alt_name_field()->text(), QStringLiteral("board"));
   }
 
   void saveAltWriteFailureKeepsTheOldAlt() {
     WindowFixture w;
-    TForm1& f = w.form();
+    MainWindowTestAccess& f = w.window();
     w.OpenNetlist("board.net", kBoard);
     SetParts(w, {"DIP14X", " ", "SO8X"});
     const std::string old_alt = "PARTS\r\nOLD  =  U1;\r\n\r\nNETS\r\n";
     w.WriteFile("board.alt", old_alt);
-    const QStringList entries = FolderEntries(w);
+    const QStringList entries = w.Entries();
 
     tavrino::SetSaveFaultForTesting(true);
     w.AnswerNextDialog(w.Path("board.alt"));
-    Click(f.Button2);
+    Click(f.save_alt_button());
 
     QCOMPARE(w.messages(), QStringList({"Error write file"}));
     QCOMPARE(Bytes(w.ReadFile("board.alt")), Bytes(old_alt));
-    QCOMPARE(FolderEntries(w), entries);
+    QCOMPARE(w.Entries(), entries);
 
     // Once the disk has room again the same save goes through.
     w.AnswerNextDialog(w.Path("board.alt"));
-    Click(f.Button2);
+    Click(f.save_alt_button());
     QCOMPARE(w.messages().size(), 1);
     QCOMPARE(Bytes(w.ReadFile("board.alt")), QByteArray(kBoardAlt));
   }
@@ -257,7 +237,7 @@ class FileCommandsTest : public QObject {
 
   void mapRoundTripGivesEveryPartBack() {
     WindowFixture w;
-    TForm1& f = w.form();
+    MainWindowTestAccess& f = w.window();
     const std::string netlist =
         "PARTS\n"
         "DIP14 = U1;a\n"
@@ -267,13 +247,13 @@ class FileCommandsTest : public QObject {
         "R0805 = R2\n"
         "NETS\n";
     w.OpenNetlist("board.net", netlist);
-    const QString work_dir = f.WorkDir;
+    const QString work_dir = f.work_dir();
     const std::vector<std::string> parts = {"7400", "A:B", " ", "NEW", ":X=1"};
     SetParts(w, parts);
     QVERIFY(QDir().mkpath(w.Path("maps")));
 
     w.AnswerNextDialog(w.Path("maps/board.mpf"));
-    Click(f.Button3);
+    Click(f.save_map_button());
     QCOMPARE(w.last_dialog().kind, ui::FileDialog::Kind::kSave);
     QCOMPARE(w.last_dialog().filter_index, 2);
     QCOMPARE(w.last_dialog().file_name, QStringLiteral("board"));
@@ -285,17 +265,17 @@ class FileCommandsTest : public QObject {
                                     " U3=   :SO8 \r\n"
                                     " R1=NEW  :R0805 \r\n"
                                     " R2=:X=1  :R0805 \r\n"));
-    QCOMPARE(f.StaticText3->text(), QStringLiteral("board"));
-    QCOMPARE(f.WorkDir, work_dir);
+    QCOMPARE(f.map_name_field()->text(), QStringLiteral("board"));
+    QCOMPARE(f.work_dir(), work_dir);
 
     // Into a fresh table of the same netlist, twice over: the parts come back as they were.
     for (int round = 0; round < 2; ++round) {
       w.OpenNetlist("board.net", netlist);
       w.AnswerNextDialog(w.Path("maps/board.mpf"));
-      Click(f.Button4);
-      QCOMPARE(Parts(w), parts);
+      Click(f.load_map_button());
+      QCOMPARE(w.Parts(), parts);
       w.AnswerNextDialog(w.Path("maps/board.mpf"));
-      Click(f.Button3);
+      Click(f.save_map_button());
       QCOMPARE(Bytes(w.ReadFile("maps/board.mpf")), Bytes(map));
     }
     QVERIFY(w.messages().isEmpty());
@@ -303,49 +283,49 @@ class FileCommandsTest : public QObject {
 
   void loadMpfMergesAndRecounts() {
     WindowFixture w;
-    TForm1& f = w.form();
+    MainWindowTestAccess& f = w.window();
     w.OpenNetlist("board.net", kBoard);
-    QCOMPARE(f.Button6->text(), QStringLiteral("Find New"));
+    QCOMPARE(f.find_new_button()->text(), QStringLiteral("Find New"));
     QVERIFY(QDir().mkpath(w.Path("older rev")));
     // U1 keeps its part, U2's footprint changed, U3 is not in the map.
     w.WriteFile("older rev/board.v1.mpf", " U1=7400  :DIP14 \r\n U2=7404  :SO14 \r\n");
 
     w.AnswerNextDialog(w.Path("older rev/board.v1.mpf"));
-    Click(f.Button4);
+    Click(f.load_map_button());
 
     QCOMPARE(w.last_dialog().kind, ui::FileDialog::Kind::kOpen);
     QCOMPARE(w.last_dialog().filter_index, 2);
     QCOMPARE(w.last_dialog().file_name, QStringLiteral("board"));
     QCOMPARE(w.last_dialog().initial_dir, w.Path(QString()) + QLatin1Char('/'));
     QVERIFY(w.messages().isEmpty());
-    QCOMPARE(Parts(w), std::vector<std::string>({"7400", "NEW", " "}));
-    QCOMPARE(f.WorkDir, w.Path("older rev") + QLatin1Char('/'));
-    QCOMPARE(f.StaticText3->text(), QStringLiteral("board"));
-    QCOMPARE(f.StatusBar1->PanelText(1), QStringLiteral("No parts :1"));
-    QCOMPARE(f.StatusBar1->PanelText(2), QStringLiteral("New :1"));
-    QVERIFY(f.Button5->isVisible());
-    QCOMPARE(f.Button5->text(), QStringLiteral("Find NoParts"));
-    QVERIFY(f.Button6->isVisible());
-    QCOMPARE(f.Button6->text(), QStringLiteral("Find New"));
-    QCOMPARE(f.StatusBar1->PanelText(0), QStringLiteral("Components : 3"));
+    QCOMPARE(w.Parts(), std::vector<std::string>({"7400", "NEW", " "}));
+    QCOMPARE(f.work_dir(), w.Path("older rev") + QLatin1Char('/'));
+    QCOMPARE(f.map_name_field()->text(), QStringLiteral("board"));
+    QCOMPARE(f.status_bar()->PanelText(1), QStringLiteral("No parts :1"));
+    QCOMPARE(f.status_bar()->PanelText(2), QStringLiteral("New :1"));
+    QVERIFY(f.find_no_part_button()->isVisible());
+    QCOMPARE(f.find_no_part_button()->text(), QStringLiteral("Find NoParts"));
+    QVERIFY(f.find_new_button()->isVisible());
+    QCOMPARE(f.find_new_button()->text(), QStringLiteral("Find New"));
+    QCOMPARE(f.status_bar()->PanelText(0), QStringLiteral("Components : 3"));
 
     // A map that settles every row hides both buttons; a name without "." shows no base name.
     w.WriteFile("older rev/final", " U1=7400  :DIP14 \n U2=7404  :DIP14 \n U3=LM358  :SO8 ");
     w.AnswerNextDialog(w.Path("older rev/final"));
-    Click(f.Button4);
+    Click(f.load_map_button());
     QCOMPARE(w.last_dialog().initial_dir, w.Path("older rev") + QLatin1Char('/'));
-    QCOMPARE(Parts(w), std::vector<std::string>({"7400", "7404", "LM358"}));
-    QCOMPARE(f.StaticText3->text(), QString());
-    QCOMPARE(f.StatusBar1->PanelText(1), QStringLiteral("No parts :0"));
-    QCOMPARE(f.StatusBar1->PanelText(2), QStringLiteral("New :0"));
-    QVERIFY(f.Button5->isHidden());
-    QCOMPARE(f.Button5->text(), QStringLiteral("Find NoPart"));
-    QVERIFY(f.Button6->isHidden());
+    QCOMPARE(w.Parts(), std::vector<std::string>({"7400", "7404", "LM358"}));
+    QCOMPARE(f.map_name_field()->text(), QString());
+    QCOMPARE(f.status_bar()->PanelText(1), QStringLiteral("No parts :0"));
+    QCOMPARE(f.status_bar()->PanelText(2), QStringLiteral("New :0"));
+    QVERIFY(f.find_no_part_button()->isHidden());
+    QCOMPARE(f.find_no_part_button()->text(), QStringLiteral("Find NoPart"));
+    QVERIFY(f.find_new_button()->isHidden());
   }
 
   void mapFilesThatCannotBeOpenedOrWritten() {
     WindowFixture w;
-    TForm1& f = w.form();
+    MainWindowTestAccess& f = w.window();
     w.OpenNetlist("board.net", kBoard);
     // Parts set behind the counts' back: panel 1 changes only if something recounts.
     SetParts(w, {"7400", "7404", "LM358"});
@@ -354,41 +334,41 @@ class FileCommandsTest : public QObject {
 
     // Load MPF of a file that is not there: table and counts stay, the name and folder move.
     w.AnswerNextDialog(w.Path("gone/missing.mpf"));
-    Click(f.Button4);
+    Click(f.load_map_button());
     QCOMPARE(w.messages(), QStringList({"Error open file"}));
-    QCOMPARE(Parts(w), std::vector<std::string>({"7400", "7404", "LM358"}));
-    QCOMPARE(f.StatusBar1->PanelText(1), QStringLiteral("No parts :3"));
-    QCOMPARE(f.StaticText3->text(), QStringLiteral("missing"));
-    QCOMPARE(f.WorkDir, w.Path("gone") + QLatin1Char('/'));
+    QCOMPARE(w.Parts(), std::vector<std::string>({"7400", "7404", "LM358"}));
+    QCOMPARE(f.status_bar()->PanelText(1), QStringLiteral("No parts :3"));
+    QCOMPARE(f.map_name_field()->text(), QStringLiteral("missing"));
+    QCOMPARE(f.work_dir(), w.Path("gone") + QLatin1Char('/'));
 
     // Save MPF into a folder that is not there.
     w.AnswerNextDialog(w.Path("gone/board.mpf"));
-    Click(f.Button3);
+    Click(f.save_map_button());
     QCOMPARE(w.messages().size(), 2);
     QCOMPARE(w.messages().last(), QStringLiteral("Error open file"));
     QVERIFY(!QFileInfo::exists(w.Path("gone")));
 
     // Save MPF that fails half way: the old map stays as it was, no temporary file is left.
-    const QStringList entries = FolderEntries(w);
+    const QStringList entries = w.Entries();
     tavrino::SetSaveFaultForTesting(true);
     w.AnswerNextDialog(w.Path("board.mpf"));
-    Click(f.Button3);
+    Click(f.save_map_button());
     QCOMPARE(w.messages().size(), 3);
     QCOMPARE(w.messages().last(), QStringLiteral("Error write file"));
     QCOMPARE(Bytes(w.ReadFile("board.mpf")), Bytes(old_map));
-    QCOMPARE(FolderEntries(w), entries);
-    QCOMPARE(f.StaticText3->text(), QStringLiteral("board"));
+    QCOMPARE(w.Entries(), entries);
+    QCOMPARE(f.map_name_field()->text(), QStringLiteral("board"));
   }
 
   // --- All three dialogs ---
 
   void cancelledDialogsChangeNothing() {
     WindowFixture w;
-    TForm1& f = w.form();
+    MainWindowTestAccess& f = w.window();
     w.OpenNetlist("board.net", kBoard);
-    const QString work_dir = f.WorkDir;
-    const QStringList entries = FolderEntries(w);
-    const std::vector<std::string> parts = Parts(w);
+    const QString work_dir = f.work_dir();
+    const QStringList entries = w.Entries();
+    const std::vector<std::string> parts = w.Parts();
     // Save MPF first, so that Save ALT has to put its own extension back.
     const struct {
       QPushButton* button;
@@ -396,11 +376,11 @@ class FileCommandsTest : public QObject {
       int filter_index;
       const char* default_ext;
     } commands[] = {
-        {f.Button3, ui::FileDialog::Kind::kSave, 2, "mpf"},
-        {f.Button2, ui::FileDialog::Kind::kSave, 1, "alt"},
-        {f.Button4, ui::FileDialog::Kind::kOpen, 2, ""},
-        {f.Button3, ui::FileDialog::Kind::kSave, 2, "mpf"},
-        {f.Button2, ui::FileDialog::Kind::kSave, 1, "alt"},
+        {f.save_map_button(), ui::FileDialog::Kind::kSave, 2, "mpf"},
+        {f.save_alt_button(), ui::FileDialog::Kind::kSave, 1, "alt"},
+        {f.load_map_button(), ui::FileDialog::Kind::kOpen, 2, ""},
+        {f.save_map_button(), ui::FileDialog::Kind::kSave, 2, "mpf"},
+        {f.save_alt_button(), ui::FileDialog::Kind::kSave, 1, "alt"},
     };
     int shown = w.dialogs_shown();
     for (const auto& c : commands) {
@@ -414,11 +394,11 @@ class FileCommandsTest : public QObject {
       QCOMPARE(w.last_dialog().initial_dir, work_dir);
     }
     QVERIFY(w.messages().isEmpty());
-    QCOMPARE(FolderEntries(w), entries);
-    QCOMPARE(Parts(w), parts);
-    QCOMPARE(f.WorkDir, work_dir);
-    QCOMPARE(f.StaticText2->text(), kEightBlanks);
-    QCOMPARE(f.StaticText3->text(), kEightBlanks);
+    QCOMPARE(w.Entries(), entries);
+    QCOMPARE(w.Parts(), parts);
+    QCOMPARE(f.work_dir(), work_dir);
+    QCOMPARE(f.alt_name_field()->text(), kEightBlanks);
+    QCOMPARE(f.map_name_field()->text(), kEightBlanks);
   }
 };
 

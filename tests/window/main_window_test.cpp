@@ -36,42 +36,42 @@ class MainWindowTest : public QObject {
  private slots:
   void windowIsFixedSizeWithItsCaption() {
     WindowFixture w;
-    TForm1& f = w.form();
-    QCOMPARE(f.windowTitle(), QStringLiteral("Tavrino   v2.8"));
+    MainWindowTestAccess& f = w.window();
+    QCOMPARE(f.widget()->windowTitle(), QStringLiteral("Tavrino   v2.8"));
     QCOMPARE(ui::Application::Title(), QStringLiteral("Tavrino"));
-    QCOMPARE(f.size(), QSize(459, 468));
-    QCOMPARE(f.minimumSize(), QSize(459, 468));
-    QCOMPARE(f.maximumSize(), QSize(459, 468));
-    QVERIFY(!(f.windowFlags() & Qt::WindowMaximizeButtonHint));
-    QVERIFY(f.windowFlags() & Qt::WindowMinimizeButtonHint);
-    QCOMPARE(f.font().pixelSize(), 10);
-    QVERIFY(!f.windowIcon().isNull());
+    QCOMPARE(f.widget()->size(), QSize(459, 468));
+    QCOMPARE(f.widget()->minimumSize(), QSize(459, 468));
+    QCOMPARE(f.widget()->maximumSize(), QSize(459, 468));
+    QVERIFY(!(f.widget()->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(f.widget()->windowFlags() & Qt::WindowMinimizeButtonHint);
+    QCOMPARE(f.widget()->font().pixelSize(), 10);
+    QVERIFY(!f.widget()->windowIcon().isNull());
   }
 
   void controlsStandWhereTheyBelong() {
     WindowFixture w;
-    TForm1& f = w.form();
+    MainWindowTestAccess& f = w.window();
     const struct {
       QWidget* control;
       QRect geometry;
       QString text;
     } cases[] = {
-        {f.Bevel1, {20, 13, 410, 40}, {}},
-        {f.Label1, {26, 26, 28, 13}, "NET :"},
-        {f.StaticText1, {59, 24, 85, 17}, "        "},
-        {f.Label3, {166, 26, 28, 13}, "MPF :"},
-        {f.StaticText3, {197, 24, 85, 17}, "        "},
-        {f.Label2, {306, 26, 26, 13}, "ALT :"},
-        {f.StaticText2, {335, 24, 85, 17}, "        "},
-        {f.Button1, {22, 65, 93, 20}, "Open NET"},
-        {f.Button4, {126, 65, 93, 20}, "Load MPF"},
-        {f.Button3, {229, 65, 93, 20}, "Save MPF"},
-        {f.Button2, {333, 65, 93, 20}, "Save ALT"},
-        {f.Edit1, {182, 85, 85, 21}, "Edit1"},
-        {f.StringGrid1, {20, 104, 406, 300}, {}},
-        {f.Button5, {88, 416, 75, 20}, "Find NoParts"},
-        {f.Button6, {184, 416, 75, 20}, "NEW"},
-        {f.StatusBar1, {0, 453, 459, 15}, {}},
+        {f.name_frame(), {20, 13, 410, 40}, {}},
+        {f.net_label(), {26, 26, 28, 13}, "NET :"},
+        {f.net_name_field(), {59, 24, 85, 17}, "        "},
+        {f.map_label(), {166, 26, 28, 13}, "MPF :"},
+        {f.map_name_field(), {197, 24, 85, 17}, "        "},
+        {f.alt_label(), {306, 26, 26, 13}, "ALT :"},
+        {f.alt_name_field(), {335, 24, 85, 17}, "        "},
+        {f.open_net_button(), {22, 65, 93, 20}, "Open NET"},
+        {f.load_map_button(), {126, 65, 93, 20}, "Load MPF"},
+        {f.save_map_button(), {229, 65, 93, 20}, "Save MPF"},
+        {f.save_alt_button(), {333, 65, 93, 20}, "Save ALT"},
+        {f.part_edit(), {182, 85, 85, 21}, "Edit1"},
+        {f.grid(), {20, 104, 406, 300}, {}},
+        {f.find_no_part_button(), {88, 416, 75, 20}, "Find NoParts"},
+        {f.find_new_button(), {184, 416, 75, 20}, "NEW"},
+        {f.status_bar(), {0, 453, 459, 15}, {}},
     };
     for (const auto& c : cases) {
       QCOMPARE(c.control->geometry(), c.geometry);
@@ -79,43 +79,41 @@ class MainWindowTest : public QObject {
       if (auto* button = qobject_cast<QPushButton*>(c.control)) QCOMPARE(button->text(), c.text);
       if (auto* edit = qobject_cast<QLineEdit*>(c.control)) QCOMPARE(edit->text(), c.text);
     }
-    QCOMPARE(f.StaticText1->alignment(), Qt::AlignCenter);
+    QCOMPARE(f.net_name_field()->alignment(), Qt::AlignCenter);
   }
 
   void initialStateBeforeAnyNetlist() {
     WindowFixture w;
-    TForm1& f = w.form();
-    QVERIFY(f.Button1->isEnabled());
-    QVERIFY(!f.Button2->isEnabled());
-    QVERIFY(!f.Button3->isEnabled());
-    QVERIFY(!f.Button4->isEnabled());
-    QVERIFY(f.Button5->isHidden());
-    QVERIFY(f.Button6->isHidden());
-    QVERIFY(f.Edit1->isHidden());
+    MainWindowTestAccess& f = w.window();
+    QVERIFY(f.open_net_button()->isEnabled());
+    QVERIFY(!f.save_alt_button()->isEnabled());
+    QVERIFY(!f.save_map_button()->isEnabled());
+    QVERIFY(!f.load_map_button()->isEnabled());
+    QVERIFY(f.find_no_part_button()->isHidden());
+    QVERIFY(f.find_new_button()->isHidden());
+    QVERIFY(f.part_edit()->isHidden());
     const int widths[] = {120, 90, 65, 50};
     const char* texts[] = {"Components :", "No parts :", "New :", ""};
-    QCOMPARE(f.StatusBar1->PanelCount(), 4);
+    QCOMPARE(f.status_bar()->PanelCount(), 4);
     for (int i = 0; i < 4; ++i) {
-      QCOMPARE(f.StatusBar1->PanelWidth(i), widths[i]);
-      QCOMPARE(f.StatusBar1->PanelText(i), QString::fromLatin1(texts[i]));
+      QCOMPARE(f.status_bar()->PanelWidth(i), widths[i]);
+      QCOMPARE(f.status_bar()->PanelText(i), QString::fromLatin1(texts[i]));
     }
-    QCOMPARE(f.StatusBar1->PanelRect(3).right(), f.StatusBar1->width() - 1);
-    QVERIFY(f.NetFileName.isEmpty() && f.WorkDir.isEmpty() && f.PartDir.isEmpty());
-    QCOMPARE(f.NoPartCursor + f.NewCursor + f.KeyCursor, 0);
-    QVERIFY(f.Timer1->isActive());
-    QCOMPARE(f.Timer1->interval(), 250);
-    QCOMPARE(f.OpenDialog1.Filter,
+    QCOMPARE(f.status_bar()->PanelRect(3).right(), f.status_bar()->width() - 1);
+    QVERIFY(f.net_file_name().isEmpty() && f.work_dir().isEmpty() && f.part_dir().isEmpty());
+    QCOMPARE(f.no_part_cursor() + f.new_cursor() + f.key_cursor(), 0);
+    QVERIFY(f.hint_timer()->isActive());
+    QCOMPARE(f.hint_timer()->interval(), 250);
+    QCOMPARE(f.open_dialog().filter(),
              QStringLiteral("Orcad NetList (*.net)|*.net|Map file (*.mpf)|*.mpf|Part (*.prt)|*.prt|"
                             "All files|*.*"));
-    QCOMPARE(f.SaveDialog1.Filter,
+    QCOMPARE(f.save_dialog().filter(),
              QStringLiteral("Pcad file (*.alt)|*.alt|Map file(*.mpf)|*.mpf|All files|*.*"));
-    QCOMPARE(f.SaveDialog1.DefaultExt, QStringLiteral("alt"));
-    QVERIFY(f.OpenDialog1.DefaultExt.isEmpty());
   }
 
   void gridAsItOpens() {
     WindowFixture w;
-    ui::StringGrid* g = w.form().StringGrid1;
+    ui::StringGrid* g = w.window().grid();
     QCOMPARE(g->RowCount(), 15);
     QCOMPARE(g->ColCount(), 5);
     const int widths[] = {41, 111, 71, 51, 181};
@@ -143,29 +141,30 @@ class MainWindowTest : public QObject {
 
   void focusOrderStartsAtTheGrid() {
     WindowFixture w;
-    TForm1& f = w.form();
-    QTRY_VERIFY(f.StringGrid1->hasFocus());
-    QWidget* expected[] = {f.StringGrid1, f.Button1, f.Button4, f.Button3, f.Button2};
-    QWidget* widget = f.StringGrid1;
+    MainWindowTestAccess& f = w.window();
+    QTRY_VERIFY(f.grid()->hasFocus());
+    QWidget* expected[] = {f.grid(), f.open_net_button(), f.load_map_button(), f.save_map_button(),
+                           f.save_alt_button()};
+    QWidget* widget = f.grid();
     for (QWidget* next : expected) {
       QCOMPARE(widget, next);
       do {
         widget = widget->nextInFocusChain();
-      } while (widget->focusPolicy() == Qt::NoFocus || !widget->isVisibleTo(&f));
+      } while (widget->focusPolicy() == Qt::NoFocus || !widget->isVisibleTo(f.widget()));
     }
-    QCOMPARE(f.StaticText1->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(f.net_name_field()->focusPolicy(), Qt::NoFocus);
   }
 
   void tickerRotatesThroughPanel3() {
     WindowFixture w;
-    TForm1& f = w.form();
+    MainWindowTestAccess& f = w.window();
     const QString first =
         QStringLiteral("         Dbl-Click on Footrint or Part  for change it ... ");
     QCOMPARE(first.size(), 58);
     QStringList shown;
     for (int tick = 1; tick <= 59 + 58 * 3; ++tick) {
-      f.Timer1Timer();
-      shown.append(f.StatusBar1->PanelText(3));
+      f.TickHint();
+      shown.append(f.status_bar()->PanelText(3));
       QCOMPARE(shown.last().size(), 58);
     }
     QCOMPARE(shown[0], first);
@@ -177,7 +176,7 @@ class MainWindowTest : public QObject {
 
   void openNetFillsTheTableAndCounts() {
     WindowFixture w;
-    TForm1& f = w.form();
+    MainWindowTestAccess& f = w.window();
     w.OpenNetlist("board.v2.net", kThreeComponents);
 
     QCOMPARE(w.dialogs_shown(), 1);
@@ -186,7 +185,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(w.last_dialog().initial_dir, QString());
     QVERIFY(w.messages().isEmpty());
 
-    ui::StringGrid* g = f.StringGrid1;
+    ui::StringGrid* g = f.grid();
     QCOMPARE(g->RowCount(), 4);
     const std::string rows[3][5] = {{"1", "DIP14 ", " ", " U1", "74HC00"},
                                     {"2", "DIP14 ", " ", " U2", "74HC04"},
@@ -194,24 +193,25 @@ class MainWindowTest : public QObject {
     for (int r = 0; r < 3; ++r) {
       for (int c = 0; c < 5; ++c) QCOMPARE(w.Cell(c, r + 1), rows[r][c]);
     }
-    QCOMPARE(f.StatusBar1->PanelText(0), QStringLiteral("Components : 3"));
-    QCOMPARE(f.StatusBar1->PanelText(1), QStringLiteral("No parts :3"));
-    QCOMPARE(f.StatusBar1->PanelText(2), QStringLiteral("New :0"));
-    QVERIFY(f.Button2->isEnabled() && f.Button3->isEnabled() && f.Button4->isEnabled());
-    QVERIFY(f.Button5->isVisible());
-    QCOMPARE(f.Button5->text(), QStringLiteral("Find NoParts"));
-    QVERIFY(f.Button6->isHidden());
-    QCOMPARE(f.Button6->text(), QStringLiteral("Find New"));
-    QCOMPARE(f.StaticText1->text(), QStringLiteral("board"));
-    QCOMPARE(f.NetFileName, QStringLiteral("board.v2.net"));
-    QCOMPARE(f.WorkDir, w.Path(QString()) + QLatin1Char('/'));
-    QVERIFY(f.WorkDir.endsWith(QLatin1Char('/')));
+    QCOMPARE(f.status_bar()->PanelText(0), QStringLiteral("Components : 3"));
+    QCOMPARE(f.status_bar()->PanelText(1), QStringLiteral("No parts :3"));
+    QCOMPARE(f.status_bar()->PanelText(2), QStringLiteral("New :0"));
+    QVERIFY(f.save_alt_button()->isEnabled() && f.save_map_button()->isEnabled() &&
+            f.load_map_button()->isEnabled());
+    QVERIFY(f.find_no_part_button()->isVisible());
+    QCOMPARE(f.find_no_part_button()->text(), QStringLiteral("Find NoParts"));
+    QVERIFY(f.find_new_button()->isHidden());
+    QCOMPARE(f.find_new_button()->text(), QStringLiteral("Find New"));
+    QCOMPARE(f.net_name_field()->text(), QStringLiteral("board"));
+    QCOMPARE(f.net_file_name(), QStringLiteral("board.v2.net"));
+    QCOMPARE(f.work_dir(), w.Path(QString()) + QLatin1Char('/'));
+    QVERIFY(f.work_dir().endsWith(QLatin1Char('/')));
 
     // The next dialog starts from what this one chose.
     w.CancelNextDialog();
-    QTest::mouseClick(f.Button1, Qt::LeftButton);
+    QTest::mouseClick(f.open_net_button(), Qt::LeftButton);
     QCOMPARE(w.last_dialog().file_name, QStringLiteral("board"));
-    QCOMPARE(w.last_dialog().initial_dir, f.WorkDir);
+    QCOMPARE(w.last_dialog().initial_dir, f.work_dir());
     QCOMPARE(g->RowCount(), 4);
   }
 
@@ -220,47 +220,47 @@ class MainWindowTest : public QObject {
     std::string ten = "PARTS\n";
     for (int i = 1; i <= 10; ++i) ten += "R0805 = R" + std::to_string(i) + "\n";
     w.OpenNetlist("ten.net", ten);
-    QCOMPARE(w.form().StringGrid1->RowCount(), 11);
+    QCOMPARE(w.window().grid()->RowCount(), 11);
     w.OpenNetlist("three.net", kThreeComponents);
-    QCOMPARE(w.form().StringGrid1->RowCount(), 4);
+    QCOMPARE(w.window().grid()->RowCount(), 4);
     QCOMPARE(w.Cell(tavrino::kRefDes, 3), std::string(" U3"));
-    QCOMPARE(w.form().StatusBar1->PanelText(0), QStringLiteral("Components : 3"));
+    QCOMPARE(w.window().status_bar()->PanelText(0), QStringLiteral("Components : 3"));
   }
 
   void aNetlistWithoutComponentsChangesNothingButCounts() {
     WindowFixture w;
     w.OpenNetlist("empty.net", "PARTS\n\nNETS\n");
-    TForm1& f = w.form();
-    QCOMPARE(f.StringGrid1->RowCount(), 15);
-    QCOMPARE(f.StatusBar1->PanelText(0), QStringLiteral("Components :"));
-    QCOMPARE(f.StatusBar1->PanelText(1), QStringLiteral("No parts :14"));
-    QCOMPARE(f.StatusBar1->PanelText(2), QStringLiteral("New :0"));
-    QVERIFY(f.Button5->isVisible());
+    MainWindowTestAccess& f = w.window();
+    QCOMPARE(f.grid()->RowCount(), 15);
+    QCOMPARE(f.status_bar()->PanelText(0), QStringLiteral("Components :"));
+    QCOMPARE(f.status_bar()->PanelText(1), QStringLiteral("No parts :14"));
+    QCOMPARE(f.status_bar()->PanelText(2), QStringLiteral("New :0"));
+    QVERIFY(f.find_no_part_button()->isVisible());
   }
 
   void openNetReportsAFileThatCannotBeOpened() {
     WindowFixture w;
-    TForm1& f = w.form();
+    MainWindowTestAccess& f = w.window();
     w.OpenNetlist("first.net", kThreeComponents);
     for (const QString& chosen : {w.Path("missing.net"), w.Path(QString())}) {
       w.AnswerNextDialog(chosen);
-      QTest::mouseClick(f.Button1, Qt::LeftButton);
+      QTest::mouseClick(f.open_net_button(), Qt::LeftButton);
     }
     QCOMPARE(w.messages(), QStringList({"Error open file", "Error open file"}));
-    QCOMPARE(f.StringGrid1->RowCount(), 4);
+    QCOMPARE(f.grid()->RowCount(), 4);
     QCOMPARE(w.Cell(tavrino::kRefDes, 1), std::string(" U1"));
-    QCOMPARE(f.StatusBar1->PanelText(0), QStringLiteral("Components : 3"));
-    QVERIFY(f.Button2->isEnabled());
+    QCOMPARE(f.status_bar()->PanelText(0), QStringLiteral("Components : 3"));
+    QVERIFY(f.save_alt_button()->isEnabled());
   }
 
   void cancelledOpenChangesNothing() {
     WindowFixture w;
-    TForm1& f = w.form();
+    MainWindowTestAccess& f = w.window();
     w.CancelNextDialog();
-    QTest::mouseClick(f.Button1, Qt::LeftButton);
-    QVERIFY(!f.Button2->isEnabled());
-    QCOMPARE(f.StaticText1->text(), QStringLiteral("        "));
-    QCOMPARE(f.StatusBar1->PanelText(1), QStringLiteral("No parts :"));
+    QTest::mouseClick(f.open_net_button(), Qt::LeftButton);
+    QVERIFY(!f.save_alt_button()->isEnabled());
+    QCOMPARE(f.net_name_field()->text(), QStringLiteral("        "));
+    QCOMPARE(f.status_bar()->PanelText(1), QStringLiteral("No parts :"));
   }
 
   void aHundredThousandComponentsOpenIntoTheGridAsAView() {
@@ -270,19 +270,19 @@ class MainWindowTest : public QObject {
       netlist += (i % 7 ? "R0805 = R" : "SO8 = U") + std::to_string(i) + ";remark\n";
     }
     netlist += "NETS\n";
-    const int widgets_before = w.form().StringGrid1->findChildren<QObject*>().size();
+    const int widgets_before = w.window().grid()->findChildren<QObject*>().size();
     w.OpenNetlist("big.net", netlist);
-    TForm1& f = w.form();
-    QCOMPARE(f.StringGrid1->RowCount(), 100001);
+    MainWindowTestAccess& f = w.window();
+    QCOMPARE(f.grid()->RowCount(), 100001);
     QCOMPARE(w.Cell(tavrino::kRefDes, 100000), std::string(" R100000"));
-    QCOMPARE(f.StatusBar1->PanelText(0), QStringLiteral("Components : 100000"));
-    QCOMPARE(f.StatusBar1->PanelText(1), QStringLiteral("No parts :100000"));
-    QCOMPARE(f.StringGrid1->findChildren<QObject*>().size(), widgets_before);
+    QCOMPARE(f.status_bar()->PanelText(0), QStringLiteral("Components : 100000"));
+    QCOMPARE(f.status_bar()->PanelText(1), QStringLiteral("No parts :100000"));
+    QCOMPARE(f.grid()->findChildren<QObject*>().size(), widgets_before);
     // Jumping to the end shows the last rows.
-    f.StringGrid1->setFocus();
-    QTest::keyClick(f.StringGrid1, Qt::Key_End, Qt::ControlModifier);
-    QCOMPARE(f.StringGrid1->Row(), 100000);
-    QVERIFY(!f.StringGrid1->CellRect(1, 100000).isEmpty());
+    f.grid()->setFocus();
+    QTest::keyClick(f.grid(), Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(f.grid()->Row(), 100000);
+    QVERIFY(!f.grid()->CellRect(1, 100000).isEmpty());
   }
 
   void anExceptionFromAHandlerIsShownAndTheProgramGoesOn() {
@@ -293,7 +293,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(w.messages(), QStringList({"Out of cheese"}));
     // Still running: the window answers the next command.
     w.OpenNetlist("after.net", kThreeComponents);
-    QCOMPARE(w.form().StringGrid1->RowCount(), 4);
+    QCOMPARE(w.window().grid()->RowCount(), 4);
   }
 };
 

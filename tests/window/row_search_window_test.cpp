@@ -22,50 +22,43 @@ std::string Netlist(const std::vector<std::string>& refs) {
 
 std::vector<std::string> References(int rows) {
   std::vector<std::string> refs;
-  for (int i = 1; i <= rows; ++i) refs.push_back("U" + std::to_string(i));
+  for (int i = 1; i <= rows; ++i) refs.push_back(std::string("U").append(std::to_string(i)));
   return refs;
 }
 
 // Gives every data row `other` as its part and the listed rows `marked`, then recounts.
-void SetParts(TForm1& f, const char* other, const std::vector<int>& rows, const char* marked) {
-  for (int row = 1; row < f.StringGrid1->RowCount(); ++row) {
-    f.StringGrid1->SetCell(kPart, row, other);
+void SetParts(MainWindowTestAccess& f, const char* other, const std::vector<int>& rows,
+              const char* marked) {
+  for (int row = 1; row < f.grid()->RowCount(); ++row) {
+    f.grid()->SetCell(kPart, row, other);
   }
-  for (int row : rows) f.StringGrid1->SetCell(kPart, row, marked);
+  for (int row : rows) f.grid()->SetCell(kPart, row, marked);
   f.UpdateCounts();
-}
-
-std::vector<std::string> AllCells(WindowFixture& w) {
-  std::vector<std::string> cells;
-  for (int row = 0; row < w.form().StringGrid1->RowCount(); ++row) {
-    for (int col = 0; col < 5; ++col) cells.push_back(w.Cell(col, row));
-  }
-  return cells;
 }
 
 // Gives `row` the part `text` through the edit box.
 void TypePart(WindowFixture& w, int row, const QString& text) {
   w.DoubleClickCell(kPart, row);
-  QTRY_VERIFY(w.form().Edit1->hasFocus());
+  QTRY_VERIFY(w.window().part_edit()->hasFocus());
   w.Type(text);
   w.Press(Qt::Key_Tab);
 }
 
 enum class Search { kNoPart, kNew };
 
-QPushButton* ButtonOf(TForm1& f, Search search) {
-  return search == Search::kNoPart ? f.Button5 : f.Button6;
+QPushButton* ButtonOf(MainWindowTestAccess& f, Search search) {
+  return search == Search::kNoPart ? f.find_no_part_button() : f.find_new_button();
 }
 
 // Ten rows of which rows 4 and 9 are what `search` looks for. The other rows carry a part that
 // is neither: for the NEW search one that begins with "New", which is no NEW mark.
-void MarkRows4And9(TForm1& f, Search search) {
+void MarkRows4And9(MainWindowTestAccess& f, Search search) {
   if (search == Search::kNoPart) {
     SetParts(f, "P", {4}, "");
-    f.StringGrid1->SetCell(kPart, 9, "  x");
+    f.grid()->SetCell(kPart, 9, "  x");
   } else {
     SetParts(f, "New", {4}, "NEW");
-    f.StringGrid1->SetCell(kPart, 9, "NEWER");
+    f.grid()->SetCell(kPart, 9, "NEWER");
   }
   f.UpdateCounts();
 }
@@ -100,27 +93,27 @@ class RowSearchTest : public QObject {
     QFETCH(Search, search);
     QFETCH(QString, next_caption);
     WindowFixture w;
-    TForm1& f = w.form();
+    MainWindowTestAccess& f = w.window();
     w.OpenNetlist("ten.net", Netlist(References(10)));
     MarkRows4And9(f, search);
     QPushButton* button = ButtonOf(f, search);
     QVERIFY(button->isVisible());
     w.ClickCell(kRefDes,
                 7);  // the row found goes to its FootPrint cell, whatever column was current
-    const std::vector<std::string> cells = AllCells(w);
-    const QString counts = f.StatusBar1->PanelText(1) + f.StatusBar1->PanelText(2);
+    const std::vector<std::string> cells = w.AllCells();
+    const QString counts = f.status_bar()->PanelText(1) + f.status_bar()->PanelText(2);
 
     // Row 1 comes third although it is not one of them: the pass ended without a hit.
     for (int expected : {4, 9, 1, 4}) {
       QTest::mouseClick(button, Qt::LeftButton);
       QCOMPARE(button->text(), next_caption);
-      QCOMPARE(f.StringGrid1->Row(), expected);
-      QCOMPARE(f.StringGrid1->Col(), kFootPrint);
-      QCOMPARE(f.StringGrid1->Selection(), QRect(kFootPrint, expected, 1, 1));
+      QCOMPARE(f.grid()->Row(), expected);
+      QCOMPARE(f.grid()->Col(), kFootPrint);
+      QCOMPARE(f.grid()->Selection(), QRect(kFootPrint, expected, 1, 1));
       QVERIFY(button->hasFocus());
     }
-    QCOMPARE(AllCells(w), cells);
-    QCOMPARE(f.StatusBar1->PanelText(1) + f.StatusBar1->PanelText(2), counts);
+    QCOMPARE(w.AllCells(), cells);
+    QCOMPARE(f.status_bar()->PanelText(1) + f.status_bar()->PanelText(2), counts);
   }
 
   void captionIsSetBackWhenTheButtonHides_data() { AddSearchRows(); }
@@ -132,11 +125,11 @@ class RowSearchTest : public QObject {
     QFETCH(QString, find_caption);
     QFETCH(QString, marker);
     WindowFixture w;
-    TForm1& f = w.form();
+    MainWindowTestAccess& f = w.window();
     w.OpenNetlist("ten.net", Netlist(References(10)));
     MarkRows4And9(f, search);
     QPushButton* button = ButtonOf(f, search);
-    // Button6 was hidden by the recount after the netlist, which set its caption then.
+    // The NEW button was hidden by the recount after the netlist, which set its caption then.
     QCOMPARE(button->text(), start_caption);
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(button->text(), next_caption);
@@ -156,12 +149,12 @@ class RowSearchTest : public QObject {
 
   void keyJumpSharesOneCursorAmongAllKeys() {
     WindowFixture w;
-    TForm1& f = w.form();
+    MainWindowTestAccess& f = w.window();
     w.OpenNetlist("four.net", Netlist({"C1", "R1", "C2", "R2"}));
     w.ClickCell(kRefDes, 1);
-    ui::StringGrid* g = f.StringGrid1;
-    const std::vector<std::string> cells = AllCells(w);
-    const QString counts = f.StatusBar1->PanelText(1);
+    ui::StringGrid* g = f.grid();
+    const std::vector<std::string> cells = w.AllCells();
+    const QString counts = f.status_bar()->PanelText(1);
 
     const struct {
       char key;
@@ -172,32 +165,32 @@ class RowSearchTest : public QObject {
       w.Type(QString(QChar::fromLatin1(step.key)));
       QCOMPARE(g->Row(), step.row);
       QCOMPARE(g->Col(), kFootPrint);
-      QCOMPARE(f.KeyCursor, step.row == 1 ? 0 : step.row);
+      QCOMPARE(f.key_cursor(), step.row == 1 ? 0 : step.row);
     }
     QVERIFY(g->hasFocus());
-    QVERIFY(f.Edit1->isHidden());
-    QCOMPARE(AllCells(w), cells);
-    QCOMPARE(f.StatusBar1->PanelText(1), counts);
+    QVERIFY(f.part_edit()->isHidden());
+    QCOMPARE(w.AllCells(), cells);
+    QCOMPARE(f.status_bar()->PanelText(1), counts);
   }
 
   void searchesContinueFromTheirCursorNotFromTheRowSelectedByHand() {
     WindowFixture w;
-    TForm1& f = w.form();
+    MainWindowTestAccess& f = w.window();
     w.OpenNetlist("ten.net",
                   Netlist({"C1", "R1", "C2", "R2", "U5", "U6", "U7", "U8", "U9", "U10"}));
     MarkRows4And9(f, Search::kNoPart);
-    ui::StringGrid* g = f.StringGrid1;
+    ui::StringGrid* g = f.grid();
 
-    QTest::mouseClick(f.Button5, Qt::LeftButton);
+    QTest::mouseClick(f.find_no_part_button(), Qt::LeftButton);
     QCOMPARE(g->Row(), 4);
     w.ClickCell(kPart, 2);
-    QTest::mouseClick(f.Button5, Qt::LeftButton);
+    QTest::mouseClick(f.find_no_part_button(), Qt::LeftButton);
     QCOMPARE(g->Row(), 9);
     w.ClickCell(kPart, 3);
-    QTest::mouseClick(f.Button5, Qt::LeftButton);
+    QTest::mouseClick(f.find_no_part_button(), Qt::LeftButton);
     QCOMPARE(g->Row(), 1);
     w.ClickCell(kPart, 8);
-    QTest::mouseClick(f.Button5, Qt::LeftButton);
+    QTest::mouseClick(f.find_no_part_button(), Qt::LeftButton);
     QCOMPARE(g->Row(), 4);
 
     // The key jump likewise: from row 4 by hand the next R would be none, hence row 1.
@@ -207,17 +200,17 @@ class RowSearchTest : public QObject {
     w.ClickCell(kRefDes, 4);
     w.Type("r");
     QCOMPARE(g->Row(), 4);
-    QCOMPARE(f.NoPartCursor, 4);  // each command keeps its own cursor
+    QCOMPARE(f.no_part_cursor(), 4);  // each command keeps its own cursor
   }
 
   void theRowFoundIsScrolledIntoView() {
     WindowFixture w;
-    TForm1& f = w.form();
+    MainWindowTestAccess& f = w.window();
     std::vector<std::string> refs = References(200);
     refs[149] = "C150";
     w.OpenNetlist("long.net", Netlist(refs));
     SetParts(f, "P", {180}, " ");
-    ui::StringGrid* g = f.StringGrid1;
+    ui::StringGrid* g = f.grid();
     QCOMPARE(g->TopRow(), 1);
     QVERIFY(g->CellRect(kFootPrint, 150).isEmpty());
 
@@ -230,10 +223,10 @@ class RowSearchTest : public QObject {
     QCOMPARE(g->Row(), 1);
     QVERIFY(!g->CellRect(kFootPrint, 1).isEmpty());
 
-    QTest::mouseClick(f.Button5, Qt::LeftButton);
+    QTest::mouseClick(f.find_no_part_button(), Qt::LeftButton);
     QCOMPARE(g->Row(), 180);
     QVERIFY(!g->CellRect(kFootPrint, 180).isEmpty());
-    QVERIFY(f.Button5->hasFocus());
+    QVERIFY(f.find_no_part_button()->hasFocus());
   }
 };
 

@@ -1,47 +1,51 @@
 #include "window_test_support.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QTest>
 #include <QWindow>
 
 #include "ui/message_box.h"
 
+QByteArray Bytes(const std::string& s) {
+  return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
 WindowFixture::WindowFixture() {
-  ui::FileDialog::SetAnswererForTesting([this](ui::FileDialog& dialog) {
-    ++dialogs_shown_;
-    last_dialog_ = SeenDialog{dialog.DialogKind(), dialog.FilterIndex, dialog.FileName,
-                              dialog.InitialDir,   dialog.DefaultExt,  dialog.Filter};
-    if (answers_.empty()) return false;
-    auto answer = answers_.front();
-    answers_.erase(answers_.begin());
-    return answer(dialog);
-  });
+  ui::FileDialog::SetAnswererForTesting(
+      [this](const ui::FileDialog& dialog,
+             const ui::FileDialog::Request& request) -> std::optional<QString> {
+        ++dialogs_shown_;
+        last_dialog_ = SeenDialog{dialog.kind(),       request.filter_index, request.file_name,
+                                  request.initial_dir, request.default_ext,  dialog.filter()};
+        if (answers_.empty()) return std::nullopt;
+        const std::optional<QString> answer = answers_.front();
+        answers_.erase(answers_.begin());
+        return answer;
+      });
   ui::SetMessageSinkForTesting([this](const QString& text) { messages_.append(text); });
-  form_ = std::make_unique<TForm1>();
-  form_->show();
-  form_->activateWindow();
-  (void)QTest::qWaitForWindowExposed(form_.get());
+  window_ = std::make_unique<MainWindow>();
+  access_ = std::make_unique<MainWindowTestAccess>(*window_);
+  window_->show();
+  window_->activateWindow();
+  (void)QTest::qWaitForWindowExposed(window_.get());
   // Focus moves, and the edit box's loss of it, need the window to be the active one.
-  (void)QTest::qWaitForWindowActive(form_.get());
+  (void)QTest::qWaitForWindowActive(window_.get());
 }
 
 WindowFixture::~WindowFixture() {
-  form_.reset();
+  access_.reset();
+  window_.reset();
   ui::FileDialog::SetAnswererForTesting(nullptr);
   ui::SetMessageSinkForTesting(nullptr);
 }
 
-void WindowFixture::AnswerNextDialog(const QString& path) {
-  answers_.push_back([path](ui::FileDialog& dialog) {
-    dialog.FileName = path;
-    return true;
-  });
-}
+void WindowFixture::AnswerNextDialog(const QString& path) { answers_.push_back(path); }
 
-void WindowFixture::CancelNextDialog() {
-  answers_.push_back([](ui::FileDialog&) { return false; });
-}
+void WindowFixture::CancelNextDialog() { answers_.push_back(std::nullopt); }
 
 void WindowFixture::WriteFile(const QString& name, const std::string& bytes) const {
   QFile file(Path(name));
@@ -59,27 +63,50 @@ std::string WindowFixture::ReadFile(const QString& name) const {
 void WindowFixture::OpenNetlist(const QString& name, const std::string& bytes) {
   WriteFile(name, bytes);
   AnswerNextDialog(Path(name));
-  QTest::mouseClick(form_->Button1, Qt::LeftButton);
+  QTest::mouseClick(access_->open_net_button(), Qt::LeftButton);
 }
 
-std::string WindowFixture::Cell(int col, int row) const {
-  return form_->StringGrid1->Cell(col, row);
+std::string WindowFixture::Cell(int col, int row) const { return access_->grid()->Cell(col, row); }
+
+std::vector<std::string> WindowFixture::Column(int col) const {
+  std::vector<std::string> cells;
+  for (int row = 0; row < access_->grid()->RowCount(); ++row) cells.push_back(Cell(col, row));
+  return cells;
+}
+
+std::vector<std::string> WindowFixture::Parts() const {
+  std::vector<std::string> parts = Column(tavrino::kPart);
+  parts.erase(parts.begin());
+  return parts;
+}
+
+std::vector<std::string> WindowFixture::AllCells() const {
+  std::vector<std::string> cells;
+  for (int row = 0; row < access_->grid()->RowCount(); ++row) {
+    for (int col = 0; col < tavrino::kColumnCount; ++col) cells.push_back(Cell(col, row));
+  }
+  return cells;
+}
+
+QStringList WindowFixture::Entries(const QString& folder) const {
+  return QDir(folder.isEmpty() ? dir_.path() : folder)
+      .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 QPoint WindowFixture::CellCentre(int col, int row) const {
-  const QRect rect = form_->StringGrid1->CellRect(col, row);
+  const QRect rect = access_->grid()->CellRect(col, row);
   if (rect.isEmpty()) qWarning("cell %d, %d is not in view", col, row);
   return rect.center();
 }
 
 void WindowFixture::ClickGrid(QPoint viewport_pos, Qt::KeyboardModifiers modifiers) {
-  const QPoint pos = form_->StringGrid1->viewport()->mapTo(form_.get(), viewport_pos);
-  QTest::mouseClick(form_->windowHandle(), Qt::LeftButton, modifiers, pos);
+  const QPoint pos = access_->grid()->viewport()->mapTo(window_.get(), viewport_pos);
+  QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, modifiers, pos);
 }
 
 void WindowFixture::DoubleClickGrid(QPoint viewport_pos, Qt::KeyboardModifiers modifiers) {
-  const QPoint pos = form_->StringGrid1->viewport()->mapTo(form_.get(), viewport_pos);
-  QTest::mouseDClick(form_->windowHandle(), Qt::LeftButton, modifiers, pos);
+  const QPoint pos = access_->grid()->viewport()->mapTo(window_.get(), viewport_pos);
+  QTest::mouseDClick(window_->windowHandle(), Qt::LeftButton, modifiers, pos);
 }
 
 void WindowFixture::ClickCell(int col, int row, Qt::KeyboardModifiers modifiers) {

@@ -6,10 +6,12 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "app/form1.h"
+#include "app/main_window.h"
+#include "main_window_test_access.h"
 #include "ui/application.h"
 #include "ui/file_dialog.h"
 
@@ -23,13 +25,19 @@
     return QTest::qExec(&test, argc, argv);               \
   }
 
+// Bytes as QTest prints them on a failure, escapes included.
+QByteArray Bytes(const std::string& s);
+
+// A left click on a button, as the user gives it.
+void Click(QPushButton* button);
+
 // A shown main window whose dialogs and message boxes are answered by the test.
 class WindowFixture {
  public:
   WindowFixture();
   ~WindowFixture();
 
-  TForm1& form() { return *form_; }
+  MainWindowTestAccess& window() { return *access_; }
 
   // The next dialog answers with `path` (accepted) or is cancelled; the dialog as the command
   // configured it is kept in last_dialog().
@@ -57,8 +65,16 @@ class WindowFixture {
   // Opens `bytes` as the netlist `name` through "Open NET".
   void OpenNetlist(const QString& name, const std::string& bytes);
 
-  // The text of one cell of the grid.
+  // The text of one cell of the grid; one column, the title row first; the Part cells of the
+  // data rows; every cell, row by row (to see that a command left the table alone).
   std::string Cell(int col, int row) const;
+  std::vector<std::string> Column(int col) const;
+  std::vector<std::string> Parts() const;
+  std::vector<std::string> AllCells() const;
+
+  // Every name in `folder` (the test's folder when empty), hidden ones included, sorted: a
+  // temporary file left by a save shows here.
+  QStringList Entries(const QString& folder = {}) const;
 
   // Mouse input through the window, as the platform delivers it: a click gives the widget under
   // the pointer a press and a release, a double-click a press, a release, a double-click and a
@@ -79,8 +95,9 @@ class WindowFixture {
 
  private:
   QTemporaryDir dir_;
-  std::unique_ptr<TForm1> form_;
-  std::vector<std::function<bool(ui::FileDialog&)>> answers_;
+  std::unique_ptr<MainWindow> window_;
+  std::unique_ptr<MainWindowTestAccess> access_;
+  std::vector<std::optional<QString>> answers_;
   SeenDialog last_dialog_{};
   int dialogs_shown_ = 0;
   QStringList messages_;

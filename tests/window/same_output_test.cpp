@@ -42,15 +42,15 @@ class SameOutputTest : public QObject {
  private slots:
   void cliWritesWhatTheWindowWrites() {
     WindowFixture w;
-    TForm1& f = w.form();
+    MainWindowTestAccess& f = w.window();
     w.OpenNetlist("board.net", kNetlist);
     w.WriteFile("board.mpf", kMap);
     w.AnswerNextDialog(w.Path("board.mpf"));
-    QTest::mouseClick(f.Button4, Qt::LeftButton);
+    QTest::mouseClick(f.load_map_button(), Qt::LeftButton);
     w.AnswerNextDialog(w.Path("window.alt"));
-    QTest::mouseClick(f.Button2, Qt::LeftButton);
+    QTest::mouseClick(f.save_alt_button(), Qt::LeftButton);
     w.AnswerNextDialog(w.Path("window.mpf"));
-    QTest::mouseClick(f.Button3, Qt::LeftButton);
+    QTest::mouseClick(f.save_map_button(), Qt::LeftButton);
     QCOMPARE(w.messages(), QStringList{});
 
     QProcess cli;

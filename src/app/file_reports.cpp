@@ -1,0 +1,35 @@
+#include "app/file_reports.h"
+
+#include "fileio/file_io.h"
+#include "textfile/file_names.h"
+#include "ui/message_box.h"
+#include "ui/text_codec.h"
+
+namespace {
+
+bool Report(QWidget* parent, const tavrino::FileResult& result) {
+  if (result.ok()) return true;
+  const std::string_view headline = tavrino::FailureHeadline(result.status);
+  ui::ShowMessage(parent, QString::fromLatin1(headline.data(), std::ssize(headline)));
+  return false;
+}
+
+}  // namespace
+
+QString BaseNameOfPath(const QString& path) {
+  const std::string bytes = ui::PathToBytes(path);
+  return ui::PathFromBytes(tavrino::BaseName(tavrino::NamePart(bytes)));
+}
+
+QString FolderOfPath(const QString& path) {
+  const std::string bytes = ui::PathToBytes(path);
+  return ui::PathFromBytes(tavrino::FolderPart(bytes));
+}
+
+bool ReadOrReport(QWidget* parent, const QString& path, std::string& bytes) {
+  return Report(parent, tavrino::ReadWholeFile(ui::PathToBytes(path), bytes));
+}
+
+bool SaveOrReport(QWidget* parent, const QString& path, std::string_view bytes) {
+  return Report(parent, tavrino::SaveFileSafely(ui::PathToBytes(path), bytes));
+}

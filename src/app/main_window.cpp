@@ -1,0 +1,155 @@
+#include "app/main_window.h"
+
+#include <QFont>
+#include <QFrame>
+#include <QLabel>
+#include <QPalette>
+#include <QPushButton>
+#include <QTimer>
+#include <algorithm>
+
+#include "app/app_icon.h"
+#include "ui/edit_box.h"
+#include "ui/status_bar.h"
+#include "ui/string_grid.h"
+#include "ui/text_codec.h"
+
+const char MainWindow::kCaption[] = "Tavrino   v2.8";
+const char MainWindow::kInitialHint[] =
+    "         Dbl-Click on Footrint or Part  for change it ... ";
+
+namespace {
+
+constexpr char kEightBlanks[] = "        ";
+
+QPushButton* MakeButton(QWidget* parent, const char* caption, QRect geometry) {
+  auto* button = new QPushButton(QString::fromLatin1(caption), parent);
+  button->setGeometry(geometry);
+  button->setAutoDefault(false);
+  return button;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* caption, QRect geometry) {
+  auto* label = new QLabel(QString::fromLatin1(caption), parent);
+  label->setGeometry(geometry);
+  return label;
+}
+
+// A field of fixed size with a sunken border that shows a base name centred.
+QLabel* MakeNameField(QWidget* parent, QRect geometry) {
+  auto* text = new QLabel(QString::fromLatin1(kEightBlanks), parent);
+  text->setGeometry(geometry);
+  text->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  text->setLineWidth(1);
+  text->setAlignment(Qt::AlignCenter);
+  text->setFocusPolicy(Qt::NoFocus);
+  return text;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint),
+      open_dialog_(ui::FileDialog::Kind::kOpen,
+                   QStringLiteral("Orcad NetList (*.net)|*.net|Map file (*.mpf)|*.mpf|"
+                                  "Part (*.prt)|*.prt|All files|*.*"),
+                   this),
+      save_dialog_(ui::FileDialog::Kind::kSave,
+                   QStringLiteral("Pcad file (*.alt)|*.alt|Map file(*.mpf)|*.mpf|All files|*.*"),
+                   this),
+      hint_ticker_(kInitialHint) {
+  setWindowTitle(QString::fromLatin1(kCaption));
+  setWindowIcon(AppIcon());
+  move(265, 60);
+  setFixedSize(kClientWidth, kClientHeight);
+  setBackgroundRole(QPalette::Button);
+  setAutoFillBackground(true);
+
+  QFont font(QStringLiteral("MS Sans Serif"));
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(10);
+  setFont(font);
+
+  name_frame_ = new QFrame(this);
+  name_frame_->setGeometry(20, 13, 410, 40);
+  name_frame_->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  name_frame_->setLineWidth(1);
+  net_label_ = MakeLabel(this, "NET :", QRect(26, 26, 28, 13));
+  net_name_field_ = MakeNameField(this, QRect(59, 24, 85, 17));
+  map_label_ = MakeLabel(this, "MPF :", QRect(166, 26, 28, 13));
+  map_name_field_ = MakeNameField(this, QRect(197, 24, 85, 17));
+  alt_label_ = MakeLabel(this, "ALT :", QRect(306, 26, 26, 13));
+  alt_name_field_ = MakeNameField(this, QRect(335, 24, 85, 17));
+
+  open_net_button_ = MakeButton(this, "Open NET", QRect(22, 65, 93, 20));
+  load_map_button_ = MakeButton(this, "Load MPF", QRect(126, 65, 93, 20));
+  save_map_button_ = MakeButton(this, "Save MPF", QRect(229, 65, 93, 20));
+  save_alt_button_ = MakeButton(this, "Save ALT", QRect(333, 65, 93, 20));
+  load_map_button_->setEnabled(false);
+  save_map_button_->setEnabled(false);
+  save_alt_button_->setEnabled(false);
+
+  grid_ = new ui::StringGrid(15, this);
+  grid_->setGeometry(20, 104, 406, 300);
+  grid_->SetDefaultRowHeight(20);
+  grid_->setToolTip(QStringLiteral("Dbl-Click on FootPrint or Part for change value"));
+  QPalette grid_palette = grid_->palette();
+  grid_palette.setColor(QPalette::Base, QColor(216, 228, 248));
+  grid_->setPalette(grid_palette);
+
+  // Created after the grid so that it lies above it when shown over a cell.
+  part_edit_ = new ui::EditBox(this);
+  part_edit_->setGeometry(182, 85, 85, 21);
+  part_edit_->setText(QStringLiteral("Edit1"));
+  part_edit_->hide();
+
+  find_no_part_button_ = MakeButton(this, "Find NoParts", QRect(88, 416, 75, 20));
+  find_new_button_ = MakeButton(this, "NEW", QRect(184, 416, 75, 20));
+  find_no_part_button_->hide();
+  find_new_button_->hide();
+
+  status_bar_ = new ui::StatusBar(this);
+  status_bar_->setGeometry(0, 453, 459, 15);
+  status_bar_->AddPanel(120, QStringLiteral("Components :"));
+  status_bar_->AddPanel(90, QStringLiteral("No parts :"));
+  status_bar_->AddPanel(65, QStringLiteral("New :"));
+  status_bar_->AddPanel(50);
+
+  hint_timer_ = new QTimer(this);
+  hint_timer_->setInterval(250);
+
+  setTabOrder(grid_, open_net_button_);
+  setTabOrder(open_net_button_, load_map_button_);
+  setTabOrder(load_map_button_, save_map_button_);
+  setTabOrder(save_map_button_, save_alt_button_);
+  setTabOrder(save_alt_button_, find_no_part_button_);
+  setTabOrder(find_no_part_button_, find_new_button_);
+  setTabOrder(find_new_button_, part_edit_);
+
+  connect(open_net_button_, &QPushButton::clicked, this, &MainWindow::OpenNetlist);
+  connect(save_alt_button_, &QPushButton::clicked, this, &MainWindow::SaveAlt);
+  connect(save_map_button_, &QPushButton::clicked, this, &MainWindow::SaveMap);
+  connect(load_map_button_, &QPushButton::clicked, this, &MainWindow::LoadMap);
+  connect(find_no_part_button_, &QPushButton::clicked, this, &MainWindow::FindNextNoPart);
+  connect(find_new_button_, &QPushButton::clicked, this, &MainWindow::FindNextNew);
+  connect(grid_, &ui::StringGrid::DblClick, this, &MainWindow::ChangeCellAt);
+  connect(grid_, &ui::StringGrid::KeyPress, this, &MainWindow::JumpToReference);
+  connect(part_edit_, &ui::EditBox::Exit, this, &MainWindow::FinishPartEdit);
+  connect(hint_timer_, &QTimer::timeout, this, &MainWindow::TickHint);
+  hint_timer_->start();
+
+  const int widths[] = {40, 110, 70, 50, 180};
+  for (int col = 0; col < grid_->ColCount(); ++col) {
+    grid_->SetColWidth(col, grid_->GridLineWidth() + widths[col]);
+  }
+  grid_->Table().SetColumnTitles();
+  grid_->TableChanged();
+  grid_->setFocus();
+}
+
+void MainWindow::TickHint() {
+  status_bar_->SetPanelText(3, ui::ToScreenText(hint_ticker_));
+  std::rotate(hint_ticker_.begin(), hint_ticker_.begin() + 1, hint_ticker_.end());
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QPoint>
+#include <QString>
+#include <QWidget>
+#include <string>
+
+#include "ui/file_dialog.h"
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QTimer;
+
+namespace ui {
+class EditBox;
+class StatusBar;
+class StringGrid;
+}  // namespace ui
+
+// The main window: the component table, the commands that fill and save it, and the status bar.
+// The commands are defined in files named after them: netlist_commands.cpp, map_commands.cpp,
+// part_editing.cpp, row_searches.cpp and part_counts.cpp.
+class MainWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kClientWidth = 459;
+  static constexpr int kClientHeight = 468;
+  static const char kCaption[];
+  static const char kInitialHint[];
+
+  explicit MainWindow(QWidget* parent = nullptr);
+
+ private:
+  friend class MainWindowTestAccess;
+
+  // Open NET: reads the netlist's components into the table.
+  void OpenNetlist();
+  // Save ALT: writes the netlist with its PARTS section named from the table.
+  void SaveAlt();
+  // Save MPF: writes the map file of the table.
+  void SaveMap();
+  // Load MPF: merges a map file into the Part column.
+  void LoadMap();
+
+  // A double-click on the grid: a part-file pick on a FootPrint cell, the edit box on a Part cell.
+  void ChangeCellAt(QPoint client_pos);
+  void PickPartFile(int row);
+  void StartPartEdit(int row);
+  // Stores the edit box's text in the Part cell it was opened over and closes the box.
+  void FinishPartEdit();
+
+  // The searches: each moves to the next row that needs the user, wrapping to row 1.
+  void FindNextNoPart();
+  void FindNextNew();
+  void JumpToReference(QChar key);
+  // Makes the FootPrint cell of `row` the grid's current cell, scrolling it into view.
+  void GoToRow(int row);
+
+  // Recounts the rows without a part and the NEW rows; shows the counts in status panels 1 and 2
+  // and each search button while its count is above 0.
+  void UpdateCounts();
+
+  // Moves the usage hint in status panel 3 on by one character.
+  void TickHint();
+
+  // Controls, in their order on the window.
+  QFrame* name_frame_;
+  QLabel* net_label_;
+  QLabel* net_name_field_;
+  QLabel* map_label_;
+  QLabel* map_name_field_;
+  QLabel* alt_label_;
+  QLabel* alt_name_field_;
+  QPushButton* open_net_button_;
+  QPushButton* load_map_button_;
+  QPushButton* save_map_button_;
+  QPushButton* save_alt_button_;
+  ui::EditBox* part_edit_;
+  ui::StringGrid* grid_;
+  QPushButton* find_no_part_button_;
+  QPushButton* find_new_button_;
+  ui::StatusBar* status_bar_;
+  ui::FileDialog open_dialog_;
+  ui::FileDialog save_dialog_;
+  QTimer* hint_timer_;
+
+  // Remembered for the life of the window: the file name (without folder) and the full path of
+  // the netlist opened last, the folder of the netlist or map file opened last, and the folder
+  // of the part file picked last. Folders end with their separator.
+  QString net_file_name_;
+  QString net_file_path_;
+  QString work_dir_;
+  QString part_dir_;
+
+  // Row of the last hit of each search; 0 before the first and after a pass without one.
+  int no_part_cursor_ = 0;
+  int new_cursor_ = 0;
+  int key_cursor_ = 0;
+
+  // The usage hint that scrolls through status panel 3, one character per tick.
+  std::string hint_ticker_;
+
+  // The Part row the edit box was opened over; 0 while it is closed.
+  int edit_row_ = 0;
+};

@@ -1,0 +1,269 @@
+#include "fileio/file_io.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tavrino {
+
+// Lets a failed expectation name the result.
+void PrintTo(FileStatus status, std::ostream* out) {
+  constexpr const char* kNames[] = {"kDone", "kOpenFailed", "kWriteFailed"};
+  *out << kNames[static_cast<int>(status)];
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+using Names = std::vector<std::string>;
+
+// Root may write anywhere, so the read-only cases only mean something for another user.
+bool PermissionsApply() { return geteuid() != 0; }
+
+// A node of the null device (1, 3) in a folder of the test's own, made while still root; empty
+// when the test runs without root.
+std::string null_device;
+
+class FileIoTest : public ::testing::Test {
+ protected:
+  FileIoTest() {
+    std::string folder = (fs::temp_directory_path() / "file_io_test.XXXXXX").string();
+    if (::mkdtemp(folder.data()) == nullptr) std::abort();
+    dir_ = folder;
+  }
+  ~FileIoTest() override {
+    std::error_code ignored;
+    fs::permissions(dir_ / "locked", fs::perms::owner_all, ignored);
+    fs::remove_all(dir_, ignored);
+  }
+
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+  void Write(const std::string& name, const std::string& bytes) {
+    std::ofstream file(Path(name), std::ios::binary);
+    ASSERT_TRUE(file.write(bytes.data(), static_cast<std::streamsize>(bytes.size())));
+  }
+
+  std::string Read(const std::string& name) const {
+    std::ifstream file(Path(name), std::ios::binary);
+    if (!file) return "<missing>";
+    return std::string(std::istreambuf_iterator<char>(file), {});
+  }
+
+  // Every name in the folder, hidden ones included, sorted: a leftover temporary file shows here.
+  Names NamesIn(const std::string& folder = {}) const {
+    Names names;
+    const fs::path where = folder.empty() ? dir_ : fs::path(Path(folder));
+    for (const fs::directory_entry& entry : fs::directory_iterator(where)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path dir_;
+};
+
+// Every byte that a text-file convention could be tempted to touch.
+const std::string kAwkwardBytes("line 1\r\nline\0 2\n\x1A after Ctrl-Z \xFF\xE4\r", 32);
+
+TEST_F(FileIoTest, ReadWholeFileKeepsEveryByte) {
+  Write("a.net", kAwkwardBytes);
+  std::string bytes = "stale";
+  ASSERT_TRUE(ReadWholeFile(Path("a.net"), bytes).ok());
+  EXPECT_EQ(bytes, kAwkwardBytes);
+
+  Write("empty.net", "");
+  ASSERT_TRUE(ReadWholeFile(Path("empty.net"), bytes).ok());
+  EXPECT_EQ(bytes, "");
+}
+
+TEST_F(FileIoTest, ReadWholeFileFailsOnWhatCannotBeRead) {
+  Write("locked.net", "PARTS\n");
+  fs::permissions(Path("locked.net"), fs::perms::owner_write);
+  ASSERT_TRUE(fs::create_directory(Path("folder.net")));
+
+  struct Case {
+    std::string name;
+    std::string reason;
+    bool needs_permissions;
+  };
+  const Case cases[] = {
+      {"missing.net", "No such file or directory", false},
+      {"folder.net", "Is a directory", false},
+      {"locked.net", "Permission denied", true},
+  };
+  for (const Case& c : cases) {
+    if (c.needs_permissions && !PermissionsApply()) continue;
+    std::string bytes = "stale";
+    const FileResult result = ReadWholeFile(Path(c.name), bytes);
+    EXPECT_EQ(result.status, FileStatus::kOpenFailed) << c.name;
+    EXPECT_EQ(FailureDetail(result), Path(c.name) + ": " + c.reason);
+    EXPECT_EQ(bytes, "") << c.name;
+  }
+}
+
+TEST_F(FileIoTest, SaveCreatesAndReplacesWithExactBytes) {
+  EXPECT_EQ(SaveFileSafely(Path("new.alt"), kAwkwardBytes).status, FileStatus::kDone);
+  EXPECT_EQ(Read("new.alt"), kAwkwardBytes);
+
+  Write("old.alt", std::string(5000, 'x'));
+  EXPECT_EQ(SaveFileSafely(Path("old.alt"), "short").status, FileStatus::kDone);
+  EXPECT_EQ(Read("old.alt"), "short");
+  EXPECT_EQ(NamesIn(), (Names{"new.alt", "old.alt"}));
+}
+
+TEST_F(FileIoTest, SaveThroughALinkReplacesTheFileItNames) {
+  Write("board.mpf", "old");
+  fs::create_symlink(Path("board.mpf"), Path("link.mpf"));
+  EXPECT_EQ(SaveFileSafely(Path("link.mpf"), "new").status, FileStatus::kDone);
+  EXPECT_EQ(Read("board.mpf"), "new");
+  EXPECT_TRUE(fs::is_symlink(Path("link.mpf")));
+}
+
+TEST_F(FileIoTest, TargetsThatCannotBeCreatedLeaveEverythingAsItWas) {
+  Write("readonly.alt", "old readonly");
+  fs::permissions(Path("readonly.alt"), fs::perms::owner_read);
+  ASSERT_TRUE(fs::create_directory(Path("locked")));
+  Write("locked/inside.alt", "old inside");
+  fs::permissions(Path("locked"), fs::perms::owner_read | fs::perms::owner_exec);
+  ASSERT_TRUE(fs::create_directory(Path("folder.alt")));
+
+  struct Case {
+    const char* target;
+    const char* reason;
+    const char* old_name;  // the file that must stay as it was, if any
+    const char* old_bytes;
+    bool needs_permissions;
+  };
+  const Case cases[] = {
+      {"missing/board.alt", "No such file or directory", nullptr, nullptr, false},
+      {"folder.alt", "Is a directory", nullptr, nullptr, false},
+      {"readonly.alt", "Permission denied", "readonly.alt", "old readonly", true},
+      {"locked/inside.alt", "Permission denied", "locked/inside.alt", "old inside", true},
+  };
+  for (const Case& c : cases) {
+    if (c.needs_permissions && !PermissionsApply()) continue;
+    SCOPED_TRACE(c.target);
+    const FileResult result = SaveFileSafely(Path(c.target), "new bytes");
+    EXPECT_EQ(result.status, FileStatus::kOpenFailed);
+    EXPECT_EQ(result.path, Path(c.target));
+    EXPECT_EQ(result.reason, c.reason);
+    if (c.old_name != nullptr) {
+      EXPECT_EQ(Read(c.old_name), c.old_bytes);
+    }
+  }
+  EXPECT_EQ(NamesIn(), (Names{"folder.alt", "locked", "readonly.alt"}));
+  EXPECT_EQ(NamesIn("locked"), Names{"inside.alt"});
+}
+
+TEST_F(FileIoTest, InjectedWriteFailureKeepsTheOldFileAndLeavesNoTemporary) {
+  Write("board.alt", "the old ALT");
+  SetSaveFaultForTesting(true);
+  const FileResult result = SaveFileSafely(Path("board.alt"), std::string(1000, 'n'));
+  EXPECT_EQ(result.status, FileStatus::kWriteFailed);
+  EXPECT_EQ(result.reason, "No space left on device");
+  EXPECT_EQ(Read("board.alt"), "the old ALT");
+  EXPECT_EQ(SaveFileSafely(Path("fresh.alt"), "x").status, FileStatus::kDone)
+      << "the fault is one-shot";
+
+  SetSaveFaultForTesting(true);
+  EXPECT_EQ(SaveFileSafely(Path("never.alt"), "bytes").status, FileStatus::kWriteFailed);
+  EXPECT_EQ(NamesIn(), (Names{"board.alt", "fresh.alt"}));
+}
+
+// A real failure: the file size limit makes the kernel refuse the bytes (EFBIG) like a full
+// disk would.
+TEST_F(FileIoTest, RealWriteFailureKeepsTheOldFileAndLeavesNoTemporary) {
+  Write("board.mpf", "the old map");
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto* saved_handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 1024;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+
+  const FileResult result = SaveFileSafely(Path("board.mpf"), std::string(4096, 'm'));
+
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, saved_handler);
+  EXPECT_EQ(result.status, FileStatus::kWriteFailed);
+  EXPECT_EQ(result.reason, "File too large");
+  EXPECT_EQ(Read("board.mpf"), "the old map");
+  EXPECT_EQ(NamesIn(), Names{"board.mpf"});
+}
+
+TEST_F(FileIoTest, SaveOntoAFifoWritesIntoItAndKeepsIt) {
+  ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
+  std::string received;
+  std::thread reader([&] {
+    std::ifstream pipe(Path("pipe"), std::ios::binary);
+    received.assign(std::istreambuf_iterator<char>(pipe), {});
+  });
+  const FileResult result = SaveFileSafely(Path("pipe"), kAwkwardBytes);
+  reader.join();
+  EXPECT_TRUE(result.ok()) << result.reason;
+  EXPECT_EQ(received, kAwkwardBytes);
+  EXPECT_TRUE(fs::is_fifo(Path("pipe")));
+  EXPECT_EQ(NamesIn(), Names{"pipe"});
+}
+
+TEST_F(FileIoTest, SaveOntoADeviceWritesIntoItAndKeepsIt) {
+  if (null_device.empty()) GTEST_SKIP() << "making a device node needs root";
+  const FileResult result = SaveFileSafely(null_device, "into the void");
+  EXPECT_TRUE(result.ok()) << result.reason;
+  EXPECT_TRUE(fs::is_character_file(null_device));
+  EXPECT_EQ(NamesIn(fs::path(null_device).parent_path().string()), Names{"null"});
+}
+
+TEST_F(FileIoTest, IsSameFileSeesThroughLinksAndSpellings) {
+  Write("board.net", "PARTS\n");
+  Write("copy.net", "PARTS\n");
+  ASSERT_TRUE(fs::create_directory(Path("sub")));
+  fs::create_symlink(Path("board.net"), Path("sub/link.net"));
+  fs::create_hard_link(Path("board.net"), Path("hard.net"));
+
+  EXPECT_TRUE(IsSameFile(Path("board.net"), Path("board.net")));
+  EXPECT_TRUE(IsSameFile(Path("board.net"), Path("sub/../board.net")));
+  EXPECT_TRUE(IsSameFile(Path("sub/link.net"), Path("board.net")));
+  EXPECT_TRUE(IsSameFile(Path("hard.net"), Path("board.net")));
+  EXPECT_FALSE(IsSameFile(Path("copy.net"), Path("board.net"))) << "same bytes, other file";
+  EXPECT_FALSE(IsSameFile(Path("new.alt"), Path("board.net")));
+  EXPECT_FALSE(IsSameFile(Path("new.alt"), Path("new.alt"))) << "neither exists";
+}
+
+}  // namespace
+}  // namespace tavrino
+
+int main(int argc, char** argv) {
+  char device_folder[] = "/tmp/file_io_test_device.XXXXXX";
+  if (geteuid() == 0 && ::mkdtemp(device_folder) != nullptr) {
+    const std::string node = std::string(device_folder) + "/null";
+    if (::mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0 &&
+        ::chmod(node.c_str(), 0666) == 0) {
+      tavrino::null_device = node;
+    }
+    // So that the folder can still be removed once the tests run as "nobody".
+    if (::chown(device_folder, 65534, 65534) != 0) std::perror("chown");
+  }
+  // Run as root, the tests become "nobody" where they can, so that permissions apply.
+  if (geteuid() == 0 && setgid(65534) == 0) {
+    if (setuid(65534) != 0) std::fprintf(stderr, "still root: read-only cases are skipped\n");
+  }
+  ::testing::InitGoogleTest(&argc, argv);
+  const int status = RUN_ALL_TESTS();
+  if (!tavrino::null_device.empty()) std::filesystem::remove_all(device_folder);
+  return status;
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QString>
+#include <QTimer>
+
+#include "app/main_window.h"
+#include "ui/edit_box.h"
+#include "ui/file_dialog.h"
+#include "ui/status_bar.h"
+#include "ui/string_grid.h"
+
+// What the tests see of the main window beyond what a user sees: its controls, its remembered
+// values and the steps that the window otherwise takes only on its own.
+class MainWindowTestAccess {
+ public:
+  explicit MainWindowTestAccess(MainWindow& window) : w_(window) {}
+
+  MainWindow* widget() const { return &w_; }
+
+  QFrame* name_frame() const { return w_.name_frame_; }
+  QLabel* net_label() const { return w_.net_label_; }
+  QLabel* net_name_field() const { return w_.net_name_field_; }
+  QLabel* map_label() const { return w_.map_label_; }
+  QLabel* map_name_field() const { return w_.map_name_field_; }
+  QLabel* alt_label() const { return w_.alt_label_; }
+  QLabel* alt_name_field() const { return w_.alt_name_field_; }
+  QPushButton* open_net_button() const { return w_.open_net_button_; }
+  QPushButton* load_map_button() const { return w_.load_map_button_; }
+  QPushButton* save_map_button() const { return w_.save_map_button_; }
+  QPushButton* save_alt_button() const { return w_.save_alt_button_; }
+  ui::EditBox* part_edit() const { return w_.part_edit_; }
+  ui::StringGrid* grid() const { return w_.grid_; }
+  QPushButton* find_no_part_button() const { return w_.find_no_part_button_; }
+  QPushButton* find_new_button() const { return w_.find_new_button_; }
+  ui::StatusBar* status_bar() const { return w_.status_bar_; }
+  const ui::FileDialog& open_dialog() const { return w_.open_dialog_; }
+  const ui::FileDialog& save_dialog() const { return w_.save_dialog_; }
+  QTimer* hint_timer() const { return w_.hint_timer_; }
+
+  const QString& net_file_name() const { return w_.net_file_name_; }
+  const QString& work_dir() const { return w_.work_dir_; }
+  const QString& part_dir() const { return w_.part_dir_; }
+  int no_part_cursor() const { return w_.no_part_cursor_; }
+  int new_cursor() const { return w_.new_cursor_; }
+  int key_cursor() const { return w_.key_cursor_; }
+
+  // For tests that change cells behind the window's back, as a command would.
+  void UpdateCounts() const { w_.UpdateCounts(); }
+  // One tick of the hint timer, without waiting for it.
+  void TickHint() const { w_.TickHint(); }
+  // What a double-click at `client_pos` of the grid and a later focus loss of the edit box do.
+  void ChangeCellAt(QPoint client_pos) const { w_.ChangeCellAt(client_pos); }
+  void FinishPartEdit() const { w_.FinishPartEdit(); }
+
+ private:
+  MainWindow& w_;
+};
