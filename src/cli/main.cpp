@@ -1,7 +1,7 @@
 // tavrino-cli: the netlist conversion of the window, for scripts and CI jobs.
 
-#include <CLI/CLI.hpp>
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,32 +15,250 @@
 namespace {
 
 using tavrino::ComponentTable;
+using tavrino::FileResult;
 
 constexpr int kDone = 0;
 constexpr int kFileFailed = 1;
 constexpr int kUsage = 2;
 constexpr int kNeedsAttention = 3;
 
+// Kept within 80 columns and laid out as help2man reads it: "Options:" and "Examples:" head
+// their sections of the manual page, "*Exit status*" one of its own, "$ " marks a command.
+constexpr std::string_view kHelp =
+    "Usage: tavrino-cli [OPTION]... NETLIST\n"
+    "Read the OrCAD netlist NETLIST, merge map files into its components and write\n"
+    "the P-CAD ALT netlist and the map file, byte for byte as the Tavrino window\n"
+    "does.\n"
+    "\n"
+    "Options and NETLIST may come in any order; \"--\" ends the options, so that\n"
+    "\"-- -x.net\" reads a netlist named -x.net. A NETLIST or --map FILE of \"-\" is\n"
+    "read from standard input (once). An --alt or --save-map FILE of \"-\" or\n"
+    "/dev/stdout is written to standard output (one of them); the summary then goes\n"
+    "to standard error.\n"
+    "\n"
+    "NETLIST must have a line beginning with PARTS, or the run ends with status 1\n"
+    "and writes nothing; a PARTS section without components is a netlist of 0\n"
+    "components. A regular output file is replaced only once every byte is on disk,\n"
+    "so a failed write leaves the old file as it was; a device or a FIFO is written\n"
+    "into, never replaced. An output that is the netlist itself is refused.\n"
+    "\n"
+    "The summary counts the components, those without a part and those marked NEW,\n"
+    "then lists each of them as \"no part: row 3 U3 SO8\" or \"NEW: row 2 U2 DIP14\".\n"
+    "Map lines that could not be used are reported on standard error, each as\n"
+    "FILE:LINE: and the reason.\n"
+    "\n"
+    "Options:\n"
+    "  -m, --map=FILE        merge the map file FILE into the components; may be\n"
+    "                          repeated: maps are merged in the order given, the\n"
+    "                          later one winning\n"
+    "  -o, --alt=FILE        write the ALT netlist to FILE\n"
+    "  -s, --save-map=FILE   write the map file of the components, after every\n"
+    "                          merge, to FILE\n"
+    "  -c, --check           exit with status 3 while any component has no part or\n"
+    "                          is marked NEW\n"
+    "  -q, --quiet           print nothing but errors\n"
+    "  -h, --help            print this help and exit\n"
+    "      --version         print the version and exit\n"
+    "\n"
+    "Examples:\n"
+    "  Merge the map, write the ALT netlist and save the map again, now also listing\n"
+    "  the components added since:\n"
+    "\n"
+    "    $ tavrino-cli board.net --map board.mpf --alt board.alt --save-map board.mpf\n"
+    "\n"
+    "  Gate a CI job: status 3 while a component still needs a part:\n"
+    "\n"
+    "    $ tavrino-cli --quiet --check --map board.mpf --alt board.alt board.net\n"
+    "\n"
+    "  Read the netlist from standard input and write the ALT netlist to standard\n"
+    "  output; the summary goes to standard error:\n"
+    "\n"
+    "    $ cat board.net | tavrino-cli - --map board.mpf --alt - > board.alt\n"
+    "\n"
+    "*Exit status*\n"
+    "  0   done\n"
+    "  1   a file could not be read or written (\"Error open file: PATH: REASON\",\n"
+    "      \"Error write file: PATH: REASON\"), or NETLIST has no PARTS section\n"
+    "  2   usage error\n"
+    "  3   --check found components without a part or marked NEW\n";
+
+// "-" names standard input as NETLIST or map, standard output as --alt or --save-map.
+const std::string kStandardStream = "-";
+
+// /dev/stdout is taken as standard output too: as a path it leads to the file that standard
+// output has open, which a save would replace, losing what a shell's ">>" appends to.
+bool IsStandardOutput(const std::string& path) {
+  return path == kStandardStream || path == "/dev/stdout";
+}
+
 struct Options {
   std::string netlist;
   std::vector<std::string> maps;
-  std::string alt;
+  std::string alt;  // empty: not written
   std::string save_map;
   bool check = false;
   bool quiet = false;
 };
 
+// What the command line asks for once it is read.
+enum class Request { kRun, kHelp, kVersion };
+
+// A command line that cannot be run; what() names the problem in one line.
+struct UsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+enum class Switch { kMap, kAlt, kSaveMap, kCheck, kQuiet, kHelp, kVersion };
+
+struct OptionName {
+  char short_name;  // 0: none
+  std::string_view long_name;
+  Switch what;
+  bool takes_file;
+};
+
+constexpr OptionName kOptionNames[] = {
+    {'m', "map", Switch::kMap, true},          {'o', "alt", Switch::kAlt, true},
+    {'s', "save-map", Switch::kSaveMap, true}, {'c', "check", Switch::kCheck, false},
+    {'q', "quiet", Switch::kQuiet, false},     {'h', "help", Switch::kHelp, false},
+    {0, "version", Switch::kVersion, false},
+};
+
+const OptionName* FindLongOption(std::string_view name) {
+  for (const OptionName& option : kOptionNames) {
+    if (option.long_name == name) return &option;
+  }
+  return nullptr;
+}
+
+const OptionName* FindShortOption(char name) {
+  for (const OptionName& option : kOptionNames) {
+    if (option.short_name == name) return &option;
+  }
+  return nullptr;
+}
+
+UsageError NotExpected(const std::string& arg) {
+  return UsageError("The following argument was not expected: " + arg);
+}
+
+// Stores the FILE of `option`, spelled `spelled` on the command line.
+void SetFile(const OptionName& option, const std::string& spelled, const std::string& file,
+             Options& options) {
+  if (file.empty()) throw UsageError("option " + spelled + " needs a FILE");
+  if (option.what == Switch::kMap) {
+    options.maps.push_back(file);
+    return;
+  }
+  std::string& output = option.what == Switch::kAlt ? options.alt : options.save_map;
+  if (!output.empty()) throw UsageError("option " + spelled + " given more than once");
+  output = file;
+}
+
+// Sets a flag; help and version end the reading of the command line, as they end the run.
+Request SetFlag(const OptionName& option, Options& options) {
+  switch (option.what) {
+    case Switch::kCheck:
+      options.check = true;
+      break;
+    case Switch::kQuiet:
+      options.quiet = true;
+      break;
+    case Switch::kHelp:
+      return Request::kHelp;
+    case Switch::kVersion:
+      return Request::kVersion;
+    default:
+      break;
+  }
+  return Request::kRun;
+}
+
+// Reads the arguments after the program name in the usual way of command-line tools: options
+// and NETLIST in any order, "--opt=FILE" or "--opt FILE", "-oFILE" or "-o FILE", flags combined
+// as "-qc", "--" before arguments that are never options. Throws UsageError.
+Request ParseCommandLine(const std::vector<std::string>& args, Options& options) {
+  bool options_ended = false;
+  bool has_netlist = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    // A FILE may begin with "-" ("-" itself above all), so the next argument is taken as it is.
+    auto next_file = [&](const std::string& spelled) -> std::string {
+      if (i + 1 == args.size()) throw UsageError("option " + spelled + " needs a FILE");
+      return args[++i];
+    };
+
+    if (options_ended || arg == kStandardStream || !arg.starts_with('-')) {
+      if (has_netlist) throw NotExpected(arg);
+      options.netlist = arg;
+      has_netlist = true;
+    } else if (arg == "--") {
+      options_ended = true;
+    } else if (arg.starts_with("--")) {
+      const size_t equals = arg.find('=');
+      const std::string spelled = arg.substr(0, equals);
+      const OptionName* option = FindLongOption(std::string_view(spelled).substr(2));
+      if (option == nullptr) throw NotExpected(arg);
+      if (option->takes_file) {
+        SetFile(*option, spelled,
+                equals == std::string::npos ? next_file(spelled) : arg.substr(equals + 1), options);
+      } else if (equals != std::string::npos) {
+        throw UsageError("option " + spelled + " takes no value");
+      } else if (Request request = SetFlag(*option, options); request != Request::kRun) {
+        return request;
+      }
+    } else {
+      for (size_t k = 1; k < arg.size(); ++k) {
+        const OptionName* option = FindShortOption(arg[k]);
+        if (option == nullptr) throw NotExpected(arg);
+        const std::string spelled = {'-', arg[k]};
+        if (option->takes_file) {
+          SetFile(*option, spelled, k + 1 < arg.size() ? arg.substr(k + 1) : next_file(spelled),
+                  options);
+          break;
+        }
+        if (Request request = SetFlag(*option, options); request != Request::kRun) return request;
+      }
+    }
+  }
+
+  if (!has_netlist) throw UsageError("NETLIST is required");
+  int readers_of_input = options.netlist == kStandardStream;
+  for (const std::string& map : options.maps) readers_of_input += map == kStandardStream;
+  if (readers_of_input > 1) {
+    throw UsageError("standard input (\"-\") can be read only once: by NETLIST or one --map");
+  }
+  if (IsStandardOutput(options.alt) && IsStandardOutput(options.save_map)) {
+    throw UsageError("standard output (\"-\") can take only one of --alt and --save-map");
+  }
+  return Request::kRun;
+}
+
 void Print(std::FILE* to, std::string_view text) { std::fwrite(text.data(), 1, text.size(), to); }
 
-int FileError(std::string_view what, const std::string& path) {
+int FileError(const FileResult& result) {
   std::string message = "tavrino-cli: ";
-  message.append(what).append(": ").append(path).append("\n");
+  message.append(tavrino::FailureHeadline(result.status)).append(": ");
+  message.append(tavrino::FailureDetail(result)).append("\n");
   Print(stderr, message);
   return kFileFailed;
 }
 
-int FileError(const tavrino::FileResult& result) {
-  return FileError(tavrino::FailureHeadline(result.status), result.path);
+FileResult ReadInput(const std::string& path, std::string& bytes) {
+  return path == kStandardStream ? tavrino::ReadStandardInput(bytes)
+                                 : tavrino::ReadWholeFile(path, bytes);
+}
+
+FileResult WriteOutput(const std::string& path, std::string_view bytes) {
+  return IsStandardOutput(path) ? tavrino::WriteStandardOutput(bytes)
+                                : tavrino::SaveFileSafely(path, bytes);
+}
+
+// Scripts read the summary and the help from standard output, so a failed write of them fails
+// the run like that of a file.
+int PrintToStandardOutput(std::string_view text) {
+  const FileResult result = tavrino::WriteStandardOutput(text);
+  return result.ok() ? kDone : FileError(result);
 }
 
 // The merge report names the file as it was given and the line by its number, so that
@@ -61,7 +279,7 @@ std::string_view ForDisplay(std::string_view ref_des) {
   return ref_des;
 }
 
-void PrintSummary(const ComponentTable& table, int components, tavrino::PartCounts counts) {
+std::string Summary(const ComponentTable& table, int components, tavrino::PartCounts counts) {
   std::string out = "Components : " + std::to_string(components) + "\n" +
                     "No parts :" + std::to_string(counts.no_part) + "\n" +
                     "New :" + std::to_string(counts.marked_new) + "\n";
@@ -75,33 +293,33 @@ void PrintSummary(const ComponentTable& table, int components, tavrino::PartCoun
     out.append(ForDisplay(table.Cell(tavrino::kRefDes, row))).append(" ");
     out.append(table.Cell(tavrino::kFootPrint, row)).append("\n");
   }
-  Print(stdout, out);
-}
-
-int Save(const std::string& path, std::string_view bytes) {
-  const tavrino::FileResult result = tavrino::SaveFileSafely(path, bytes);
-  return result.ok() ? kDone : FileError(result);
+  return out;
 }
 
 int Run(const Options& options) {
   // Refused before anything is read or written: the output would destroy the only copy of
   // the netlist that the run reads from.
   for (const std::string* output : {&options.alt, &options.save_map}) {
-    if (!output->empty() && tavrino::IsSameFile(*output, options.netlist)) {
-      return FileError("refusing to write over the netlist", *output);
+    if (!output->empty() && !IsStandardOutput(*output) && options.netlist != kStandardStream &&
+        tavrino::IsSameFile(*output, options.netlist)) {
+      Print(stderr, "tavrino-cli: refusing to write over the netlist: " + *output + "\n");
+      return kFileFailed;
     }
   }
 
   std::string netlist;
-  if (auto read = tavrino::ReadWholeFile(options.netlist, netlist); !read.ok()) {
-    return FileError(read);
+  if (FileResult read = ReadInput(options.netlist, netlist); !read.ok()) return FileError(read);
+  // Any text file would otherwise pass as a board of 0 components, and a CI gate with it.
+  if (!tavrino::HasPartsSection(netlist)) {
+    Print(stderr, "tavrino-cli: " + options.netlist + ": no PARTS section\n");
+    return kFileFailed;
   }
   ComponentTable table(1);
   const int components = tavrino::ReadNetlist(netlist, table);
 
   for (const std::string& map_path : options.maps) {
     std::string map;
-    if (auto read = tavrino::ReadWholeFile(map_path, map); !read.ok()) return FileError(read);
+    if (FileResult read = ReadInput(map_path, map); !read.ok()) return FileError(read);
     const auto problems = tavrino::MergeMapFile(map, table);
     if (!options.quiet) ReportMapProblems(map_path, problems);
   }
@@ -109,16 +327,28 @@ int Run(const Options& options) {
   if (!options.alt.empty()) {
     std::string alt;
     tavrino::WriteAltNetlist(netlist, table, alt);
-    if (int status = Save(options.alt, alt); status != kDone) return status;
+    if (FileResult written = WriteOutput(options.alt, alt); !written.ok()) {
+      return FileError(written);
+    }
   }
   if (!options.save_map.empty()) {
     std::string map;
     tavrino::WriteMapFile(table, map);
-    if (int status = Save(options.save_map, map); status != kDone) return status;
+    if (FileResult written = WriteOutput(options.save_map, map); !written.ok()) {
+      return FileError(written);
+    }
   }
 
   const tavrino::PartCounts counts = tavrino::CountParts(table);
-  if (!options.quiet) PrintSummary(table, components, counts);
+  if (!options.quiet) {
+    const std::string summary = Summary(table, components, counts);
+    // Standard output carries the file written to it and nothing else.
+    if (IsStandardOutput(options.alt) || IsStandardOutput(options.save_map)) {
+      Print(stderr, summary);
+    } else if (int status = PrintToStandardOutput(summary); status != kDone) {
+      return status;
+    }
+  }
   if (options.check && counts.no_part + counts.marked_new > 0) return kNeedsAttention;
   return kDone;
 }
@@ -126,40 +356,22 @@ int Run(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{
-      "Reads an OrCAD netlist, merges map files into it and writes the P-CAD ALT netlist and\n"
-      "the map file, byte for byte as the Tavrino window does.",
-      "tavrino-cli"};
   Options options;
-  app.add_option("NETLIST", options.netlist, "the OrCAD netlist to read")
-      ->type_name("")
-      ->required();
-  app.add_option("-m,--map", options.maps,
-                 "merge a map file into the table; may be repeated; merged in the order given")
-      ->type_name("FILE")
-      ->expected(1)
-      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-  app.add_option("-o,--alt", options.alt, "write the ALT netlist")->type_name("FILE");
-  app.add_option("-s,--save-map", options.save_map,
-                 "write the map file of the table (after every merge)")
-      ->type_name("FILE");
-  app.add_flag("-c,--check", options.check,
-               "exit with status 3 when any component has no part or is marked NEW");
-  app.add_flag("-q,--quiet", options.quiet, "print nothing but errors");
-  app.set_version_flag("--version", "tavrino-cli " TAVRINO_VERSION, "the program's version");
-  app.footer(
-      "Exit status: 0 done; 1 a file could not be read or written; 2 usage error;\n"
-      "3 --check found components without a part or marked NEW.");
-  app.failure_message([](const CLI::App* failed, const CLI::Error& error) {
-    return "tavrino-cli: " + std::string(error.what()) + "\n" + failed->help();
-  });
-
+  Request request;
   try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& error) {
-    // Help and version end the run successfully; every other parse error is a usage error.
-    const int status = app.exit(error);
-    return status == 0 ? kDone : kUsage;
+    request = ParseCommandLine({argv + 1, argv + argc}, options);
+  } catch (const UsageError& error) {
+    Print(stderr, "tavrino-cli: " + std::string(error.what()) +
+                      "\nTry 'tavrino-cli --help' for more information.\n");
+    return kUsage;
+  }
+  switch (request) {
+    case Request::kHelp:
+      return PrintToStandardOutput(kHelp);
+    case Request::kVersion:
+      return PrintToStandardOutput("tavrino-cli " TAVRINO_VERSION "\n");
+    case Request::kRun:
+      break;
   }
   return Run(options);
 }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -12,6 +13,9 @@ namespace tavrino {
 namespace {
 
 bool fail_next_save = false;
+
+// How results name standard input and output: the name a command line gives them.
+const std::string kStandardStream = "-";
 
 FileResult Failure(FileStatus status, const std::string& path, int error) {
   return {status, path, std::generic_category().message(error)};
@@ -28,6 +32,26 @@ int WriteAll(int fd, std::string_view bytes) {
     bytes.remove_prefix(static_cast<size_t>(written));
   }
   return 0;
+}
+
+// Reads from `fd` to its end, appending to `bytes`, going on after interrupted reads. On failure
+// `bytes` is emptied. Returns 0 or the errno.
+int ReadAll(int fd, std::string& bytes) {
+  struct stat status {};
+  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
+    bytes.reserve(static_cast<size_t>(status.st_size));
+  }
+  char buffer[64 * 1024];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      bytes.clear();
+      return errno;
+    }
+    if (got == 0) return 0;
+    bytes.append(buffer, static_cast<size_t>(got));
+  }
 }
 
 // The file a save replaces: a link is followed, so that it goes on naming the new file.
@@ -72,25 +96,25 @@ FileResult ReadWholeFile(const std::string& path, std::string& bytes) {
   bytes.clear();
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return Failure(FileStatus::kOpenFailed, path, errno);
-  struct stat status {};
-  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
-    bytes.reserve(static_cast<size_t>(status.st_size));
-  }
-  char buffer[64 * 1024];
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      const int error = errno;
-      ::close(fd);
-      bytes.clear();
-      return Failure(FileStatus::kOpenFailed, path, error);
-    }
-    if (got == 0) break;
-    bytes.append(buffer, static_cast<size_t>(got));
-  }
+  const int error = ReadAll(fd, bytes);
   ::close(fd);
+  if (error != 0) return Failure(FileStatus::kOpenFailed, path, error);
   return {FileStatus::kDone, path, {}};
+}
+
+FileResult ReadStandardInput(std::string& bytes) {
+  bytes.clear();
+  const int error = ReadAll(STDIN_FILENO, bytes);
+  if (error != 0) return Failure(FileStatus::kOpenFailed, kStandardStream, error);
+  return {FileStatus::kDone, kStandardStream, {}};
+}
+
+FileResult WriteStandardOutput(std::string_view bytes) {
+  // The bytes go to the descriptor directly; text still in stdio's buffer must come first.
+  int error = std::fflush(stdout) == 0 ? 0 : errno;
+  if (error == 0) error = WriteAll(STDOUT_FILENO, bytes);
+  if (error != 0) return Failure(FileStatus::kWriteFailed, kStandardStream, error);
+  return {FileStatus::kDone, kStandardStream, {}};
 }
 
 FileResult SaveFileSafely(const std::string& path, std::string_view bytes) {

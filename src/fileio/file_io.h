@@ -33,6 +33,14 @@ std::string FailureDetail(const FileResult& result);
 // permission, a read error) `bytes` is empty and the result says kOpenFailed.
 FileResult ReadWholeFile(const std::string& path, std::string& bytes);
 
+// Reads all of standard input, until its end, into `bytes`, byte for byte. The result names the
+// path "-"; on a read error `bytes` is empty and the result says kOpenFailed.
+FileResult ReadStandardInput(std::string& bytes);
+
+// Writes `bytes` to standard output, byte for byte, after anything printed to stdout before.
+// The result names the path "-"; a failed write says kWriteFailed.
+FileResult WriteStandardOutput(std::string_view bytes);
+
 // Replaces the file at `path` (or creates it) with `bytes`. A regular file is replaced through a
 // temporary file beside it, renamed over `path` only when every byte is written and on disk; on
 // any failure an existing file is left exactly as it was and no temporary file remains. An

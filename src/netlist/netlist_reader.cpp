@@ -9,6 +9,8 @@ namespace tavrino {
 
 namespace {
 
+bool StartsPartsSection(std::string_view line) { return line.starts_with("PARTS"); }
+
 // Calls `on_component(line)` for every component line of the "PARTS" sections, in order.
 template <class OnComponent>
 void ForEachComponentLine(std::string_view netlist, OnComponent on_component) {
@@ -17,7 +19,7 @@ void ForEachComponentLine(std::string_view netlist, OnComponent on_component) {
   bool inside = false;
   while (reader.Next(line)) {
     if (!inside) {
-      inside = line.starts_with("PARTS");
+      inside = StartsPartsSection(line);
     } else if (line.starts_with("NETS")) {
       inside = false;
     } else if (line.front() != '\n') {
@@ -86,6 +88,15 @@ int ReadNetlist(std::string_view netlist, ComponentTable& table) {
     ++row;
   });
   return row - 1;
+}
+
+bool HasPartsSection(std::string_view netlist) {
+  LineReader reader(netlist);
+  std::string_view line;
+  while (reader.Next(line)) {
+    if (StartsPartsSection(line)) return true;
+  }
+  return false;
 }
 
 }  // namespace tavrino

@@ -13,4 +13,9 @@ namespace tavrino {
 // is left exactly as it was.
 int ReadNetlist(std::string_view netlist, ComponentTable& table);
 
+// True when some line of `netlist` begins with "PARTS", read by the same line rules as
+// ReadNetlist. A file without one is not a netlist; one whose PARTS section lists no component
+// is a netlist of 0 components.
+bool HasPartsSection(std::string_view netlist);
+
 }  // namespace tavrino

@@ -1,15 +1,27 @@
 // Runs the built tavrino-cli on small files in a temporary folder.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <csignal>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
+
+// Lets a failed expectation show names as text. QString lives in the global namespace, where
+// GoogleTest looks for it.
+void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace {
 
@@ -38,15 +50,59 @@ const char kFullMap[] =
     " U2=7404  :DIP14 \n"
     " U3=LM358  :SO8 \n";
 
+// What board.net merged with board.mpf gives: the ALT, the map, the summary on the standard
+// output and the merge report on the standard error.
+const char kMergedAlt[] =
+    "( OrCAD netlist )\r\n"
+    "PARTS\r\n"
+    "7400  =  U1;74HC00\r\n"
+    "NEW  =  U2;74HC04\r\n"
+    "   =  U3;  \r\n"
+    "\r\n"
+    "NETS\r\n"
+    "N1 U1.1 U2.1\r\n";
+
+const char kMergedMap[] =
+    " U1=7400  :DIP14 \r\n"
+    " U2=NEW  :DIP14 \r\n"
+    " U3=   :SO8 \r\n";
+
+const char kMergedSummary[] =
+    "Components : 3\n"
+    "No parts :1\n"
+    "New :1\n"
+    "NEW: row 2 U2 DIP14 \n"
+    "no part: row 3 U3 SO8 \n";
+
+const char kMapReport[] =
+    "board.mpf:3: skipped, not a map line\n"
+    "board.mpf:4: no component with reference \" U9\"\n";
+
+const char kTryHelp[] = "Try 'tavrino-cli --help' for more information.\n";
+
 struct Result {
   int status = -1;
   std::string out;
   std::string err;
 };
 
+// How a run is set up beyond its arguments.
+struct RunSetup {
+  std::string input;    // the standard input
+  QString output_file;  // a file that takes the standard output instead of the result
+  QIODevice::OpenMode output_mode = QIODevice::Truncate;
+  qint64 file_size_limit = -1;  // RLIMIT_FSIZE of the run, when not -1
+  bool as_other_user = false;   // run as "nobody" when the test runs as root
+};
+
+std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
 class CliTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // So that a run as "nobody" can read the files made here.
+    QFile::setPermissions(dir_.path(),
+                          QFile::permissions(dir_.path()) | QFile::ReadOther | QFile::ExeOther);
     Write("board.net", kNetlist);
     Write("board.mpf", kMap);
     Write("full.mpf", kFullMap);
@@ -68,23 +124,32 @@ class CliTest : public ::testing::Test {
 
   QStringList Names() const {
     return QDir(dir_.path())
-        .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+        .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                   QDir::Name);
   }
 
   // Runs the program in the temporary folder, so that plain names are files there.
-  Result Run(const QStringList& args, qint64 file_size_limit = -1) {
+  Result Run(const QStringList& args, const RunSetup& setup = {}) {
     QProcess process;
     process.setWorkingDirectory(dir_.path());
-    if (file_size_limit >= 0) {
-      process.setChildProcessModifier([file_size_limit] {
+    if (!setup.output_file.isEmpty())
+      process.setStandardOutputFile(setup.output_file, setup.output_mode);
+    process.setChildProcessModifier([setup] {
+      if (setup.file_size_limit >= 0) {
         std::signal(SIGXFSZ, SIG_IGN);
         rlimit limit{};
         getrlimit(RLIMIT_FSIZE, &limit);
-        limit.rlim_cur = static_cast<rlim_t>(file_size_limit);
+        limit.rlim_cur = static_cast<rlim_t>(setup.file_size_limit);
         setrlimit(RLIMIT_FSIZE, &limit);
-      });
-    }
+      }
+      // Root may read and write anything, so permissions apply only to another user.
+      if (setup.as_other_user && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+        _exit(126);
+      }
+    });
     process.start(cli_path, args);
+    process.write(setup.input.data(), static_cast<qint64>(setup.input.size()));
+    process.closeWriteChannel();
     Result result;
     if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) {
       ADD_FAILURE() << "tavrino-cli did not finish normally";
@@ -179,56 +244,268 @@ TEST_F(CliTest, QuietPrintsNothingButKeepsTheStatus) {
 
   const Result failed = Run({"--quiet", "gone.net"});
   EXPECT_EQ(failed.status, 1);
-  EXPECT_EQ(failed.err, "tavrino-cli: Error open file: gone.net\n");
+  EXPECT_EQ(failed.err, "tavrino-cli: Error open file: gone.net: No such file or directory\n");
 }
 
-TEST_F(CliTest, ExitStatusTellsWhatHappened) {
+TEST_F(CliTest, TakesOptionsAndTheNetlistInAnyOrder) {
+  ASSERT_TRUE(QFile::copy(Path("board.net"), Path("-x.net")));
+  const QStringList orders[] = {
+      {"-c", "-m", "board.mpf", "-o", "board.alt", "-s", "out.mpf", "board.net"},
+      {"board.net", "-c", "-m", "board.mpf", "-o", "board.alt", "-s", "out.mpf"},
+      {"--map", "board.mpf", "board.net", "--alt", "board.alt", "--save-map", "out.mpf", "--check"},
+      {"--alt=board.alt", "board.net", "--check", "--save-map=out.mpf", "--map=board.mpf"},
+      {"-oboard.alt", "-sout.mpf", "-cmboard.mpf", "board.net"},
+      {"-s", "out.mpf", "board.net", "-m", "board.mpf", "-co", "board.alt"},
+      {"--save-map", "out.mpf", "--map", "board.mpf", "--check", "--alt", "board.alt", "board.net"},
+      {"--check", "--alt", "board.alt", "-s", "out.mpf", "-m", "board.mpf", "--", "-x.net"},
+      {"-c", "-o", "board.alt", "-s", "out.mpf", "-m", "board.mpf", "--", "board.net"},
+  };
+  for (const QStringList& args : orders) {
+    SCOPED_TRACE(args.join(' ').toStdString());
+    QFile::remove(Path("board.alt"));
+    QFile::remove(Path("out.mpf"));
+    const Result r = Run(args);
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.out, kMergedSummary);
+    EXPECT_EQ(r.err, kMapReport);
+    EXPECT_EQ(Read("board.alt"), kMergedAlt);
+    EXPECT_EQ(Read("out.mpf"), kMergedMap);
+  }
+}
+
+TEST_F(CliTest, ExitStatusAndFirstLineOfTheErrorTellWhatHappened) {
   QDir(dir_.path()).mkdir("folder.net");
+  QDir(dir_.path()).mkdir("locked");
+  QFile::setPermissions(Path("locked"),
+                        QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+  Write("locked.net", kNetlist);
+  QFile::setPermissions(Path("locked.net"), {});
   Write("no-parts.net", "NETS\nN1 U1.1\n");
+  Write("empty-parts.net", "( OrCAD netlist )\r\nPARTS\r\n\r\nNETS\r\n");
+  Write("README.md", "# Tavrino\n\nReads the PARTS section of a netlist.\n");
+  const std::string two_inputs =
+      "tavrino-cli: standard input (\"-\") can be read only once: by NETLIST or one --map";
   const struct {
     QStringList args;
     int status;
-    const char* err_start;  // the whole first line of the standard error
+    std::string first_err_line;
+    bool as_other_user = false;
   } cases[] = {
       {{"board.net"}, 0, ""},
-      {{"no-parts.net", "--check"}, 0, ""},
+      {{"empty-parts.net", "--check", "-o", "empty-parts.alt"}, 0, ""},
       {{"-c", "-m", "full.mpf", "board.net"}, 0, ""},
       {{"board.net", "-o", "board.alt"}, 0, ""},
-      {{"gone.net"}, 1, "tavrino-cli: Error open file: gone.net\n"},
-      {{"folder.net"}, 1, "tavrino-cli: Error open file: folder.net\n"},
-      {{"-m", "gone.mpf", "board.net"}, 1, "tavrino-cli: Error open file: gone.mpf\n"},
+      {{"gone.net"}, 1, "tavrino-cli: Error open file: gone.net: No such file or directory"},
+      {{"folder.net"}, 1, "tavrino-cli: Error open file: folder.net: Is a directory"},
+      {{"locked.net"}, 1, "tavrino-cli: Error open file: locked.net: Permission denied", true},
+      {{"-m", "gone.mpf", "board.net"},
+       1,
+       "tavrino-cli: Error open file: gone.mpf: No such file or directory"},
       {{"-o", "missing/board.alt", "board.net"},
        1,
-       "tavrino-cli: Error open file: missing/board.alt\n"},
+       "tavrino-cli: Error open file: missing/board.alt: No such file or directory"},
       {{"-s", "missing/board.mpf", "board.net"},
        1,
-       "tavrino-cli: Error open file: missing/board.mpf\n"},
-      {{}, 2, "tavrino-cli: NETLIST is required\n"},
-      {{"--colour", "board.net"}, 2, "tavrino-cli: The following argument"},
-      {{"board.net", "other.net"}, 2, "tavrino-cli: The following argument"},
-      {{"board.net", "--map"}, 2, "tavrino-cli: "},
+       "tavrino-cli: Error open file: missing/board.mpf: No such file or directory"},
+      {{"-o", "locked/board.alt", "board.net"},
+       1,
+       "tavrino-cli: Error open file: locked/board.alt: Permission denied",
+       true},
+      {{"no-parts.net", "--check", "-o", "no-parts.alt"},
+       1,
+       "tavrino-cli: no-parts.net: no PARTS section"},
+      {{"-q", "--check", "--alt", "readme.alt", "-s", "readme.mpf", "README.md"},
+       1,
+       "tavrino-cli: README.md: no PARTS section"},
+      {{}, 2, "tavrino-cli: NETLIST is required"},
+      {{"--colour", "board.net"},
+       2,
+       "tavrino-cli: The following argument was not expected: --colour"},
+      {{"board.net", "other.net"},
+       2,
+       "tavrino-cli: The following argument was not expected: other.net"},
+      {{"-x.net"}, 2, "tavrino-cli: The following argument was not expected: -x.net"},
+      {{"-qx", "board.net"}, 2, "tavrino-cli: The following argument was not expected: -qx"},
+      {{"board.net", "--map"}, 2, "tavrino-cli: option --map needs a FILE"},
+      {{"board.net", "-m"}, 2, "tavrino-cli: option -m needs a FILE"},
+      {{"--alt=", "board.net"}, 2, "tavrino-cli: option --alt needs a FILE"},
+      {{"-o", "a.alt", "--alt", "b.alt", "board.net"},
+       2,
+       "tavrino-cli: option --alt given more than once"},
+      {{"--check=yes", "board.net"}, 2, "tavrino-cli: option --check takes no value"},
+      {{"-", "-m", "board.mpf", "--map", "-"}, 2, two_inputs},
+      {{"-m", "-", "-m", "-", "board.net"}, 2, two_inputs},
+      {{"-o", "-", "-s", "-", "board.net"},
+       2,
+       "tavrino-cli: standard output (\"-\") can take only one of --alt and --save-map"},
       {{"--check", "board.net"}, 3, ""},
-      {{"-c", "-m", "board.mpf", "board.net"}, 3, "board.mpf:3: "},
+      {{"-c", "-m", "board.mpf", "board.net"}, 3, "board.mpf:3: skipped, not a map line"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.join(' ').toStdString());
-    const Result r = Run(c.args);
+    RunSetup setup;
+    setup.as_other_user = c.as_other_user;
+    const Result r = Run(c.args, setup);
     EXPECT_EQ(r.status, c.status);
-    EXPECT_EQ(r.err.substr(0, std::string(c.err_start).size()), c.err_start);
+    EXPECT_EQ(FirstLine(r.err), c.first_err_line);
     if (c.status == 2) {
-      EXPECT_NE(r.err.find("Usage:"), std::string::npos) << r.err;
+      EXPECT_EQ(r.err, c.first_err_line + "\n" + kTryHelp) << "one line, then the way to help";
+      EXPECT_EQ(r.out, "");
     }
     if (c.status == 1) {
       EXPECT_EQ(r.out, "") << "no summary after a failure";
     }
   }
-  EXPECT_EQ(Names(), (QStringList{"board.alt", "board.mpf", "board.net", "folder.net", "full.mpf",
-                                  "no-parts.net"}));
+  EXPECT_EQ(Names(), (QStringList{"README.md", "board.alt", "board.mpf", "board.net",
+                                  "empty-parts.alt", "empty-parts.net", "folder.net", "full.mpf",
+                                  "locked", "locked.net", "no-parts.net"}));
 }
 
 TEST_F(CliTest, AnEmptyNetlistHasNoComponents) {
-  Write("no-parts.net", "NETS\n");
+  Write("no-parts.net", "PARTS\nNETS\n");
   EXPECT_EQ(Run({"no-parts.net"}).out, "Components : 0\nNo parts :0\nNew :0\n");
+}
+
+TEST_F(CliTest, DashIsStandardInputAndOutput) {
+  const std::string summary_of_full_map = "Components : 3\nNo parts :0\nNew :0\n";
+  const struct {
+    QStringList args;
+    std::string input;
+    int status;
+    std::string out;
+    std::string err;
+  } cases[] = {
+      {{"-", "-m", "board.mpf"}, kNetlist, 0, kMergedSummary, kMapReport},
+      {{"-", "-m", "board.mpf", "--alt", "-"},
+       kNetlist,
+       0,
+       kMergedAlt,
+       std::string(kMapReport) + kMergedSummary},
+      {{"board.net", "-m", "board.mpf", "-o", "-"},
+       "",
+       0,
+       kMergedAlt,
+       std::string(kMapReport) + kMergedSummary},
+      {{"board.net", "-m", "board.mpf", "--save-map", "-"},
+       "",
+       0,
+       kMergedMap,
+       std::string(kMapReport) + kMergedSummary},
+      {{"board.net", "--map", "-", "--save-map=-"},
+       kMap,
+       0,
+       kMergedMap,
+       "-:3: skipped, not a map line\n"
+       "-:4: no component with reference \" U9\"\n" +
+           std::string(kMergedSummary)},
+      {{"-qc", "-mboard.mpf", "-o-", "-"}, kNetlist, 3, kMergedAlt, ""},
+      {{"-c", "-m", "full.mpf", "-s", "-", "-", "-o", "board.alt"},
+       kNetlist,
+       0,
+       " U1=7400  :DIP14 \r\n U2=7404  :DIP14 \r\n U3=LM358  :SO8 \r\n",
+       summary_of_full_map},
+      {{"-m", "board.mpf", "-o", "/dev/stdout", "board.net"},
+       "",
+       0,
+       kMergedAlt,
+       std::string(kMapReport) + kMergedSummary},
+      {{"-", "-o", "-"}, "# Tavrino\n", 1, "", "tavrino-cli: -: no PARTS section\n"},
+      {{"-"}, "", 1, "", "tavrino-cli: -: no PARTS section\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    RunSetup setup;
+    setup.input = c.input;
+    const Result r = Run(c.args, setup);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+  }
+  EXPECT_EQ(Names(), (QStringList{"board.alt", "board.mpf", "board.net", "full.mpf"}))
+      << "no file named \"-\"";
+
+  // Standard output sent to a file by a shell's ">>": appended to, not replaced.
+  Write("build.log", "earlier\n");
+  RunSetup append;
+  append.output_file = Path("build.log");
+  append.output_mode = QIODevice::Append;
+  for (const char* output : {"-", "/dev/stdout"}) {
+    const Result r = Run({"-q", "-m", "board.mpf", "-o", output, "board.net"}, append);
+    EXPECT_EQ(r.status, 0) << r.err;
+  }
+  EXPECT_EQ(Read("build.log"), "earlier\n" + std::string(kMergedAlt) + kMergedAlt);
+}
+
+TEST_F(CliTest, WritesIntoAFifoInsteadOfReplacingIt) {
+  const QByteArray fifo = QFile::encodeName(Path("board.alt"));
+  ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+  std::string received;
+  std::thread reader([&] {
+    std::ifstream pipe(fifo.constData(), std::ios::binary);
+    received.assign(std::istreambuf_iterator<char>(pipe), {});
+  });
+  const Result r = Run({"-q", "-m", "board.mpf", "-o", "board.alt", "board.net"});
+  // A run that never opened the FIFO would leave the reader waiting for a writer.
+  if (const int release = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK); release >= 0) {
+    ::close(release);
+  }
+  reader.join();
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(received, kMergedAlt);
+  struct stat status {};
+  ASSERT_EQ(::stat(fifo.constData(), &status), 0);
+  EXPECT_TRUE(S_ISFIFO(status.st_mode));
+  EXPECT_EQ(Names(), (QStringList{"board.alt", "board.mpf", "board.net", "full.mpf"}));
+}
+
+TEST_F(CliTest, WritesIntoDevicesInsteadOfReplacingThem) {
+  // Nodes of the null device (1, 3) and of the full one (1, 7) in the test's own folder: the
+  // machine's are never touched.
+  const QByteArray null_device = QFile::encodeName(Path("null"));
+  const QByteArray full_device = QFile::encodeName(Path("full"));
+  if (::mknod(null_device.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0 ||
+      ::mknod(full_device.constData(), S_IFCHR | 0666, makedev(1, 7)) != 0) {
+    GTEST_SKIP() << "making a device node needs root";
+  }
+  const struct {
+    QStringList args;
+    QString output_file;
+    int status;
+    std::string err;
+  } cases[] = {
+      {{"-q", "-m", "board.mpf", "-o", "null", "-s", "null", "board.net"}, "", 0, ""},
+      {{"-o", "full", "board.net"},
+       "",
+       1,
+       "tavrino-cli: Error write file: full: No space left on device\n"},
+      {{"board.net", "-s", "full"},
+       "",
+       1,
+       "tavrino-cli: Error write file: full: No space left on device\n"},
+      {{"board.net"},
+       Path("full"),
+       1,
+       "tavrino-cli: Error write file: -: No space left on device\n"},
+      {{"board.net", "-o", "-"},
+       Path("full"),
+       1,
+       "tavrino-cli: Error write file: -: No space left on device\n"},
+      {{"--help"}, Path("full"), 1, "tavrino-cli: Error write file: -: No space left on device\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    RunSetup setup;
+    setup.output_file = c.output_file;
+    const Result r = Run(c.args, setup);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err, c.err);
+  }
+  for (const QByteArray& device : {null_device, full_device}) {
+    struct stat status {};
+    ASSERT_EQ(::stat(device.constData(), &status), 0);
+    EXPECT_TRUE(S_ISCHR(status.st_mode)) << device.constData();
+  }
+  EXPECT_EQ(Names(), (QStringList{"board.mpf", "board.net", "full", "full.mpf", "null"}));
 }
 
 TEST_F(CliTest, RefusesToWriteOverTheNetlist) {
@@ -251,9 +528,11 @@ TEST_F(CliTest, AFailedWriteKeepsTheOldFile) {
   Write("big.net", big_netlist);
   Write("big.alt", "the old ALT");
 
-  const Result r = Run({"-o", "big.alt", "big.net"}, /*file_size_limit=*/1024);
+  RunSetup setup;
+  setup.file_size_limit = 1024;
+  const Result r = Run({"-o", "big.alt", "big.net"}, setup);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "tavrino-cli: Error write file: big.alt\n");
+  EXPECT_EQ(r.err, "tavrino-cli: Error write file: big.alt: File too large\n");
   EXPECT_EQ(Read("big.alt"), "the old ALT");
   EXPECT_EQ(Names(), (QStringList{"big.alt", "big.net", "board.mpf", "board.net", "full.mpf"}));
 }
@@ -265,8 +544,51 @@ TEST_F(CliTest, HelpAndVersion) {
 
   const Result help = Run({"--help"});
   EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.err, "");
   for (const char* option : {"--map", "--alt", "--save-map", "--check", "--quiet", "NETLIST"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  }
+  EXPECT_EQ(Run({"-h"}).out, help.out);
+  EXPECT_EQ(Run({"board.net", "--help", "--colour"}).out, help.out) << "help ends the reading";
+  // The examples, then the exit statuses end the help.
+  const size_t examples = help.out.find("\nExamples:\n");
+  const size_t exit_status = help.out.find("\n*Exit status*\n");
+  ASSERT_NE(exit_status, std::string::npos);
+  EXPECT_LT(examples, exit_status);
+  EXPECT_EQ(help.out.substr(exit_status).find("\n\n"), std::string::npos);
+  for (const char* status : {"\n  0 ", "\n  1 ", "\n  2 ", "\n  3 "}) {
+    EXPECT_NE(help.out.find(status, exit_status), std::string::npos) << status;
+  }
+}
+
+// The examples of the help, run by the shell as a reader would paste them, must work.
+TEST_F(CliTest, ExamplesOfTheHelpWork) {
+  const std::string help = Run({"--help"}).out;
+  const size_t examples = help.find("\nExamples:\n");
+  ASSERT_NE(examples, std::string::npos);
+  QStringList commands;
+  for (const QString& line : QString::fromStdString(help.substr(examples)).split('\n')) {
+    if (line.trimmed().startsWith("$ ")) commands += line.trimmed().mid(2);
+  }
+  ASSERT_EQ(commands.size(), 3) << help;
+
+  for (const QString& command : commands) {
+    SCOPED_TRACE(command.toStdString());
+    Write("board.mpf", kMap);
+    QFile::remove(Path("board.alt"));
+    QProcess shell;
+    shell.setWorkingDirectory(dir_.path());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("PATH", QFileInfo(cli_path).absolutePath() + ":" +
+                                   environment.value("PATH", "/usr/bin:/bin"));
+    shell.setProcessEnvironment(environment);
+    shell.start("/bin/sh", {"-c", command});
+    shell.closeWriteChannel();
+    ASSERT_TRUE(shell.waitForFinished(30000));
+    const std::string err = shell.readAllStandardError().toStdString();
+    EXPECT_TRUE(shell.exitCode() == 0 || shell.exitCode() == 3) << err;
+    EXPECT_EQ(err.find("tavrino-cli: "), std::string::npos) << err;
+    EXPECT_EQ(Read("board.alt"), kMergedAlt);
   }
 }
 

@@ -115,6 +115,30 @@ TEST(ReadNetlistTest, FillingNoRowLeavesTableAsItWas) {
   }
 }
 
+TEST(HasPartsSectionTest, LooksForALineBeginningWithParts) {
+  const struct {
+    std::string netlist;
+    bool has_parts;
+  } cases[] = {
+      {"( netlist )\nPARTS\nDIP14 = U1\nNETS\n", true},
+      {"PARTS\n\nNETS\n", true},  // no component: still a netlist
+      {"PARTS", true},
+      {"PARTSLIST\n", true},
+      {"NETS\nPA\rRTS\n", true},  // carriage returns are dropped wherever they stand
+      {std::string(70000, 'x') + "\nPARTS\n", true},
+      {"", false},
+      {"NETS\nN1 U1.1\n", false},
+      {"# Tavrino\n\nThe PARTS section\n", false},
+      {" PARTS\n", false},
+      {"parts\n", false},
+      {"NETS\n\x1APARTS\n", false},  // nothing after Ctrl-Z is read
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.netlist.substr(0, 40));
+    EXPECT_EQ(HasPartsSection(c.netlist), c.has_parts);
+  }
+}
+
 TEST(ReadNetlistTest, ShorterNetlistReplacesLongerOne) {
   std::string ten = "PARTS\n";
   for (int i = 1; i <= 10; ++i) ten += "OLD = X" + std::to_string(i) + ";old\n";

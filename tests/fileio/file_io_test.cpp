@@ -1,5 +1,6 @@
 #include "fileio/file_io.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -113,6 +114,67 @@ TEST_F(FileIoTest, ReadWholeFileFailsOnWhatCannotBeRead) {
     EXPECT_EQ(FailureDetail(result), Path(c.name) + ": " + c.reason);
     EXPECT_EQ(bytes, "") << c.name;
   }
+}
+
+// Puts the file at `path`, opened with `flags`, in the place of descriptor `fd` (standard input or
+// output) for the life of the object.
+class Redirection {
+ public:
+  Redirection(int fd, const std::string& path, int flags) : fd_(fd), saved_(::dup(fd)) {
+    const int file = ::open(path.c_str(), flags, 0600);
+    if (saved_ < 0 || file < 0 || ::dup2(file, fd_) < 0) std::abort();
+    ::close(file);
+  }
+  ~Redirection() {
+    ::dup2(saved_, fd_);
+    ::close(saved_);
+  }
+
+ private:
+  int fd_;
+  int saved_;
+};
+
+TEST_F(FileIoTest, StandardStreamsCarryEveryByte) {
+  Write("in.net", kAwkwardBytes);
+  std::string bytes = "stale";
+  FileResult read;
+  FileResult written;
+  {
+    Redirection input(STDIN_FILENO, Path("in.net"), O_RDONLY);
+    read = ReadStandardInput(bytes);
+  }
+  {
+    Redirection output(STDOUT_FILENO, Path("out.alt"), O_WRONLY | O_CREAT | O_TRUNC);
+    written = WriteStandardOutput(kAwkwardBytes);
+  }
+  EXPECT_TRUE(read.ok()) << read.reason;
+  EXPECT_EQ(read.path, "-");
+  EXPECT_EQ(bytes, kAwkwardBytes);
+  EXPECT_TRUE(written.ok()) << written.reason;
+  EXPECT_EQ(written.path, "-");
+  EXPECT_EQ(Read("out.alt"), kAwkwardBytes);
+}
+
+TEST_F(FileIoTest, StandardStreamsThatFailSayWhy) {
+  Write("in.net", "PARTS\n");
+  std::string bytes = "stale";
+  FileResult read;
+  FileResult written;
+  // Each stream open for the other direction only.
+  {
+    Redirection input(STDIN_FILENO, Path("in.net"), O_WRONLY);
+    read = ReadStandardInput(bytes);
+  }
+  {
+    Redirection output(STDOUT_FILENO, Path("in.net"), O_RDONLY);
+    written = WriteStandardOutput("PARTS\n");
+  }
+  EXPECT_EQ(read.status, FileStatus::kOpenFailed);
+  EXPECT_EQ(FailureDetail(read), "-: Bad file descriptor");
+  EXPECT_EQ(bytes, "");
+  EXPECT_EQ(written.status, FileStatus::kWriteFailed);
+  EXPECT_EQ(FailureDetail(written), "-: Bad file descriptor");
 }
 
 TEST_F(FileIoTest, SaveCreatesAndReplacesWithExactBytes) {
