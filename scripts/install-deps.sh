@@ -8,6 +8,6 @@ $sudo_if_needed apt-get update
 $sudo_if_needed apt-get install -y --no-install-recommends \
   ca-certificates g++ cmake make \
   qt6-base-dev qt6-base-dev-tools libgl-dev libglx-dev \
-  libgtest-dev libgmock-dev libcli11-dev libbenchmark-dev \
+  libgtest-dev libgmock-dev libbenchmark-dev \
   clang-14 libclang-rt-14-dev \
   fonts-dejavu-core xvfb xauth time
