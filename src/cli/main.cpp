@@ -234,13 +234,15 @@ Request ParseCommandLine(const std::vector<std::string>& args, Options& options)
   return Request::kRun;
 }
 
-void Print(std::FILE* to, std::string_view text) { std::fwrite(text.data(), 1, text.size(), to); }
+void PrintToStandardError(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stderr);
+}
 
 int FileError(const FileResult& result) {
   std::string message = "tavrino-cli: ";
   message.append(tavrino::FailureHeadline(result.status)).append(": ");
   message.append(tavrino::FailureDetail(result)).append("\n");
-  Print(stderr, message);
+  PrintToStandardError(message);
   return kFileFailed;
 }
 
@@ -270,7 +272,7 @@ void ReportMapProblems(const std::string& map_path,
     report.append(map_path).append(":").append(std::to_string(problem.line_number)).append(": ");
     report.append(tavrino::DescribeProblem(problem)).append("\n");
   }
-  Print(stderr, report);
+  PrintToStandardError(report);
 }
 
 // A RefDes cell starts with the blank the netlist puts after "="; the report leaves it out.
@@ -302,7 +304,7 @@ int Run(const Options& options) {
   for (const std::string* output : {&options.alt, &options.save_map}) {
     if (!output->empty() && !IsStandardOutput(*output) && options.netlist != kStandardStream &&
         tavrino::IsSameFile(*output, options.netlist)) {
-      Print(stderr, "tavrino-cli: refusing to write over the netlist: " + *output + "\n");
+      PrintToStandardError("tavrino-cli: refusing to write over the netlist: " + *output + "\n");
       return kFileFailed;
     }
   }
@@ -311,7 +313,7 @@ int Run(const Options& options) {
   if (FileResult read = ReadInput(options.netlist, netlist); !read.ok()) return FileError(read);
   // Any text file would otherwise pass as a board of 0 components, and a CI gate with it.
   if (!tavrino::HasPartsSection(netlist)) {
-    Print(stderr, "tavrino-cli: " + options.netlist + ": no PARTS section\n");
+    PrintToStandardError("tavrino-cli: " + options.netlist + ": no PARTS section\n");
     return kFileFailed;
   }
   ComponentTable table(1);
@@ -344,7 +346,7 @@ int Run(const Options& options) {
     const std::string summary = Summary(table, components, counts);
     // Standard output carries the file written to it and nothing else.
     if (IsStandardOutput(options.alt) || IsStandardOutput(options.save_map)) {
-      Print(stderr, summary);
+      PrintToStandardError(summary);
     } else if (int status = PrintToStandardOutput(summary); status != kDone) {
       return status;
     }
@@ -361,8 +363,8 @@ int main(int argc, char** argv) {
   try {
     request = ParseCommandLine({argv + 1, argv + argc}, options);
   } catch (const UsageError& error) {
-    Print(stderr, "tavrino-cli: " + std::string(error.what()) +
-                      "\nTry 'tavrino-cli --help' for more information.\n");
+    PrintToStandardError("tavrino-cli: " + std::string(error.what()) +
+                         "\nTry 'tavrino-cli --help' for more information.\n");
     return kUsage;
   }
   switch (request) {
