@@ -10,6 +10,8 @@
 
 #include "app/app_icon.h"
 #include "ui/edit_box.h"
+#include "ui/light_palette.h"
+#include "ui/screen_placement.h"
 #include "ui/status_bar.h"
 #include "ui/string_grid.h"
 #include "ui/text_codec.h"
@@ -62,8 +64,10 @@ MainWindow::MainWindow(QWidget* parent)
       hint_ticker_(kInitialHint) {
   setWindowTitle(QString::fromLatin1(kCaption));
   setWindowIcon(AppIcon());
-  move(265, 60);
   setFixedSize(kClientWidth, kClientHeight);
+  ui::PlaceOnScreen(this, QPoint(265, 60));
+  // The window keeps its light look on a dark desktop; the controls take the palette from it.
+  setPalette(ui::LightPalette());
   setBackgroundRole(QPalette::Button);
   setAutoFillBackground(true);
 
@@ -150,6 +154,6 @@ MainWindow::MainWindow(QWidget* parent)
 }
 
 void MainWindow::TickHint() {
-  status_bar_->SetPanelText(3, ui::ToScreenText(hint_ticker_));
+  status_bar_->SetPanelText(3, ui::ToScreenText(hint_ticker_, ui::CellEncoding::kLatin1));
   std::rotate(hint_ticker_.begin(), hint_ticker_.begin() + 1, hint_ticker_.end());
 }

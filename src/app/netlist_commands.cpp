@@ -31,6 +31,7 @@ void MainWindow::OpenNetlist() {
   std::string netlist;
   if (!ReadOrReport(this, *path, netlist)) return;
   const int rows = tavrino::ReadNetlist(netlist, grid_->Table());
+  if (rows >= 1) grid_->SetEncoding(ui::EncodingOfNetlist(netlist));
   grid_->TableChanged();
   if (rows >= 1)
     status_bar_->SetPanelText(0, QStringLiteral("Components : ") + QString::number(rows));

@@ -4,6 +4,7 @@
 #include "editing/part_assignment.h"
 #include "textfile/file_names.h"
 #include "ui/edit_box.h"
+#include "ui/message_box.h"
 #include "ui/string_grid.h"
 #include "ui/text_codec.h"
 
@@ -26,10 +27,16 @@ void MainWindow::PickPartFile(int row) {
   if (!path) return;
   const std::string path_bytes = ui::PathToBytes(*path);
   part_dir_ = ui::PathFromBytes(tavrino::FolderPart(path_bytes));
-  // Cells hold the 8-bit text the grid shows, so the name goes in through the same encoding.
-  const std::string part_name =
-      ui::FromScreenText(ui::PathFromBytes(tavrino::PartNameOfFile(path_bytes)));
-  tavrino::AssignPartByFootprint(grid_->Table(), row, part_name);
+  // The name goes into the cells in the netlist's own encoding, or not at all.
+  const QString part_name = ui::PathFromBytes(tavrino::PartNameOfFile(path_bytes));
+  if (!ui::HasBytesFor(part_name, grid_->Encoding())) {
+    ui::ShowMessage(this, QStringLiteral("The part name \"%1\" cannot be written in this "
+                                         "netlist's text")
+                              .arg(part_name));
+    return;
+  }
+  tavrino::AssignPartByFootprint(grid_->Table(), row,
+                                 ui::FromScreenText(part_name, grid_->Encoding()));
   grid_->TableChanged();
   UpdateCounts();
 }
@@ -39,6 +46,7 @@ void MainWindow::StartPartEdit(int row) {
   part_edit_->move(rect.left() + grid_->x() + 1, rect.top() + grid_->y() + 1);
   part_edit_->resize(grid_->GridLineWidth() + 73, grid_->DefaultRowHeight());
   part_edit_->clear();
+  part_edit_->SetEncoding(grid_->Encoding());
   edit_row_ = row;
   part_edit_->show();
   part_edit_->raise();
@@ -49,7 +57,8 @@ void MainWindow::FinishPartEdit() {
   if (!part_edit_->isVisible()) return;
   // The text belongs to the cell the box was opened over, wherever the current cell went since.
   if (edit_row_ >= 1 && edit_row_ < grid_->RowCount()) {
-    grid_->SetCell(tavrino::kPart, edit_row_, ui::FromScreenText(part_edit_->text()));
+    grid_->SetCell(tavrino::kPart, edit_row_,
+                   ui::FromScreenText(part_edit_->text(), grid_->Encoding()));
   }
   edit_row_ = 0;
   part_edit_->hide();

@@ -4,6 +4,7 @@
 #include "editing/row_search.h"
 #include "table/component_table.h"
 #include "ui/string_grid.h"
+#include "ui/text_codec.h"
 
 void MainWindow::GoToRow(int row) {
   grid_->SetRow(row);
@@ -29,12 +30,16 @@ void MainWindow::FindNextNew() {
 }
 
 void MainWindow::JumpToReference(QChar key) {
-  // A character without a byte in the cell encoding begins no reference.
-  const bool has_byte = key.unicode() <= 0xFF;
-  const auto byte = static_cast<unsigned char>(key.unicode());
+  // Only a character that is one byte in the cell encoding begins a reference.
+  const QString text(key);
+  const ui::CellEncoding encoding = grid_->Encoding();
+  const std::string bytes =
+      ui::HasBytesFor(text, encoding) ? ui::FromScreenText(text, encoding) : std::string();
   const int row = tavrino::FindNextRow(
       grid_->Table(), key_cursor_, [&](const tavrino::ComponentTable& table, int r) {
-        return has_byte && tavrino::RefDesStartsWithKey(table.Cell(tavrino::kRefDes, r), byte);
+        return bytes.size() == 1 &&
+               tavrino::RefDesStartsWithKey(table.Cell(tavrino::kRefDes, r),
+                                            static_cast<unsigned char>(bytes[0]));
       });
   GoToRow(row > 0 ? row : 1);
 }

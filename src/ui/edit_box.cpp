@@ -3,16 +3,17 @@
 #include <QFocusEvent>
 #include <QValidator>
 
-#include "ui/text_codec.h"
-
 namespace ui {
 namespace {
 class ByteValidator : public QValidator {
  public:
-  using QValidator::QValidator;
+  explicit ByteValidator(EditBox* box) : QValidator(box), box_(box) {}
   State validate(QString& input, int&) const override {
-    return HasBytesFor(input) ? Acceptable : Invalid;
+    return HasBytesFor(input, box_->Encoding()) ? Acceptable : Invalid;
   }
+
+ private:
+  EditBox* box_;
 };
 }  // namespace
 

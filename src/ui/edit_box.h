@@ -2,10 +2,12 @@
 
 #include <QLineEdit>
 
+#include "ui/text_codec.h"
+
 namespace ui {
 
 // A one-line edit box that reports when it loses the keyboard focus to another control of its
-// window (Exit), and that accepts only characters that have a byte in the cell encoding, so that
+// window (Exit), and that accepts only characters that have bytes in its cell encoding, so that
 // what the user sees in it is exactly what gets stored.
 class EditBox : public QLineEdit {
   Q_OBJECT
@@ -13,11 +15,18 @@ class EditBox : public QLineEdit {
  public:
   explicit EditBox(QWidget* parent = nullptr);
 
+  // The encoding of the cells the box edits; Latin-1 until set.
+  CellEncoding Encoding() const { return encoding_; }
+  void SetEncoding(CellEncoding encoding) { encoding_ = encoding; }
+
  signals:
   void Exit();
 
  protected:
   void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  CellEncoding encoding_ = CellEncoding::kLatin1;
 };
 
 }  // namespace ui

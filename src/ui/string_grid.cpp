@@ -6,12 +6,13 @@
 #include <QScrollBar>
 #include <algorithm>
 
-#include "ui/text_codec.h"
+#include "ui/string_grid_accessible.h"
 
 namespace ui {
 
 StringGrid::StringGrid(int row_count, QWidget* parent)
     : QAbstractScrollArea(parent), table_(row_count) {
+  InstallStringGridAccessibility();
   col_widths_.fill(64);
   setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -30,6 +31,7 @@ void StringGrid::TableChanged() {
   anchor_.setY(std::clamp(anchor_.y(), kFixedRows, last_row));
   UpdateScrollRange();
   viewport()->update();
+  NotifyTableReset(this);
 }
 
 void StringGrid::SetRowCount(int row_count) {
@@ -41,6 +43,15 @@ void StringGrid::SetCell(int col, int row, std::string_view text) {
   table_.SetCell(col, row, text);
   const QRect rect = CellRect(col, row);
   if (!rect.isEmpty()) viewport()->update(rect);
+}
+
+void StringGrid::SetEncoding(CellEncoding encoding) {
+  encoding_ = encoding;
+  viewport()->update();
+}
+
+QString StringGrid::CellText(int col, int row) const {
+  return ToScreenText(table_.Cell(col, row), encoding_);
 }
 
 void StringGrid::SetDefaultRowHeight(int height) {
@@ -115,6 +126,7 @@ void StringGrid::MoveCurrent(QPoint cell) {
   anchor_ = cell;
   ScrollToRow(cell.y());
   viewport()->update();
+  NotifyCurrentCell(this);
 }
 
 void StringGrid::MoveAnchor(QPoint cell) {
@@ -227,6 +239,7 @@ void StringGrid::resizeEvent(QResizeEvent* event) {
 void StringGrid::focusInEvent(QFocusEvent* event) {
   QAbstractScrollArea::focusInEvent(event);
   viewport()->update();
+  NotifyCurrentCell(this);
 }
 
 void StringGrid::focusOutEvent(QFocusEvent* event) {
@@ -286,7 +299,7 @@ void StringGrid::DrawCell(QPainter& painter, int col, int row, const QRect& rect
   painter.save();
   painter.setClipRect(rect);
   painter.drawText(rect.adjusted(2, 2, -1, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                   ToScreenText(table_.Cell(col, row)));
+                   CellText(col, row));
   painter.restore();
   if (focused) {
     painter.save();

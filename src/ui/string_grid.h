@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "table/component_table.h"
+#include "ui/text_codec.h"
 
 namespace ui {
 
@@ -18,7 +19,7 @@ namespace ui {
 //
 // The grid is a view: painting reads the visible cells from the table, so a table of any size
 // costs nothing until it is shown. Code that changes the table through Table() calls
-// TableChanged() when done.
+// TableChanged() when done. Cells are shown through the grid's cell encoding.
 class StringGrid : public QAbstractScrollArea {
   Q_OBJECT
 
@@ -37,6 +38,12 @@ class StringGrid : public QAbstractScrollArea {
   void SetRowCount(int row_count);
   const std::string& Cell(int col, int row) const { return table_.Cell(col, row); }
   void SetCell(int col, int row, std::string_view text);
+
+  // How the cells' bytes become the text on the screen; Latin-1 until set.
+  CellEncoding Encoding() const { return encoding_; }
+  void SetEncoding(CellEncoding encoding);
+  // A cell as the screen shows it.
+  QString CellText(int col, int row) const;
 
   int GridLineWidth() const { return 1; }
   int DefaultRowHeight() const { return row_height_; }
@@ -89,6 +96,7 @@ class StringGrid : public QAbstractScrollArea {
   void DrawCell(class QPainter& painter, int col, int row, const QRect& rect);
 
   tavrino::ComponentTable table_;
+  CellEncoding encoding_ = CellEncoding::kLatin1;
   std::array<int, tavrino::kColumnCount> col_widths_{};
   int row_height_ = 24;
   QPoint current_{1, 1};  // (column, row)

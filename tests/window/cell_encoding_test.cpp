@@ -1,0 +1,234 @@
+// How cells reach the screen and come back: UTF-8 for a netlist that is UTF-8 with non-ASCII
+// bytes, one byte per character otherwise; the files written keep the bytes as read or typed.
+#include <QTest>
+#include <string>
+
+#include "ui/text_codec.h"
+#include "window_test_support.h"
+
+namespace {
+
+using tavrino::kFootPrint;
+using tavrino::kPart;
+using tavrino::kRefDes;
+using tavrino::kRemark;
+using ui::CellEncoding;
+
+// Three components; U1's remark is `remark`, given as bytes.
+std::string Board(const std::string& remark) {
+  return "PARTS\r\n"
+         "C0805 = C1;" +
+         remark +
+         "\r\n"
+         "R0805 = R1\r\n"
+         "C0805 = C2\r\n"
+         "NETS\r\n";
+}
+
+const std::string kUtf8Remark =
+    "4\xC2\xB5"
+    "7";  // 4µ7
+const std::string kLatin1Remark =
+    "4\xB5"
+    "7";
+
+std::string BoardIn(CellEncoding encoding) {
+  return Board(encoding == CellEncoding::kUtf8 ? kUtf8Remark : kLatin1Remark);
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(ui::CellEncoding)
+
+class CellEncodingTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void netlistEncodingIsChosenFromItsBytes_data() {
+    QTest::addColumn<QByteArray>("netlist");
+    QTest::addColumn<CellEncoding>("encoding");
+    QTest::newRow("ASCII only") << QByteArray("PARTS\nR0805 = R1;10k\n") << CellEncoding::kLatin1;
+    QTest::newRow("UTF-8 with a two-byte letter") << QByteArray(
+                                                         "R0805 = R1;4\xC2\xB5"
+                                                         "7\n")
+                                                  << CellEncoding::kUtf8;
+    QTest::newRow("UTF-8 with a byte-order mark")
+        << QByteArray("\xEF\xBB\xBFPARTS\n") << CellEncoding::kUtf8;
+    QTest::newRow("UTF-8 with a four-byte character")
+        << QByteArray("R1;\xF0\x9F\x94\x8C\n") << CellEncoding::kUtf8;
+    QTest::newRow("a lone 8-bit byte") << QByteArray(
+                                              "R1;4\xB5"
+                                              "7\n")
+                                       << CellEncoding::kLatin1;
+    QTest::newRow("UTF-8 and one byte that is not")
+        << QByteArray("R1;\xC2\xB5 R2;\xB5\n") << CellEncoding::kLatin1;
+    QTest::newRow("sequence cut at the end") << QByteArray("R1;\xC2") << CellEncoding::kLatin1;
+    QTest::newRow("overlong form of a slash") << QByteArray("\xC0\xAF") << CellEncoding::kLatin1;
+    QTest::newRow("encoded surrogate") << QByteArray("\xED\xA0\x80") << CellEncoding::kLatin1;
+  }
+
+  void netlistEncodingIsChosenFromItsBytes() {
+    QFETCH(QByteArray, netlist);
+    QFETCH(CellEncoding, encoding);
+    QCOMPARE(ui::EncodingOfNetlist(netlist.toStdString()), encoding);
+  }
+
+  void cellsShowAsTheNetlistIsEncodedAndFilesKeepTheirBytes_data() {
+    QTest::addColumn<QByteArray>("remark");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("UTF-8") << QByteArray::fromStdString(kUtf8Remark) << QStringLiteral("4µ7");
+    QTest::newRow("Latin-1") << QByteArray::fromStdString(kLatin1Remark) << QStringLiteral("4µ7");
+    QTest::newRow("not UTF-8: one character a byte")
+        << QByteArray("\xC2\xB5 \xB5") << QStringLiteral("Âµ µ");
+  }
+
+  void cellsShowAsTheNetlistIsEncodedAndFilesKeepTheirBytes() {
+    QFETCH(QByteArray, remark);
+    QFETCH(QString, shown);
+    WindowFixture w;
+    MainWindowTestAccess& f = w.window();
+    w.OpenNetlist("board.net", Board(remark.toStdString()));
+    QCOMPARE(f.grid()->CellText(kRemark, 1), shown);
+    QCOMPARE(Bytes(w.Cell(kRemark, 1)), remark);
+
+    w.AnswerNextDialog(w.Path("board.alt"));
+    Click(f.save_alt_button());
+    QVERIFY(Contains(w.ReadFile("board.alt"), " C1;" + remark.toStdString() + "\r\n"));
+    QVERIFY(w.messages().isEmpty());
+  }
+
+  // The encoding belongs to the netlist opened last: a later 8-bit netlist is shown one byte a
+  // character again, and one that cannot be read keeps the table and its encoding.
+  void eachNetlistBringsItsOwnEncoding() {
+    WindowFixture w;
+    MainWindowTestAccess& f = w.window();
+    w.OpenNetlist("utf8.net", BoardIn(CellEncoding::kUtf8));
+    QCOMPARE(f.grid()->Encoding(), CellEncoding::kUtf8);
+    w.AnswerNextDialog(w.Path("missing.net"));
+    Click(f.open_net_button());
+    QCOMPARE(f.grid()->Encoding(), CellEncoding::kUtf8);
+    QCOMPARE(f.grid()->CellText(kRemark, 1), QStringLiteral("4µ7"));
+    w.OpenNetlist("latin1.net", Board("\xC2\xB5 \xB5"));
+    QCOMPARE(f.grid()->Encoding(), CellEncoding::kLatin1);
+    QCOMPARE(f.grid()->CellText(kRemark, 1), QStringLiteral("Âµ µ"));
+  }
+
+  void typedTextIsStoredInTheNetlistsEncoding_data() {
+    QTest::addColumn<CellEncoding>("encoding");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::newRow("UTF-8, micro sign")
+        << CellEncoding::kUtf8 << QStringLiteral("4µ7") << QStringLiteral("4µ7")
+        << QByteArray(
+               "4\xC2\xB5"
+               "7");
+    QTest::newRow("Latin-1, micro sign")
+        << CellEncoding::kLatin1 << QStringLiteral("4µ7") << QStringLiteral("4µ7")
+        << QByteArray(
+               "4\xB5"
+               "7");
+    QTest::newRow("UTF-8, Greek letter") << CellEncoding::kUtf8 << QStringLiteral("1kΩ")
+                                         << QStringLiteral("1kΩ") << QByteArray("1k\xCE\xA9");
+    QTest::newRow("Latin-1, Greek letter refused") << CellEncoding::kLatin1 << QStringLiteral("1kΩ")
+                                                   << QStringLiteral("1k") << QByteArray("1k");
+  }
+
+  void typedTextIsStoredInTheNetlistsEncoding() {
+    QFETCH(CellEncoding, encoding);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QByteArray, stored);
+    WindowFixture w;
+    MainWindowTestAccess& f = w.window();
+    w.OpenNetlist("board.net", BoardIn(encoding));
+    w.DoubleClickCell(kPart, 2);
+    QTRY_VERIFY(f.part_edit()->hasFocus());
+    w.Type(typed);
+    QCOMPARE(f.part_edit()->text(), shown);
+    w.Press(Qt::Key_Tab);
+    QCOMPARE(Bytes(w.Cell(kPart, 2)), stored);
+    QCOMPARE(f.grid()->CellText(kPart, 2), shown);
+
+    w.AnswerNextDialog(w.Path("board.mpf"));
+    Click(f.save_map_button());
+    QVERIFY(Contains(w.ReadFile("board.mpf"), " R1=" + stored.toStdString()));
+    w.AnswerNextDialog(w.Path("board.alt"));
+    Click(f.save_alt_button());
+    QVERIFY(Contains(w.ReadFile("board.alt"), stored.toStdString()));
+  }
+
+  void partFileNameIsTakenInTheNetlistsEncodingOrRefused_data() {
+    QTest::addColumn<CellEncoding>("encoding");
+    QTest::addColumn<QString>("file_name");
+    QTest::addColumn<QByteArray>("stored");  // empty: refused
+    QTest::newRow("UTF-8, micro sign") << CellEncoding::kUtf8 << QStringLiteral("4µ7.prt")
+                                       << QByteArray(
+                                              "4\xC2\xB5"
+                                              "7");
+    QTest::newRow("Latin-1, micro sign") << CellEncoding::kLatin1 << QStringLiteral("4µ7.prt")
+                                         << QByteArray(
+                                                "4\xB5"
+                                                "7");
+    QTest::newRow("UTF-8, Greek letter")
+        << CellEncoding::kUtf8 << QStringLiteral("1kΩ.prt") << QByteArray("1k\xCE\xA9");
+    QTest::newRow("Latin-1, Greek letter")
+        << CellEncoding::kLatin1 << QStringLiteral("1kΩ.prt") << QByteArray();
+  }
+
+  void partFileNameIsTakenInTheNetlistsEncodingOrRefused() {
+    QFETCH(CellEncoding, encoding);
+    QFETCH(QString, file_name);
+    QFETCH(QByteArray, stored);
+    WindowFixture w;
+    MainWindowTestAccess& f = w.window();
+    w.OpenNetlist("board.net", BoardIn(encoding));
+    const std::vector<std::string> cells = w.AllCells();
+
+    w.AnswerNextDialog(w.Path(file_name));
+    w.DoubleClickCell(kFootPrint, 1);
+    if (stored.isEmpty()) {
+      QCOMPARE(w.messages(),
+               QStringList{QStringLiteral(
+                   "The part name \"1kΩ\" cannot be written in this netlist's text")});
+      QCOMPARE(w.AllCells(), cells);
+      QCOMPARE(f.status_bar()->PanelText(1), QStringLiteral("No parts :3"));
+    } else {
+      QVERIFY(w.messages().isEmpty());
+      // C1 and C2 share the footprint.
+      QCOMPARE(w.Parts(),
+               (std::vector<std::string>{stored.toStdString(), " ", stored.toStdString()}));
+    }
+    QCOMPARE(f.part_dir(), w.Path(QString()) + QLatin1Char('/'));
+  }
+
+  void keyJumpFindsAsciiLettersInEitherEncoding_data() {
+    QTest::addColumn<CellEncoding>("encoding");
+    QTest::newRow("UTF-8") << CellEncoding::kUtf8;
+    QTest::newRow("Latin-1") << CellEncoding::kLatin1;
+  }
+
+  void keyJumpFindsAsciiLettersInEitherEncoding() {
+    QFETCH(CellEncoding, encoding);
+    WindowFixture w;
+    MainWindowTestAccess& f = w.window();
+    w.OpenNetlist("board.net", BoardIn(encoding));
+    QCOMPARE(f.grid()->Encoding(), encoding);
+    w.ClickCell(kRefDes, 1);
+    const struct {
+      QString key;
+      int row;
+    } steps[] = {{"r", 2}, {"c", 3}, {"C", 1}};
+    for (const auto& step : steps) {
+      w.Type(step.key);
+      QCOMPARE(f.grid()->Row(), step.row);
+    }
+  }
+};
+
+TAVRINO_TEST_MAIN(CellEncodingTest)
+#include "cell_encoding_test.moc"

@@ -1,0 +1,284 @@
+// The window on the user's desktop: its light look under a dark desktop palette, its place on
+// the screen, and the grid as assistive technology sees it.
+#include <QAccessible>
+#include <QApplication>
+#include <QScreen>
+#include <QTest>
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "ui/screen_placement.h"
+#include "window_test_support.h"
+
+namespace {
+
+using tavrino::kFootPrint;
+using tavrino::kPart;
+using tavrino::kRefDes;
+using tavrino::kRemark;
+
+const char kBoard[] =
+    "PARTS\n"
+    "C0805 = C1;4\xC2\xB5"
+    "7\n"
+    "R0805 = R1;10k\n"
+    "SO8 = U1;LM358\n"
+    "NETS\n";
+
+// Contrast of two colours as the web's accessibility guidelines measure it: 1 to 21.
+double Luminance(QColor colour) {
+  auto linear = [](int channel) {
+    const double v = channel / 255.0;
+    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(colour.red()) + 0.7152 * linear(colour.green()) +
+         0.0722 * linear(colour.blue());
+}
+
+double Contrast(QColor a, QColor b) {
+  const double la = Luminance(a);
+  const double lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// What a piece of a painted widget shows: its commonest colour is the background, the colour
+// that stands out most from it the ink of its text.
+struct Ink {
+  QColor text;
+  QColor background;
+};
+
+Ink InkIn(const QImage& image, QRect rect) {
+  std::map<QRgb, int> counts;
+  for (int y = rect.top(); y <= rect.bottom(); ++y) {
+    for (int x = rect.left(); x <= rect.right(); ++x) ++counts[image.pixel(x, y)];
+  }
+  const QColor background =
+      QColor::fromRgb(std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                        return a.second < b.second;
+                      })->first);
+  QColor text = background;
+  for (const auto& [rgb, count] : counts) {
+    if (Contrast(QColor::fromRgb(rgb), background) > Contrast(text, background)) {
+      text = QColor::fromRgb(rgb);
+    }
+  }
+  return {text, background};
+}
+
+// Dark text on a light ground, readable: contrast at least 4.5:1.
+void CheckDarkOnLight(QColor text, QColor background, const char* where) {
+  QVERIFY2(Luminance(text) < Luminance(background), where);
+  QVERIFY2(Contrast(text, background) >= 4.5,
+           qPrintable(QStringLiteral("%1: %2 on %3, contrast %4")
+                          .arg(where, text.name(), background.name())
+                          .arg(Contrast(text, background))));
+}
+
+// A dark desktop: light text on dark faces and fields.
+QPalette DarkPalette() {
+  QPalette dark(QColor(53, 53, 53), QColor(45, 45, 45));
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+    dark.setColor(role, QColor(230, 230, 230));
+  }
+  dark.setColor(QPalette::Base, QColor(30, 30, 30));
+  return dark;
+}
+
+// Gives the application a palette for the life of the object.
+class ApplicationPalette {
+ public:
+  explicit ApplicationPalette(const QPalette& palette) : saved_(QApplication::palette()) {
+    QApplication::setPalette(palette);
+  }
+  ~ApplicationPalette() { QApplication::setPalette(saved_); }
+
+ private:
+  QPalette saved_;
+};
+
+}  // namespace
+
+class DesktopTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // --- The look ---
+
+  void windowStaysLightOnADarkDesktop() {
+    ApplicationPalette dark(DarkPalette());
+    WindowFixture w;
+    MainWindowTestAccess& f = w.window();
+    w.OpenNetlist("board.net", kBoard);
+    ui::StringGrid* grid = f.grid();
+
+    // What the grid paints: a data cell away from the current one, and a title cell.
+    const QImage painted = grid->grab().toImage();
+    for (QPoint cell : {QPoint(kRefDes, 2), QPoint(kFootPrint, 0)}) {
+      const QRect rect = grid->CellRect(cell.x(), cell.y()).translated(grid->viewport()->pos());
+      const Ink ink = InkIn(painted, rect);
+      CheckDarkOnLight(ink.text, ink.background, cell.y() == 0 ? "title cell" : "data cell");
+    }
+    const QImage status = f.status_bar()->grab().toImage();
+    const Ink panel = InkIn(status, f.status_bar()->PanelRect(0).adjusted(1, 1, -3, -1));
+    CheckDarkOnLight(panel.text, panel.background, "status bar");
+
+    const struct {
+      QWidget* widget;
+      QPalette::ColorRole text;
+      QPalette::ColorRole background;
+      const char* name;
+    } controls[] = {
+        {f.open_net_button(), QPalette::ButtonText, QPalette::Button, "button"},
+        {f.find_no_part_button(), QPalette::ButtonText, QPalette::Button, "search button"},
+        {f.net_label(), QPalette::WindowText, QPalette::Button, "label on the window"},
+        {f.net_name_field(), QPalette::WindowText, QPalette::Button, "name field"},
+        {f.part_edit(), QPalette::Text, QPalette::Base, "edit box"},
+        {f.status_bar(), QPalette::WindowText, QPalette::Button, "status bar"},
+    };
+    for (const auto& c : controls) {
+      const QPalette& palette = c.widget->palette();
+      CheckDarkOnLight(palette.color(QPalette::Active, c.text),
+                       palette.color(QPalette::Active, c.background), c.name);
+      CheckDarkOnLight(palette.color(QPalette::Inactive, c.text),
+                       palette.color(QPalette::Inactive, c.background), c.name);
+    }
+  }
+
+  // --- The place on the screen ---
+
+  void placeInsideKeepsTheFrameInTheArea_data() {
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QPoint>("placed");
+    const QRect frame(265, 60, 461, 490);
+    QTest::newRow("fits where it is") << frame << QRect(0, 0, 800, 600) << QPoint(265, 60);
+    QTest::newRow("fits exactly") << frame << QRect(265, 60, 461, 490) << QPoint(265, 60);
+    QTest::newRow("too far right and down")
+        << frame << QRect(0, 0, 640, 512) << QPoint(640 - 461, 512 - 490);
+    QTest::newRow("below a top panel")
+        << frame.translated(0, -50) << QRect(0, 32, 1280, 992) << QPoint(265, 32);
+    QTest::newRow("left of a screen on the right")
+        << frame << QRect(1280, 0, 1280, 1024) << QPoint(1280, 60);
+    QTest::newRow("larger than the area: top-left edge kept")
+        << frame << QRect(10, 20, 400, 300) << QPoint(10, 20);
+  }
+
+  void placeInsideKeepsTheFrameInTheArea() {
+    QFETCH(QRect, frame);
+    QFETCH(QRect, available);
+    QFETCH(QPoint, placed);
+    QCOMPARE(ui::PlaceInside(frame, available), placed);
+  }
+
+  // Also run on a 1280 x 1024 screen at twice the scale, where 265,60 does not fit.
+  void windowOpensInsideTheAvailableArea() {
+    WindowFixture w;
+    QWidget* window = w.window().widget();
+    const QRect available = window->screen()->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    QVERIFY2(available.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
+                                                       .arg(frame.x())
+                                                       .arg(frame.y())
+                                                       .arg(frame.width())
+                                                       .arg(frame.height())
+                                                       .arg(available.width())
+                                                       .arg(available.height())));
+    // With room to spare for any title bar, the window stands at its usual place.
+    if (available.contains(QRect(QPoint(265, 60), frame.size() + QSize(0, 40)))) {
+      QCOMPARE(frame.topLeft(), QPoint(265, 60));
+    }
+  }
+
+  // --- Assistive technology ---
+
+  void gridIsATableOfItsCells() {
+    WindowFixture w;
+    MainWindowTestAccess& f = w.window();
+    w.OpenNetlist("board.net", kBoard);
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(f.grid());
+    QVERIFY(grid && grid->isValid());
+    QCOMPARE(grid->role(), QAccessible::Table);
+    QAccessibleTableInterface* table = grid->tableInterface();
+    QVERIFY(table);
+
+    // The title row and the number column describe the columns and rows.
+    QCOMPARE(table->rowCount(), 3);
+    QCOMPARE(table->columnCount(), 4);
+    QCOMPARE(grid->childCount(), 12);
+    const QStringList titles = {"FootPrint", "Part", "RefDes", "Remark"};
+    for (int column = 0; column < 4; ++column) {
+      QCOMPARE(table->columnDescription(column), titles[column]);
+    }
+    QCOMPARE(table->rowDescription(2), QStringLiteral("3"));
+
+    for (int row = 0; row < 3; ++row) {
+      for (int column = 0; column < 4; ++column) {
+        QAccessibleInterface* cell = table->cellAt(row, column);
+        QVERIFY(cell && cell->isValid());
+        QCOMPARE(cell->role(), QAccessible::Cell);
+        QCOMPARE(cell->text(QAccessible::Name), f.grid()->CellText(column + 1, row + 1));
+        QCOMPARE(cell->tableCellInterface()->rowIndex(), row);
+        QCOMPARE(cell->tableCellInterface()->columnIndex(), column);
+        QCOMPARE(cell->parent(), grid);
+        QCOMPARE(grid->indexOfChild(cell), row * 4 + column);
+        QCOMPARE(grid->child(row * 4 + column), cell);
+        QCOMPARE(table->cellAt(row, column), cell);  // asked again: the same cell
+        // Where it is on the screen, and found there.
+        const QRect rect = f.grid()->CellRect(column + 1, row + 1);
+        QCOMPARE(cell->rect(),
+                 QRect(f.grid()->viewport()->mapToGlobal(rect.topLeft()), rect.size()));
+        QCOMPARE(grid->childAt(cell->rect().center().x(), cell->rect().center().y()), cell);
+      }
+    }
+    QCOMPARE(table->cellAt(0, 3)->text(QAccessible::Name), QStringLiteral("4µ7"));
+    QCOMPARE(table->cellAt(2, 2)->text(QAccessible::Name), QStringLiteral(" U1"));
+    QVERIFY(!table->cellAt(3, 0));
+    QVERIFY(!table->cellAt(0, 4));
+    QVERIFY(!table->cellAt(-1, 0));
+
+    // A shorter netlist: the table follows, and a cell beyond its end is no longer valid.
+    QAccessibleInterface* last_row = table->cellAt(2, 2);
+    w.OpenNetlist("two.net", "PARTS\nSO8 = U7\nSO8 = U8\n");
+    QCOMPARE(table->rowCount(), 2);
+    QCOMPARE(table->cellAt(1, 2)->text(QAccessible::Name), QStringLiteral(" U8"));
+    QVERIFY(!last_row->isValid());
+  }
+
+  void gridTellsItsCurrentCellAndSelection() {
+    WindowFixture w;
+    MainWindowTestAccess& f = w.window();
+    w.OpenNetlist("board.net", kBoard);
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(f.grid());
+    QAccessibleTableInterface* table = grid->tableInterface();
+
+    w.ClickCell(kPart, 2);
+    QTRY_VERIFY(f.grid()->hasFocus());
+    QAccessibleInterface* current = table->cellAt(1, 1);
+    QCOMPARE(grid->focusChild(), current);
+    QVERIFY(current->state().focused);
+    QVERIFY(!table->cellAt(0, 1)->state().focused);
+    QCOMPARE(table->selectedCells(), QList<QAccessibleInterface*>{current});
+
+    w.Press(Qt::Key_Down, Qt::ShiftModifier);
+    w.Press(Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(table->selectedCellCount(), 4);
+    const QList<QAccessibleInterface*> selected = table->selectedCells();
+    QCOMPARE(selected.size(), 4);
+    for (QAccessibleInterface* cell : selected) {
+      QVERIFY(cell->tableCellInterface()->isSelected());
+      QVERIFY(cell->state().selected);
+    }
+    QVERIFY(selected.contains(table->cellAt(2, 2)));
+    QVERIFY(!table->cellAt(0, 1)->tableCellInterface()->isSelected());
+
+    w.Press(Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(grid->focusChild(), table->cellAt(2, 1));
+    f.open_net_button()->setFocus();
+    QVERIFY(!grid->focusChild());
+  }
+};
+
+TAVRINO_TEST_MAIN(DesktopTest)
+#include "desktop_test.moc"
