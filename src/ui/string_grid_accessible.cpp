@@ -116,7 +116,7 @@ class StringGridAccessible : public QAccessibleWidget, public QAccessibleTableIn
     return cellAt(index / columnCount(), index % columnCount());
   }
   int indexOfChild(const QAccessibleInterface* child) const override {
-    auto* cell = const_cast<QAccessibleInterface*>(child)->tableCellInterface();
+    const auto* cell = dynamic_cast<const GridCellAccessible*>(child);
     if (!cell || cell->table() != this) return -1;
     return ChildIndex(*Grid(), cell->rowIndex(), cell->columnIndex());
   }
@@ -136,7 +136,9 @@ class StringGridAccessible : public QAccessibleWidget, public QAccessibleTableIn
   QAccessibleInterface* cellAt(int row, int column) const override {
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) return nullptr;
     const int index = ChildIndex(*Grid(), row, column);
-    if (const auto id = cell_ids_.value(index)) return QAccessible::accessibleInterface(id);
+    if (QAccessibleInterface* made = QAccessible::accessibleInterface(cell_ids_.value(index))) {
+      return made;
+    }
     auto* cell = new GridCellAccessible(Grid(), row, column);
     cell_ids_.insert(index, QAccessible::registerAccessibleInterface(cell));
     return cell;
@@ -217,7 +219,7 @@ void InstallStringGridAccessibility() {
 }
 
 void NotifyCurrentCell(StringGrid* grid) {
-  if (!QAccessible::isActive() || !grid->hasFocus()) return;
+  if (!QAccessible::isActive() || !grid->hasFocus() || TableRowCount(*grid) == 0) return;
   QAccessibleEvent event(grid, QAccessible::Focus);
   event.setChild(ChildIndex(*grid, grid->Row() - kFixedRows, grid->Col() - kFixedCols));
   QAccessible::updateAccessibility(&event);
