@@ -69,11 +69,11 @@ Ink InkIn(const QImage& image, QRect rect) {
 
 // Dark text on a light ground, readable: contrast at least 4.5:1.
 void CheckDarkOnLight(QColor text, QColor background, const char* where) {
-  QVERIFY2(Luminance(text) < Luminance(background), where);
-  QVERIFY2(Contrast(text, background) >= 4.5,
-           qPrintable(QStringLiteral("%1: %2 on %3, contrast %4")
-                          .arg(where, text.name(), background.name())
-                          .arg(Contrast(text, background))));
+  const QString seen = QStringLiteral("%1: %2 on %3, contrast %4")
+                           .arg(where, text.name(), background.name())
+                           .arg(Contrast(text, background));
+  QVERIFY2(Luminance(text) < Luminance(background), qPrintable(seen));
+  QVERIFY2(Contrast(text, background) >= 4.5, qPrintable(seen));
 }
 
 // A dark desktop: light text on dark faces and fields.
