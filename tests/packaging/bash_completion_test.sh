@@ -23,9 +23,12 @@ offered() {
     set +e
     source "$1"
     source "$2"
+    # compopt works only inside a completion that bash itself runs.
+    compopt() { :; }
     COMP_LINE=$3
     COMP_POINT=${#COMP_LINE}
-    read -ra COMP_WORDS <<<"$COMP_LINE"
+    # Bash breaks words at "=" too: --map=b is the three words --map, = and b.
+    read -ra COMP_WORDS <<<"${COMP_LINE//=/ = }"
     [[ $COMP_LINE == *" " ]] && COMP_WORDS+=("")
     COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
     COMPREPLY=()
@@ -34,21 +37,27 @@ offered() {
   ' completion-test "$framework" "$completion" "$1"
 }
 
-# Every long option that --help lists, so that a new option cannot be left out.
-long_options=$("$cli" --help | grep -oE -- '--[a-z][a-z-]*' | LC_ALL=C sort -u | paste -sd " ")
+# Every long option that --help lists, so that a new option cannot be left out; one that takes
+# a value as --option=.
+long_options=$("$cli" --help | grep -E '^ +-' | grep -oE -- '--[a-z][a-z-]*=?' | LC_ALL=C sort -u |
+  paste -sd " ")
 
 # command line|what TAB offers
 cases=(
   "tavrino-cli --|$long_options"
-  "tavrino-cli --s|--save-map"
+  "tavrino-cli --s|--save-map="
+  "tavrino-cli --c|--check"
   "tavrino-cli |OLD.NET board.net boards"
   "tavrino-cli -q b|board.net boards"
   "tavrino-cli --map |board.mpf boards old.MPF"
   "tavrino-cli -m b|board.mpf boards"
+  "tavrino-cli --map=|board.mpf boards old.MPF"
+  "tavrino-cli --map=b|board.mpf boards"
   "tavrino-cli board.net --save-map |board.mpf boards old.MPF"
   "tavrino-cli -s o|old.MPF"
   "tavrino-cli --alt |board.alt boards"
   "tavrino-cli -o |board.alt boards"
+  "tavrino-cli board.net --alt=|board.alt boards"
   "tavrino-cli --version |"
 )
 
