@@ -1,13 +1,48 @@
 #!/usr/bin/env bash
-# Installs what a new Debian 12 machine lacks to build, run and test Tavrino.
+# Installs the Debian 12 packages that Tavrino needs and this machine lacks. When every one is
+# there it changes nothing and needs neither root nor the network.
+#   bash scripts/install-deps.sh          building, testing, packaging, benchmarks and fuzzing
+#   bash scripts/install-deps.sh window   building and running the window only
 set -euo pipefail
-sudo_if_needed=""
-if [ "$(id -u)" != 0 ]; then sudo_if_needed="sudo"; fi
-export DEBIAN_FRONTEND=noninteractive
-$sudo_if_needed apt-get update
-$sudo_if_needed apt-get install -y --no-install-recommends \
-  ca-certificates g++ cmake make \
-  qt6-base-dev qt6-base-dev-tools libgl-dev libglx-dev \
-  libgtest-dev libgmock-dev libbenchmark-dev \
-  clang-14 libclang-rt-14-dev \
-  fonts-dejavu-core xvfb xauth time
+
+window_packages=(
+  g++ cmake make
+  qt6-base-dev qt6-base-dev-tools libgl-dev libglx-dev
+  fonts-dejavu-core
+)
+all_packages=(
+  "${window_packages[@]}"
+  ca-certificates
+  libgtest-dev libgmock-dev libbenchmark-dev
+  clang-14 libclang-rt-14-dev
+  xvfb xauth time
+  # Install files, the Debian package and their checks.
+  help2man gzip file binutils dpkg-dev lintian
+  desktop-file-utils appstream shared-mime-info man-db bash-completion
+)
+
+case "${1:-all}" in
+  all) wanted=("${all_packages[@]}") ;;
+  window) wanted=("${window_packages[@]}") ;;
+  *)
+    echo "usage: bash scripts/install-deps.sh [window]" >&2
+    exit 2
+    ;;
+esac
+
+missing=()
+for package in "${wanted[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+  [ "$status" = "install ok installed" ] || missing+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing the missing packages: ${missing[*]}"
+as_root=()
+if [ "$(id -u)" != 0 ]; then
+  command -v sudo >/dev/null || { echo "not root and no sudo: install them as root" >&2; exit 1; }
+  as_root=(sudo)
+fi
+"${as_root[@]}" apt-get update
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+  apt-get install -y --no-install-recommends "${missing[@]}"

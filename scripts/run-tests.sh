@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything (Release) and runs every test through CTest; then
-# the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer, and a short pass of
-# every fuzz target.
+# Installs what is missing, builds everything (Release, in build/) and runs every test through
+# CTest, the install tree and the Debian package among them; then the same tests built with
+# AddressSanitizer and UndefinedBehaviorSanitizer, and a short pass of every fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTAVRINO_BUILD_TESTS=ON
 cmake --build build -j2
-QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j2
+QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure --no-tests=error -j2
 
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Release -DTAVRINO_SANITIZE=ON -DTAVRINO_BUILD_BENCH=OFF
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Release -DTAVRINO_BUILD_TESTS=ON -DTAVRINO_SANITIZE=ON \
+  -DTAVRINO_BUILD_BENCH=OFF
 cmake --build build-asan -j2
 ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  QT_QPA_PLATFORM=offscreen ctest --test-dir build-asan --output-on-failure -j2
+  QT_QPA_PLATFORM=offscreen ctest --test-dir build-asan --output-on-failure --no-tests=error -j2
 
 bash scripts/fuzz.sh 20000
