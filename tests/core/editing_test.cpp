@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "editing/part_assignment.h"
+#include "editing/part_changes.h"
 #include "editing/row_search.h"
 #include "support/tables.h"
 
@@ -40,6 +41,25 @@ TEST(AssignPartByFootprintTest, NamesTheStartRowAndMatchingRowsBelow) {
     EXPECT_EQ(ColumnOf(table, kPart), c.parts) << "start row " << c.start_row;
     EXPECT_EQ(table.Cell(kPart, 0), "Part");
   }
+}
+
+TEST(RecordPartChangesTest, KeepsOnlyTheCellsThatGotAnotherText) {
+  ComponentTable table = MakeTable({{"SO8 ", "OLD", " U1"},
+                                    {"SO8 ", "LM358", " U2"},
+                                    {"DIP14 ", " ", " U3"},
+                                    {"SO8 ", " ", " U4"}});
+  const std::vector<PartChange> changes =
+      RecordPartChanges(table, [](ComponentTable& t) { AssignPartByFootprint(t, 1, "LM358"); });
+  // Row 2 was written too, with the text it had: no change.
+  EXPECT_EQ(changes, (std::vector<PartChange>{{1, "OLD", "LM358"}, {4, " ", "LM358"}}));
+
+  ApplyPartChanges(table, changes, /*undo=*/true);
+  EXPECT_EQ(ColumnOf(table, kPart), (std::vector<std::string>{"OLD", "LM358", " ", " "}));
+  ApplyPartChanges(table, changes, /*undo=*/false);
+  EXPECT_EQ(ColumnOf(table, kPart), (std::vector<std::string>{"LM358", "LM358", " ", "LM358"}));
+  EXPECT_EQ(table.Cell(kPart, 0), "Part");
+
+  EXPECT_TRUE(RecordPartChanges(table, [](ComponentTable&) {}).empty());
 }
 
 bool NoPartRow(const ComponentTable& table, int row) { return HasNoPart(table.Cell(kPart, row)); }
