@@ -10,7 +10,12 @@ namespace {
 bool Report(QWidget* parent, const tavrino::FileResult& result) {
   if (result.ok()) return true;
   const std::string_view headline = tavrino::FailureHeadline(result.status);
-  ui::ShowMessage(parent, QString::fromLatin1(headline.data(), std::ssize(headline)));
+  QString text = QString::fromLatin1(headline.data(), std::ssize(headline));
+  // Save ALT before any netlist was read has no file to name.
+  if (!result.path.empty()) {
+    text += QLatin1Char('\n') + ui::PathFromBytes(tavrino::FailureDetail(result));
+  }
+  ui::ShowMessage(parent, text);
   return false;
 }
 

@@ -13,10 +13,11 @@ QString BaseNameOfPath(const QString& path);
 // The folder of `path`, with its trailing separator.
 QString FolderOfPath(const QString& path);
 
-// Reads the whole file at `path` into `bytes`; shows "Error open file" when that fails.
-// Returns whether the file was read.
+// Reads the whole file at `path` into `bytes`; when that fails, shows "Error open file" and
+// under it the path and the system's reason. Returns whether the file was read.
 bool ReadOrReport(QWidget* parent, const QString& path, std::string& bytes);
 
-// Replaces the file at `path` with `bytes` safely; shows "Error open file" or "Error write file"
-// when that fails. Returns whether the file was saved.
+// Replaces the file at `path` with `bytes` safely; when that fails, shows "Error open file" or
+// "Error write file" and under it the path and the system's reason. Returns whether the file was
+// saved.
 bool SaveOrReport(QWidget* parent, const QString& path, std::string_view bytes);

@@ -141,8 +141,10 @@ MainWindow::MainWindow(QWidget* parent)
   connect(grid_, &ui::StringGrid::DblClick, this, &MainWindow::ChangeCellAt);
   connect(grid_, &ui::StringGrid::KeyPress, this, &MainWindow::JumpToReference);
   connect(part_edit_, &ui::EditBox::Exit, this, &MainWindow::FinishPartEdit);
+  connect(part_edit_, &ui::EditBox::Cancel, this, &MainWindow::CancelPartEdit);
   connect(hint_timer_, &QTimer::timeout, this, &MainWindow::TickHint);
   hint_timer_->start();
+  SetUpPartHistory();
 
   const int widths[] = {40, 110, 70, 50, 180};
   for (int col = 0; col < grid_->ColCount(); ++col) {

@@ -4,13 +4,17 @@
 #include <QString>
 #include <QWidget>
 #include <string>
+#include <vector>
 
+#include "editing/part_changes.h"
 #include "ui/file_dialog.h"
 
+class QCloseEvent;
 class QFrame;
 class QLabel;
 class QPushButton;
 class QTimer;
+class QUndoStack;
 
 namespace ui {
 class EditBox;
@@ -20,7 +24,7 @@ class StringGrid;
 
 // The main window: the component table, the commands that fill and save it, and the status bar.
 // The commands are defined in files named after them: netlist_commands.cpp, map_commands.cpp,
-// part_editing.cpp, row_searches.cpp and part_counts.cpp.
+// part_editing.cpp, part_history.cpp, row_searches.cpp and part_counts.cpp.
 class MainWindow : public QWidget {
   Q_OBJECT
 
@@ -32,24 +36,54 @@ class MainWindow : public QWidget {
 
   explicit MainWindow(QWidget* parent = nullptr);
 
+ protected:
+  // Asks about unsaved part names (MaybeSaveMap); the window stays open when the user cancels or
+  // the map file is not saved.
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   friend class MainWindowTestAccess;
 
-  // Open NET: reads the netlist's components into the table.
+  // Open NET: asks about unsaved part names (MaybeSaveMap), then for the netlist, and opens it.
   void OpenNetlist();
-  // Save ALT: writes the netlist with its PARTS section named from the table.
+  // Reads the netlist at `path` into the table and starts a new history of the Part column.
+  // Asks nothing: a caller that replaces the table asks MaybeSaveMap() first.
+  void OpenNetlistFile(const QString& path);
+  // Save ALT: writes the netlist with its PARTS section named from the table, provided the
+  // netlist on disk still holds the bytes that Open NET read.
   void SaveAlt();
-  // Save MPF: writes the map file of the table.
-  void SaveMap();
-  // Load MPF: merges a map file into the Part column.
+  // Save MPF: writes the map file of the table and marks the Part column as saved. Returns
+  // whether the file was written (false when the dialog was cancelled or the save failed).
+  bool SaveMap();
+  // Load MPF: asks for a map file and merges it into the Part column.
   void LoadMap();
+  // Merges the map file at `path` into the Part column, as one step of its history.
+  void LoadMapFile(const QString& path);
+
+  // Stores what the open edit box holds. Then, when the Part column differs from what the last
+  // Save MPF wrote (or, without one, from the table as opened), asks whether to save it: Save
+  // runs Save MPF, Discard goes on, Cancel stops. Returns whether the caller may throw the part
+  // names away.
+  bool MaybeSaveMap();
 
   // A double-click on the grid: a part-file pick on a FootPrint cell, the edit box on a Part cell.
   void ChangeCellAt(QPoint client_pos);
   void PickPartFile(int row);
   void StartPartEdit(int row);
-  // Stores the edit box's text in the Part cell it was opened over and closes the box.
+  // Stores the edit box's text in the Part cell it was opened over, when the user changed it, and
+  // closes the box.
   void FinishPartEdit();
+  // Closes the edit box without storing anything.
+  void CancelPartEdit();
+  void ClosePartEdit();
+
+  // The Part column's history: Ctrl+Z undoes a step, Ctrl+Shift+Z and Ctrl+Y redo it.
+  void SetUpPartHistory();
+  // Makes `changes` one step of the history and writes them into the table (again, when the
+  // change was made there already); recounts either way.
+  void CommitPartChanges(std::vector<tavrino::PartChange> changes);
+  // Writes `changes` into the table (their old texts when `undo`) and recounts.
+  void WritePartChanges(const std::vector<tavrino::PartChange>& changes, bool undo);
 
   // The searches: each moves to the next row that needs the user, wrapping to row 1.
   void FindNextNoPart();
@@ -85,12 +119,17 @@ class MainWindow : public QWidget {
   ui::FileDialog open_dialog_;
   ui::FileDialog save_dialog_;
   QTimer* hint_timer_;
+  // Clean while the Part column is as the last Save MPF wrote it, or as Open NET read it.
+  QUndoStack* part_history_;
 
   // Remembered for the life of the window: the file name (without folder) and the full path of
-  // the netlist opened last, the folder of the netlist or map file opened last, and the folder
+  // the netlist read last, the folder of the netlist or map file chosen last, and the folder
   // of the part file picked last. Folders end with their separator.
   QString net_file_name_;
   QString net_file_path_;
+  // The netlist's bytes as Open NET read them: Save ALT writes only while the file still holds
+  // them, so that an ALT never mixes these rows with another revision's nets.
+  std::string net_bytes_;
   QString work_dir_;
   QString part_dir_;
 

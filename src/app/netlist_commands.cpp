@@ -1,5 +1,6 @@
 #include <QLabel>
 #include <QPushButton>
+#include <QUndoStack>
 #include <string>
 
 #include "app/file_reports.h"
@@ -14,28 +15,41 @@
 #include "ui/text_codec.h"
 
 void MainWindow::OpenNetlist() {
+  if (!MaybeSaveMap()) return;
   const auto path = open_dialog_.Execute({.filter_index = 1,
                                           .file_name = net_name_field_->text(),
                                           .initial_dir = work_dir_,
                                           .default_ext = {}});
   if (!path) return;
+  OpenNetlistFile(*path);
+}
 
+void MainWindow::OpenNetlistFile(const QString& path) {
   save_alt_button_->setEnabled(true);
   save_map_button_->setEnabled(true);
   load_map_button_->setEnabled(true);
-  net_file_name_ = ui::PathFromBytes(tavrino::NamePart(ui::PathToBytes(*path)));
-  net_file_path_ = *path;
-  work_dir_ = FolderOfPath(*path);
-  net_name_field_->setText(BaseNameOfPath(*path));
+  work_dir_ = FolderOfPath(path);
 
   std::string netlist;
-  if (!ReadOrReport(this, *path, netlist)) return;
+  if (!ReadOrReport(this, path, netlist)) return;
+  // The name, the path and the bytes change together, so that Save ALT always reads the netlist
+  // whose name the window shows.
+  const QString file_name = ui::PathFromBytes(tavrino::NamePart(ui::PathToBytes(path)));
+  net_file_name_ = file_name;
+  net_file_path_ = path;
+  net_name_field_->setText(BaseNameOfPath(path));
+
   const int rows = tavrino::ReadNetlist(netlist, grid_->Table());
   if (rows >= 1) grid_->SetEncoding(ui::EncodingOfNetlist(netlist));
+  const bool has_section = rows >= 1 || tavrino::HasPartsSection(netlist);
+  net_bytes_ = std::move(netlist);
   grid_->TableChanged();
-  if (rows >= 1)
+  if (rows >= 1) {
     status_bar_->SetPanelText(0, QStringLiteral("Components : ") + QString::number(rows));
+    part_history_->clear();
+  }
   UpdateCounts();
+  if (!has_section) ui::ShowMessage(this, QStringLiteral("No PARTS section in ") + file_name);
 }
 
 void MainWindow::SaveAlt() {
@@ -44,16 +58,20 @@ void MainWindow::SaveAlt() {
                                               .initial_dir = work_dir_,
                                               .default_ext = QStringLiteral("alt")});
   if (!alt_path) return;
-  alt_name_field_->setText(BaseNameOfPath(*alt_path));
 
   // The netlist is read from where it was opened, whatever folder the ALT goes to.
   std::string netlist;
   if (!ReadOrReport(this, net_file_path_, netlist)) return;
+  if (netlist != net_bytes_) {
+    ui::ShowMessage(this, QStringLiteral("The netlist has changed since it was opened. Open it "
+                                         "again, then save the ALT file."));
+    return;
+  }
   if (tavrino::IsSameFile(ui::PathToBytes(*alt_path), ui::PathToBytes(net_file_path_))) {
     ui::ShowMessage(this, QStringLiteral("The ALT file cannot replace its own netlist"));
     return;
   }
   std::string alt;
   tavrino::WriteAltNetlist(netlist, grid_->Table(), alt);
-  SaveOrReport(this, *alt_path, alt);
+  if (SaveOrReport(this, *alt_path, alt)) alt_name_field_->setText(BaseNameOfPath(*alt_path));
 }

@@ -2,6 +2,7 @@
 
 #include "app/main_window.h"
 #include "editing/part_assignment.h"
+#include "editing/part_changes.h"
 #include "textfile/file_names.h"
 #include "ui/edit_box.h"
 #include "ui/message_box.h"
@@ -35,18 +36,20 @@ void MainWindow::PickPartFile(int row) {
                               .arg(part_name));
     return;
   }
-  tavrino::AssignPartByFootprint(grid_->Table(), row,
-                                 ui::FromScreenText(part_name, grid_->Encoding()));
-  grid_->TableChanged();
-  UpdateCounts();
+  const std::string name_bytes = ui::FromScreenText(part_name, grid_->Encoding());
+  CommitPartChanges(tavrino::RecordPartChanges(grid_->Table(), [&](tavrino::ComponentTable& table) {
+    tavrino::AssignPartByFootprint(table, row, name_bytes);
+  }));
 }
 
 void MainWindow::StartPartEdit(int row) {
   const QRect rect = grid_->CellRect(tavrino::kPart, row);
   part_edit_->move(rect.left() + grid_->x() + 1, rect.top() + grid_->y() + 1);
   part_edit_->resize(grid_->GridLineWidth() + 73, grid_->DefaultRowHeight());
-  part_edit_->clear();
   part_edit_->SetEncoding(grid_->Encoding());
+  // All of it selected: typing replaces the part, as in an empty box.
+  part_edit_->setText(grid_->CellText(tavrino::kPart, row));
+  part_edit_->selectAll();
   edit_row_ = row;
   part_edit_->show();
   part_edit_->raise();
@@ -55,13 +58,25 @@ void MainWindow::StartPartEdit(int row) {
 
 void MainWindow::FinishPartEdit() {
   if (!part_edit_->isVisible()) return;
+  std::vector<tavrino::PartChange> changes;
   // The text belongs to the cell the box was opened over, wherever the current cell went since.
-  if (edit_row_ >= 1 && edit_row_ < grid_->RowCount()) {
-    grid_->SetCell(tavrino::kPart, edit_row_,
-                   ui::FromScreenText(part_edit_->text(), grid_->Encoding()));
+  // Unless the user typed, the cell stays as it was, even one longer than the box can hold.
+  if (part_edit_->isModified() && edit_row_ >= 1 && edit_row_ < grid_->RowCount()) {
+    std::string typed = ui::FromScreenText(part_edit_->text(), grid_->Encoding());
+    const std::string& before = grid_->Cell(tavrino::kPart, edit_row_);
+    if (typed != before) changes.push_back({edit_row_, before, std::move(typed)});
   }
+  ClosePartEdit();
+  CommitPartChanges(std::move(changes));
+}
+
+void MainWindow::CancelPartEdit() {
+  if (!part_edit_->isVisible()) return;
+  ClosePartEdit();
+}
+
+void MainWindow::ClosePartEdit() {
   edit_row_ = 0;
   part_edit_->hide();
   grid_->setFocus(Qt::OtherFocusReason);
-  UpdateCounts();
 }

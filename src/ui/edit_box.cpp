@@ -1,6 +1,7 @@
 #include "ui/edit_box.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QValidator>
 
 namespace ui {
@@ -15,9 +16,54 @@ class ByteValidator : public QValidator {
  private:
   EditBox* box_;
 };
+
+bool IsUndoKey(const QKeyEvent& event) {
+  return event.keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Z);
+}
+
+// Named here rather than left to the platform's key bindings, which need not include Ctrl+Y.
+bool IsRedoKey(const QKeyEvent& event) {
+  return event.keyCombination() ==
+             QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z) ||
+         event.keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Y);
+}
 }  // namespace
 
 EditBox::EditBox(QWidget* parent) : QLineEdit(parent) { setValidator(new ByteValidator(this)); }
+
+bool EditBox::event(QEvent* event) {
+  // Claimed before the window's shortcuts see them: the window's own undo would change cells
+  // under the open box.
+  if (event->type() == QEvent::ShortcutOverride) {
+    const auto& key = static_cast<const QKeyEvent&>(*event);
+    if (IsUndoKey(key) || IsRedoKey(key)) {
+      event->accept();
+      return true;
+    }
+  }
+  return QLineEdit::event(event);
+}
+
+void EditBox::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      emit Exit();
+      return;
+    case Qt::Key_Escape:
+      emit Cancel();
+      return;
+    default:
+      break;
+  }
+  if (IsUndoKey(*event)) {
+    undo();
+  } else if (IsRedoKey(*event)) {
+    redo();
+  } else {
+    QLineEdit::keyPressEvent(event);
+  }
+}
 
 void EditBox::focusOutEvent(QFocusEvent* event) {
   QLineEdit::focusOutEvent(event);

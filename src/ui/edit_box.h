@@ -6,9 +6,11 @@
 
 namespace ui {
 
-// A one-line edit box that reports when it loses the keyboard focus to another control of its
-// window (Exit), and that accepts only characters that have bytes in its cell encoding, so that
-// what the user sees in it is exactly what gets stored.
+// A one-line edit box that reports when the user is done with it: Exit when it loses the keyboard
+// focus to another control of its window or on Return, Cancel on Escape. It accepts only
+// characters that have bytes in its cell encoding, so that what the user sees in it is exactly
+// what gets stored. While it has the focus, Ctrl+Z undoes and Ctrl+Shift+Z and Ctrl+Y redo its
+// own typing; those keys do not reach the window.
 class EditBox : public QLineEdit {
   Q_OBJECT
 
@@ -21,8 +23,11 @@ class EditBox : public QLineEdit {
 
  signals:
   void Exit();
+  void Cancel();
 
  protected:
+  bool event(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
 
  private:

@@ -10,6 +10,11 @@ MessageSink& Sink() {
   static MessageSink sink;
   return sink;
 }
+
+QuestionAnswerer& Answerer() {
+  static QuestionAnswerer answerer;
+  return answerer;
+}
 }  // namespace
 
 void ShowMessage(QWidget* parent, const QString& text, bool is_error) {
@@ -23,5 +28,23 @@ void ShowMessage(QWidget* parent, const QString& text, bool is_error) {
 }
 
 void SetMessageSinkForTesting(MessageSink sink) { Sink() = std::move(sink); }
+
+SaveAnswer AskSaveDiscardCancel(QWidget* parent, const QString& question) {
+  if (Answerer()) return Answerer()(question);
+  QMessageBox box(QMessageBox::Question, Application::Title(), question,
+                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+  box.setDefaultButton(QMessageBox::Save);
+  box.setEscapeButton(QMessageBox::Cancel);
+  switch (box.exec()) {
+    case QMessageBox::Save:
+      return SaveAnswer::kSave;
+    case QMessageBox::Discard:
+      return SaveAnswer::kDiscard;
+    default:
+      return SaveAnswer::kCancel;
+  }
+}
+
+void SetQuestionAnswererForTesting(QuestionAnswerer answerer) { Answerer() = std::move(answerer); }
 
 }  // namespace ui

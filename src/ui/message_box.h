@@ -15,4 +15,14 @@ void ShowMessage(QWidget* parent, const QString& text, bool is_error = false);
 using MessageSink = std::function<void(const QString& text)>;
 void SetMessageSinkForTesting(MessageSink sink);
 
+enum class SaveAnswer { kSave, kDiscard, kCancel };
+
+// Asks `question` in a modal box captioned with the application's title, with the buttons Save
+// (the default), Discard and Cancel; closing the box or Escape answers Cancel.
+SaveAnswer AskSaveDiscardCancel(QWidget* parent, const QString& question);
+
+// Tests answer the question here instead of showing it; an empty function restores the real box.
+using QuestionAnswerer = std::function<SaveAnswer(const QString& question)>;
+void SetQuestionAnswererForTesting(QuestionAnswerer answerer);
+
 }  // namespace ui

@@ -153,7 +153,9 @@ class BadInputTest : public QObject {
 
     w.OpenNetlist("binary.net", netlist);
 
-    QVERIFY(w.messages().isEmpty());
+    const QStringList messages =
+        rows == 0 ? QStringList({"No PARTS section in binary.net"}) : QStringList();
+    QCOMPARE(w.messages(), messages);
     if (rows == 0) {
       QCOMPARE(w.AllCells(), before);
       QCOMPARE(f.status_bar()->PanelText(0), QStringLiteral("Components : 3"));
@@ -175,7 +177,7 @@ class BadInputTest : public QObject {
     AnswerEveryDialog(w.Path("binary.mpf"));
     Click(f.save_map_button());
     Click(f.load_map_button());
-    QVERIFY(w.messages().isEmpty());
+    QCOMPARE(w.messages(), messages);
     QVERIFY(HasNoBareLineFeed(w.ReadFile("binary.alt")));
     QVERIFY(HasNoBareLineFeed(w.ReadFile("binary.mpf")));
   }
@@ -307,7 +309,8 @@ class BadInputTest : public QObject {
     }
     Click(button);
 
-    QCOMPARE(w.messages(), QStringList({"Error open file"}));
+    const char* reason = trouble == "a folder" ? "Is a directory" : "No such file or directory";
+    QCOMPARE(w.messages(), QStringList({FileError("Error open file", chosen, reason)}));
     QCOMPARE(w.AllCells(), before);
     QCOMPARE(f.status_bar()->PanelText(0), QStringLiteral("Components : 3"));
     if (trouble == "a folder") {
@@ -417,7 +420,8 @@ class BadInputTest : public QObject {
       Click(save);
     }
 
-    QCOMPARE(w.messages(), QStringList({"Error write file"}));
+    const char* reason = disk == "full" ? "No space left on device" : "File too large";
+    QCOMPARE(w.messages(), QStringList({FileError("Error write file", target, reason)}));
     QCOMPARE(Bytes(w.ReadFile(alt ? "disk/board.alt" : "disk/board.mpf")), Bytes(saved));
     QCOMPARE(w.Entries(w.Path("disk")), QStringList({alt ? "board.alt" : "board.mpf"}));
 

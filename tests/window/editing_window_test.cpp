@@ -48,12 +48,14 @@ QRect BoxOver(MainWindowTestAccess& f, int row) {
   return QRect(cell.left() + f.grid()->x() + 1, cell.top() + f.grid()->y() + 1, 74, 20);
 }
 
-// The box stands open, empty and focused, over the Part cell of `row`, and is what the user
-// sees there.
+// The box stands open and focused over the Part cell of `row`, holding the cell's text all
+// selected, and is what the user sees there.
 void CheckBoxOpenOver(MainWindowTestAccess& f, int row) {
   QVERIFY(f.part_edit()->isVisible());
   QTRY_VERIFY(f.part_edit()->hasFocus());
-  QCOMPARE(f.part_edit()->text(), QString());
+  const QString part = QString::fromLatin1(f.grid()->Cell(kPart, row));
+  QCOMPARE(f.part_edit()->text(), part);
+  QCOMPARE(f.part_edit()->selectedText(), part);
   QCOMPARE(f.part_edit()->geometry(), BoxOver(f, row));
   const QPoint cell_centre =
       f.grid()->viewport()->mapTo(f.widget(), f.grid()->CellRect(kPart, row).center());
@@ -69,7 +71,7 @@ void CheckCounts(MainWindowTestAccess& f, int no_part, int marked_new) {
   if (marked_new == 0) QCOMPARE(f.find_new_button()->text(), QStringLiteral("Find New"));
 }
 
-enum class Leave { kClickOnGrid, kTab };
+enum class Leave { kClickOnGrid, kTab, kReturn, kEscape };
 
 // Records the mouse events that reach the grid's viewport.
 class MouseEventLog : public QObject {
@@ -187,22 +189,26 @@ class EditingTest : public QObject {
     CheckBoxOpenOver(f, 5);
   }
 
-  void editBoxOpensEmptyOverThePartCell() {
+  void editBoxOpensHoldingThePartSelected() {
     WindowFixture w;
     MainWindowTestAccess& f = w.window();
     w.OpenNetlist("board.net", kBoard);
-    SetPart(f, 7, "OLD");
+    SetPart(f, 7, "RES_10K");
+    SetPart(f, 3, "R\xe9sum\xe9");
     QCOMPARE(f.part_edit()->text(), QStringLiteral("Edit1"));
-    for (int row : {1, 7}) {
+    const std::vector<std::string> parts = w.Column(kPart);
+    for (int row : {1, 7, 3}) {
       w.DoubleClickCell(kPart, row);
       QCOMPARE(f.grid()->Col(), kPart);
       QCOMPARE(f.grid()->Row(), row);
       CheckBoxOpenOver(f, row);
       QCOMPARE(f.part_edit()->size(), QSize(74, 20));
-      // Nothing is stored while the box is open; the cell's part is not copied into it.
-      QCOMPARE(w.Cell(kPart, 7), std::string("OLD"));
       w.Press(Qt::Key_Tab);
     }
+    QCOMPARE(f.part_edit()->text(), QStringLiteral("R\u00e9sum\u00e9"));
+    // Left without typing, each cell keeps its bytes, and no step goes into the history.
+    QCOMPARE(w.Column(kPart), parts);
+    QCOMPARE(f.part_history()->count(), 0);
     QCOMPARE(BoxOver(f, 1), QRect(154 + 20 + 1, 21 + 104 + 1, 74, 20));
   }
 
@@ -213,12 +219,20 @@ class EditingTest : public QObject {
     QTest::addColumn<QByteArray>("stored");
     QTest::addColumn<int>("no_part");
     QTest::addColumn<int>("marked_new");
-    // Rows 1 and 3 to 7 have no part; row 2, edited here, has one.
+    // Rows 1 and 3 to 7 have no part; row 2, edited here, has "OLD", which the box opens with,
+    // selected, so that typing replaces it.
     QTest::newRow("part name, click on the grid")
         << "74HC00" << Leave::kClickOnGrid << "74HC00" << QByteArray("74HC00") << 6 << 0;
-    QTest::newRow("nothing typed, Tab") << "" << Leave::kTab << "" << QByteArray() << 7 << 0;
+    QTest::newRow("part name, Return")
+        << "74HC00" << Leave::kReturn << "74HC00" << QByteArray("74HC00") << 6 << 0;
+    QTest::newRow("part name, Escape stores nothing")
+        << "74HC00" << Leave::kEscape << "74HC00" << QByteArray("OLD") << 6 << 0;
+    QTest::newRow("nothing typed, Tab")
+        << "" << Leave::kTab << "OLD" << QByteArray("OLD") << 6 << 0;
     QTest::newRow("nothing typed, click")
-        << "" << Leave::kClickOnGrid << "" << QByteArray() << 7 << 0;
+        << "" << Leave::kClickOnGrid << "OLD" << QByteArray("OLD") << 6 << 0;
+    QTest::newRow("nothing typed, Return")
+        << "" << Leave::kReturn << "OLD" << QByteArray("OLD") << 6 << 0;
     QTest::newRow("leading blank") << " R1" << Leave::kTab << " R1" << QByteArray(" R1") << 7 << 0;
     QTest::newRow("NEW") << "NEW" << Leave::kClickOnGrid << "NEW" << QByteArray("NEW") << 6 << 1;
     QTest::newRow("Latin-1 letters become one byte each")
@@ -250,13 +264,22 @@ class EditingTest : public QObject {
     QCOMPARE(f.grid()->Row(), 2);  // keys typed into the box do not reach the grid
     QCOMPARE(w.Cell(kPart, 2), std::string("OLD"));
 
-    if (leave == Leave::kTab) {
-      w.Press(Qt::Key_Tab);
-    } else {
-      w.ClickCell(kFootPrint, 5);
-      // The store comes first, then the grid's own handling of the press.
-      QCOMPARE(f.grid()->Row(), 5);
-      QCOMPARE(f.grid()->Col(), kFootPrint);
+    switch (leave) {
+      case Leave::kTab:
+        w.Press(Qt::Key_Tab);
+        break;
+      case Leave::kReturn:
+        w.Press(Qt::Key_Return);
+        break;
+      case Leave::kEscape:
+        w.Press(Qt::Key_Escape);
+        break;
+      case Leave::kClickOnGrid:
+        w.ClickCell(kFootPrint, 5);
+        // The store comes first, then the grid's own handling of the press.
+        QCOMPARE(f.grid()->Row(), 5);
+        QCOMPARE(f.grid()->Col(), kFootPrint);
+        break;
     }
     QVERIFY(f.part_edit()->isHidden());
     QVERIFY(f.grid()->hasFocus());
@@ -264,6 +287,55 @@ class EditingTest : public QObject {
     QCOMPARE(w.Column(kPart), parts);
     QCOMPARE(w.Column(kFootPrint), footprints);
     CheckCounts(f, no_part, marked_new);
+  }
+
+  // The box edits the part it holds: keys other than typed characters act on its text, Ctrl+Z
+  // included, which undoes the box's own typing and leaves the window's history alone.
+  void keysInTheBoxEditThePart_data() {
+    QTest::addColumn<QTestEventList>("keys");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<int>("history_steps");
+    QTestEventList erase;
+    erase.addKeyClick(Qt::Key_Backspace);
+    QTest::newRow("Backspace erases it") << erase << QByteArray() << 2;
+    QTestEventList append;
+    append.addKeyClick(Qt::Key_End);
+    append.addKeyClicks("-2");
+    QTest::newRow("End, then typed on") << append << QByteArray("RES_10K-2") << 2;
+    QTestEventList cut;
+    cut.addKeyClick(Qt::Key_Home);
+    for (int i = 0; i < 4; ++i) cut.addKeyClick(Qt::Key_Delete);
+    QTest::newRow("Home, then Delete") << cut << QByteArray("10K") << 2;
+    QTestEventList undone;
+    undone.addKeyClicks("X");
+    undone.addKeyClick(Qt::Key_Z, Qt::ControlModifier);
+    QTest::newRow("typed, then Ctrl+Z in the box") << undone << QByteArray("RES_10K") << 1;
+    QTestEventList redone = undone;
+    redone.addKeyClick(Qt::Key_Y, Qt::ControlModifier);
+    QTest::newRow("Ctrl+Z, then Ctrl+Y in the box") << redone << QByteArray("X") << 2;
+  }
+  void keysInTheBoxEditThePart() {
+    QFETCH(QTestEventList, keys);
+    QFETCH(QByteArray, stored);
+    QFETCH(int, history_steps);
+    WindowFixture w;
+    MainWindowTestAccess& f = w.window();
+    w.OpenNetlist("board.net", kBoard);
+    w.DoubleClickCell(kPart, 2);
+    w.Type("RES_10K");
+    w.Press(Qt::Key_Return);
+    QCOMPARE(f.part_history()->count(), 1);
+
+    w.DoubleClickCell(kPart, 2);
+    CheckBoxOpenOver(f, 2);
+    keys.simulate(f.part_edit());
+    QVERIFY(f.part_edit()->isVisible());
+    QCOMPARE(w.Cell(kPart, 2), std::string("RES_10K"));
+    w.Press(Qt::Key_Return);
+
+    QCOMPARE(Bytes(w.Cell(kPart, 2)), stored);
+    QCOMPARE(f.part_history()->count(), history_steps);
+    QCOMPARE(f.grid()->Row(), 2);
   }
 
   // Switching to another program is no end of the edit: the box stays open with its text, and
@@ -297,7 +369,7 @@ class EditingTest : public QObject {
     QCOMPARE(w.Cell(kPart, 2), std::string("LM358"));
   }
 
-  void doubleClickOnAnotherPartCellStoresThenOpensAnEmptyBox() {
+  void doubleClickOnAnotherPartCellStoresThenOpensOverIt() {
     WindowFixture w;
     MainWindowTestAccess& f = w.window();
     w.OpenNetlist("board.net", kBoard);
@@ -310,7 +382,7 @@ class EditingTest : public QObject {
     QCOMPARE(w.Cell(kPart, 4), std::string(" "));
 
     w.Type("SO8");
-    w.DoubleClickCell(kPart, 1);  // back over the first row: the box opens empty again
+    w.DoubleClickCell(kPart, 1);  // back over the first row: the box holds what it stored there
     QCOMPARE(w.Cell(kPart, 4), std::string("SO8"));
     CheckBoxOpenOver(f, 1);
     CheckCounts(f, 5, 1);

@@ -175,16 +175,27 @@ class FileCommandsTest : public QObject {
   void saveAltReportsAFileItCannotOpen_data() {
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("trouble");
+    QTest::addColumn<QString>("named");  // the file the message names
+    QTest::addColumn<QString>("reason");
+    // Root is stopped by the immutable attribute, a user by the permission bits.
+    const char* read_only = geteuid() == 0 ? "Operation not permitted" : "Permission denied";
     QTest::newRow("folder of the ALT missing") << "nowhere/board.alt"
-                                               << "";
+                                               << ""
+                                               << "nowhere/board.alt"
+                                               << "No such file or directory";
     QTest::newRow("ALT file read-only") << "board.alt"
-                                        << "read-only";
+                                        << "read-only"
+                                        << "board.alt" << read_only;
     QTest::newRow("netlist gone since it was opened") << "board.alt"
-                                                      << "netlist gone";
+                                                      << "netlist gone"
+                                                      << "board.net"
+                                                      << "No such file or directory";
   }
   void saveAltReportsAFileItCannotOpen() {
     QFETCH(QString, target);
     QFETCH(QString, trouble);
+    QFETCH(QString, named);
+    QFETCH(QString, reason);
     WindowFixture w;
     MainWindowTestAccess& f = w.window();
     w.OpenNetlist("board.net", kBoard);
@@ -201,12 +212,13 @@ class FileCommandsTest : public QObject {
     w.AnswerNextDialog(w.Path(target));
     Click(f.save_alt_button());
 
-    QCOMPARE(w.messages(), QStringList({"Error open file"}));
+    QCOMPARE(w.messages(),
+             QStringList({FileError("Error open file", w.Path(named), qPrintable(reason))}));
     QCOMPARE(Bytes(w.ReadFile(target)),
              Bytes(trouble == "read-only" ? old_alt : std::string("<missing>")));
     QCOMPARE(w.Entries(), entries);
-    // The name field shows the chosen name even when the save then fails.
-    QCOMPARE(f.alt_name_field()->text(), QStringLiteral("board"));
+    // A name shows only once a save went through.
+    QCOMPARE(f.alt_name_field()->text(), kEightBlanks);
   }
 
   void saveAltWriteFailureKeepsTheOldAlt() {
@@ -222,15 +234,18 @@ class FileCommandsTest : public QObject {
     w.AnswerNextDialog(w.Path("board.alt"));
     Click(f.save_alt_button());
 
-    QCOMPARE(w.messages(), QStringList({"Error write file"}));
+    QCOMPARE(w.messages(), QStringList({FileError("Error write file", w.Path("board.alt"),
+                                                  "No space left on device")}));
     QCOMPARE(Bytes(w.ReadFile("board.alt")), Bytes(old_alt));
     QCOMPARE(w.Entries(), entries);
+    QCOMPARE(f.alt_name_field()->text(), kEightBlanks);
 
     // Once the disk has room again the same save goes through.
     w.AnswerNextDialog(w.Path("board.alt"));
     Click(f.save_alt_button());
     QCOMPARE(w.messages().size(), 1);
     QCOMPARE(Bytes(w.ReadFile("board.alt")), QByteArray(kBoardAlt));
+    QCOMPARE(f.alt_name_field()->text(), QStringLiteral("board"));
   }
 
   // --- Save MPF and Load MPF ---
@@ -332,21 +347,24 @@ class FileCommandsTest : public QObject {
     const std::string old_map = " U1=OLD  :DIP14 \r\n";
     w.WriteFile("board.mpf", old_map);
 
-    // Load MPF of a file that is not there: table and counts stay, the name and folder move.
+    // Load MPF of a file that is not there: table, counts and name field stay, the folder moves.
     w.AnswerNextDialog(w.Path("gone/missing.mpf"));
     Click(f.load_map_button());
-    QCOMPARE(w.messages(), QStringList({"Error open file"}));
+    QCOMPARE(w.messages(), QStringList({FileError("Error open file", w.Path("gone/missing.mpf"),
+                                                  "No such file or directory")}));
     QCOMPARE(w.Parts(), std::vector<std::string>({"7400", "7404", "LM358"}));
     QCOMPARE(f.status_bar()->PanelText(1), QStringLiteral("No parts :3"));
-    QCOMPARE(f.map_name_field()->text(), QStringLiteral("missing"));
+    QCOMPARE(f.map_name_field()->text(), kEightBlanks);
     QCOMPARE(f.work_dir(), w.Path("gone") + QLatin1Char('/'));
 
     // Save MPF into a folder that is not there.
     w.AnswerNextDialog(w.Path("gone/board.mpf"));
     Click(f.save_map_button());
     QCOMPARE(w.messages().size(), 2);
-    QCOMPARE(w.messages().last(), QStringLiteral("Error open file"));
+    QCOMPARE(w.messages().last(),
+             FileError("Error open file", w.Path("gone/board.mpf"), "No such file or directory"));
     QVERIFY(!QFileInfo::exists(w.Path("gone")));
+    QCOMPARE(f.map_name_field()->text(), kEightBlanks);
 
     // Save MPF that fails half way: the old map stays as it was, no temporary file is left.
     const QStringList entries = w.Entries();
@@ -354,10 +372,11 @@ class FileCommandsTest : public QObject {
     w.AnswerNextDialog(w.Path("board.mpf"));
     Click(f.save_map_button());
     QCOMPARE(w.messages().size(), 3);
-    QCOMPARE(w.messages().last(), QStringLiteral("Error write file"));
+    QCOMPARE(w.messages().last(),
+             FileError("Error write file", w.Path("board.mpf"), "No space left on device"));
     QCOMPARE(Bytes(w.ReadFile("board.mpf")), Bytes(old_map));
     QCOMPARE(w.Entries(), entries);
-    QCOMPARE(f.map_name_field()->text(), QStringLiteral("board"));
+    QCOMPARE(f.map_name_field()->text(), kEightBlanks);
   }
 
   // --- All three dialogs ---

@@ -246,11 +246,21 @@ class MainWindowTest : public QObject {
       w.AnswerNextDialog(chosen);
       QTest::mouseClick(f.open_net_button(), Qt::LeftButton);
     }
-    QCOMPARE(w.messages(), QStringList({"Error open file", "Error open file"}));
+    QCOMPARE(w.messages(),
+             QStringList(
+                 {FileError("Error open file", w.Path("missing.net"), "No such file or directory"),
+                  FileError("Error open file", w.Path(QString()), "Is a directory")}));
     QCOMPARE(f.grid()->RowCount(), 4);
     QCOMPARE(w.Cell(tavrino::kRefDes, 1), std::string(" U1"));
     QCOMPARE(f.status_bar()->PanelText(0), QStringLiteral("Components : 3"));
     QVERIFY(f.save_alt_button()->isEnabled());
+    // The name stays that of the netlist in the table, which Save ALT goes on reading.
+    QCOMPARE(f.net_name_field()->text(), QStringLiteral("first"));
+    QCOMPARE(f.net_file_name(), QStringLiteral("first.net"));
+    w.AnswerNextDialog(w.Path("first.alt"));
+    QTest::mouseClick(f.save_alt_button(), Qt::LeftButton);
+    QCOMPARE(w.messages().size(), 2);
+    QVERIFY(w.ReadFile("first.alt").starts_with("PARTS\r\n   =  U1;74HC00\r\n"));
   }
 
   void cancelledOpenChangesNothing() {

@@ -5,8 +5,10 @@
 #include <QPushButton>
 #include <QString>
 #include <QTimer>
+#include <QUndoStack>
 
 #include "app/main_window.h"
+#include "app/part_history.h"
 #include "ui/edit_box.h"
 #include "ui/file_dialog.h"
 #include "ui/status_bar.h"
@@ -39,6 +41,12 @@ class MainWindowTestAccess {
   const ui::FileDialog& open_dialog() const { return w_.open_dialog_; }
   const ui::FileDialog& save_dialog() const { return w_.save_dialog_; }
   QTimer* hint_timer() const { return w_.hint_timer_; }
+  QUndoStack* part_history() const { return w_.part_history_; }
+  // The number of Part cells that step `index` of the history keeps.
+  int ChangedCellCount(int index) const {
+    return static_cast<const PartChangeCommand*>(w_.part_history_->command(index))
+        ->ChangedCellCount();
+  }
 
   const QString& net_file_name() const { return w_.net_file_name_; }
   const QString& work_dir() const { return w_.work_dir_; }

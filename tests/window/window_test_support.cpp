@@ -14,6 +14,11 @@ QByteArray Bytes(const std::string& s) {
 
 void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
+QString FileError(const char* headline, const QString& path, const char* reason) {
+  return QString::fromLatin1(headline) + QLatin1Char('\n') + path + QStringLiteral(": ") +
+         QString::fromLatin1(reason);
+}
+
 WindowFixture::WindowFixture() {
   ui::FileDialog::SetAnswererForTesting(
       [this](const ui::FileDialog& dialog,
@@ -27,6 +32,13 @@ WindowFixture::WindowFixture() {
         return answer;
       });
   ui::SetMessageSinkForTesting([this](const QString& text) { messages_.append(text); });
+  ui::SetQuestionAnswererForTesting([this](const QString& question) {
+    questions_.append(question);
+    if (question_answers_.empty()) return ui::SaveAnswer::kCancel;
+    const ui::SaveAnswer answer = question_answers_.front();
+    question_answers_.erase(question_answers_.begin());
+    return answer;
+  });
   window_ = std::make_unique<MainWindow>();
   access_ = std::make_unique<MainWindowTestAccess>(*window_);
   window_->show();
@@ -41,11 +53,16 @@ WindowFixture::~WindowFixture() {
   window_.reset();
   ui::FileDialog::SetAnswererForTesting(nullptr);
   ui::SetMessageSinkForTesting(nullptr);
+  ui::SetQuestionAnswererForTesting(nullptr);
 }
 
 void WindowFixture::AnswerNextDialog(const QString& path) { answers_.push_back(path); }
 
 void WindowFixture::CancelNextDialog() { answers_.push_back(std::nullopt); }
+
+void WindowFixture::AnswerNextQuestion(ui::SaveAnswer answer) {
+  question_answers_.push_back(answer);
+}
 
 void WindowFixture::WriteFile(const QString& name, const std::string& bytes) const {
   QFile file(Path(name));

@@ -14,6 +14,7 @@
 #include "main_window_test_access.h"
 #include "ui/application.h"
 #include "ui/file_dialog.h"
+#include "ui/message_box.h"
 
 // Runs a Qt Test object under the program's own application object, so that the exception
 // boundary is the one the program has.
@@ -30,6 +31,10 @@ QByteArray Bytes(const std::string& s);
 
 // A left click on a button, as the user gives it.
 void Click(QPushButton* button);
+
+// "Error open file" or "Error write file" over the path and the system's reason, as the window
+// reports a file that failed.
+QString FileError(const char* headline, const QString& path, const char* reason);
 
 // A shown main window whose dialogs and message boxes are answered by the test.
 class WindowFixture {
@@ -56,6 +61,11 @@ class WindowFixture {
 
   // Message boxes shown so far.
   const QStringList& messages() const { return messages_; }
+
+  // The next question about unsaved part names gets `answer`; one that finds no answer waiting
+  // is cancelled. The questions asked so far are kept in questions().
+  void AnswerNextQuestion(ui::SaveAnswer answer);
+  const QStringList& questions() const { return questions_; }
 
   // A folder for the test's files, and helpers to write and read them byte for byte.
   QString Path(const QString& name) const { return dir_.filePath(name); }
@@ -98,6 +108,8 @@ class WindowFixture {
   std::unique_ptr<MainWindow> window_;
   std::unique_ptr<MainWindowTestAccess> access_;
   std::vector<std::optional<QString>> answers_;
+  std::vector<ui::SaveAnswer> question_answers_;
+  QStringList questions_;
   SeenDialog last_dialog_{};
   int dialogs_shown_ = 0;
   QStringList messages_;
