@@ -1,12 +1,15 @@
 // "Save ALT", "Save MPF" and "Load MPF": their dialogs, the files they write and read, and
 // what they do when a file cannot be opened or written.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTest>
 
 #ifdef __linux__
-#include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #endif
@@ -221,6 +224,108 @@ class FileCommandsTest : public QObject {
     QCOMPARE(f.alt_name_field()->text(), kEightBlanks);
   }
 
+  // The designer regenerated the netlist after Open NET: an ALT of the old rows with the new
+  // nets would name components that its PARTS section does not list.
+  void saveAltRefusesANetlistChangedOnDisk_data() {
+    QTest::addColumn<QByteArray>("on_disk");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("regenerated with another component")
+        << QByteArray(kBoard).replace("N2 = U3.4", "N2 = U3.4 U4.1") << false;
+    QTest::newRow("line ends changed to CR LF")
+        << QByteArray(kBoard).replace("\n", "\r\n") << false;
+    QTest::newRow("emptied") << QByteArray() << false;
+    QTest::newRow("the same bytes written again") << QByteArray(kBoard) << true;
+  }
+  void saveAltRefusesANetlistChangedOnDisk() {
+    QFETCH(QByteArray, on_disk);
+    QFETCH(bool, written);
+    WindowFixture w;
+    MainWindowTestAccess& f = w.window();
+    w.OpenNetlist("board.net", kBoard);
+    SetParts(w, {"DIP14X", " ", "SO8X"});
+    const std::string old_alt = "an ALT saved before\r\n";
+    w.WriteFile("board.alt", old_alt);
+    w.WriteFile("board.net", on_disk.toStdString());
+
+    w.AnswerNextDialog(w.Path("board.alt"));
+    Click(f.save_alt_button());
+
+    if (written) {
+      QVERIFY(w.messages().isEmpty());
+      QCOMPARE(Bytes(w.ReadFile("board.alt")), QByteArray(kBoardAlt));
+      QCOMPARE(f.alt_name_field()->text(), QStringLiteral("board"));
+      return;
+    }
+    QCOMPARE(w.messages(), QStringList({"The netlist has changed since it was opened. Open it "
+                                        "again, then save the ALT file."}));
+    QCOMPARE(Bytes(w.ReadFile("board.alt")), Bytes(old_alt));
+    QCOMPARE(w.Entries(), QStringList({"board.alt", "board.net"}));
+    QCOMPARE(f.alt_name_field()->text(), kEightBlanks);
+
+    // Opened again, the netlist is the one the ALT copies (an empty one says it has no PARTS).
+    w.AnswerNextDialog(w.Path("board.net"));
+    Click(f.open_net_button());
+    w.AnswerNextDialog(w.Path("board.alt"));
+    Click(f.save_alt_button());
+    QCOMPARE(w.messages().size(), on_disk.isEmpty() ? 2 : 1);
+    QVERIFY(w.ReadFile("board.alt") != old_alt);
+    QCOMPARE(f.alt_name_field()->text(), QStringLiteral("board"));
+  }
+
+  // A save onto a FIFO or a device writes into it and leaves it what it was: a script that
+  // reads the pipe gets the bytes, and /dev/null stays a device.
+  void saveOntoAFifoOrADeviceWritesIntoIt_data() {
+    QTest::addColumn<bool>("alt");
+    QTest::addColumn<bool>("fifo");
+    for (bool alt : {true, false}) {
+      for (bool fifo : {true, false}) {
+        QTest::addRow("%s onto a %s", alt ? "Save ALT" : "Save MPF", fifo ? "FIFO" : "device")
+            << alt << fifo;
+      }
+    }
+  }
+  void saveOntoAFifoOrADeviceWritesIntoIt() {
+    QFETCH(bool, alt);
+    QFETCH(bool, fifo);
+    WindowFixture w;
+    MainWindowTestAccess& f = w.window();
+    w.OpenNetlist("board.net", kBoard);
+    SetParts(w, {"DIP14X", " ", "SO8X"});
+    const QString target = w.Path("sink.out");
+    const QByteArray target_name = QFile::encodeName(target);
+    int reader = -1;
+    if (fifo) {
+      QCOMPARE(::mkfifo(target_name.constData(), 0600), 0);
+      // Open before the save, so that the save's open for writing does not wait for a reader.
+      reader = ::open(target_name.constData(), O_RDONLY | O_NONBLOCK);
+      QVERIFY(reader >= 0);
+    } else if (::mknod(target_name.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+      QSKIP("making a device node needs root");
+    }
+
+    w.AnswerNextDialog(target);
+    Click(alt ? f.save_alt_button() : f.save_map_button());
+
+    QVERIFY(w.messages().isEmpty());
+    struct stat after {};
+    QCOMPARE(::lstat(target_name.constData(), &after), 0);
+    if (fifo) {
+      QVERIFY(S_ISFIFO(after.st_mode));
+      char buffer[4096];
+      const ssize_t got = ::read(reader, buffer, sizeof buffer);
+      ::close(reader);
+      const QByteArray expected =
+          alt ? QByteArray(kBoardAlt)
+              : QByteArray(" U1=DIP14X  :DIP14 \r\n U2=   :DIP14 \r\n U3=SO8X  :SO8 \r\n");
+      QCOMPARE(QByteArray(buffer, got > 0 ? int(got) : 0), expected);
+    } else {
+      QVERIFY(S_ISCHR(after.st_mode));
+      QCOMPARE(after.st_rdev, makedev(1, 3));
+    }
+    QCOMPARE(w.Entries(), QStringList({"board.net", "sink.out"}));
+    QCOMPARE((alt ? f.alt_name_field() : f.map_name_field())->text(), QStringLiteral("sink"));
+  }
+
   void saveAltWriteFailureKeepsTheOldAlt() {
     WindowFixture w;
     MainWindowTestAccess& f = w.window();
@@ -377,6 +482,62 @@ class FileCommandsTest : public QObject {
     QCOMPARE(Bytes(w.ReadFile("board.mpf")), Bytes(old_map));
     QCOMPARE(w.Entries(), entries);
     QCOMPARE(f.map_name_field()->text(), kEightBlanks);
+  }
+
+  // A command that fails names the file and the reason under its first line, and leaves the
+  // name field with the name of the last file its command did handle.
+  void aFailedCommandKeepsItsNameField_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("headline");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("Open NET") << "Open NET"
+                              << "Error open file"
+                              << "No such file or directory";
+    QTest::newRow("Load MPF") << "Load MPF"
+                              << "Error open file"
+                              << "No such file or directory";
+    QTest::newRow("Save MPF") << "Save MPF"
+                              << "Error open file"
+                              << "No such file or directory";
+    QTest::newRow("Save ALT") << "Save ALT"
+                              << "Error open file"
+                              << "No such file or directory";
+    QTest::newRow("Save MPF, disk full") << "Save MPF"
+                                         << "Error write file"
+                                         << "No space left on device";
+  }
+  void aFailedCommandKeepsItsNameField() {
+    QFETCH(QString, command);
+    QFETCH(QString, headline);
+    QFETCH(QString, reason);
+    WindowFixture w;
+    MainWindowTestAccess& f = w.window();
+    w.OpenNetlist("first.net", kBoard);
+    w.WriteFile("first.mpf", " U1=7400  :DIP14 \r\n");
+    QPushButton* button = command == "Open NET"   ? f.open_net_button()
+                          : command == "Load MPF" ? f.load_map_button()
+                          : command == "Save MPF" ? f.save_map_button()
+                                                  : f.save_alt_button();
+    QLabel* field = command == "Open NET"   ? f.net_name_field()
+                    : command == "Save ALT" ? f.alt_name_field()
+                                            : f.map_name_field();
+    const QString extension = command == "Open NET"   ? ".net"
+                              : command == "Save ALT" ? ".alt"
+                                                      : ".mpf";
+    w.AnswerNextDialog(w.Path("first" + extension));
+    Click(button);
+    QVERIFY(w.messages().isEmpty());
+    QCOMPARE(field->text(), QStringLiteral("first"));
+
+    const bool disk_full = headline == "Error write file";
+    const QString failing = w.Path(disk_full ? "second.mpf" : "gone/second" + extension);
+    tavrino::SetSaveFaultForTesting(disk_full);
+    w.AnswerNextDialog(failing);
+    Click(button);
+
+    QCOMPARE(w.messages(),
+             QStringList({FileError(qPrintable(headline), failing, qPrintable(reason))}));
+    QCOMPARE(field->text(), QStringLiteral("first"));
   }
 
   // --- All three dialogs ---

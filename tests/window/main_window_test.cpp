@@ -1,5 +1,6 @@
 // The main window as it opens, its ticker, "Open NET" and the exception boundary.
 #include <QApplication>
+#include <QDir>
 #include <QScrollBar>
 #include <QTest>
 #include <stdexcept>
@@ -236,6 +237,50 @@ class MainWindowTest : public QObject {
     QCOMPARE(f.status_bar()->PanelText(1), QStringLiteral("No parts :14"));
     QCOMPARE(f.status_bar()->PanelText(2), QStringLiteral("New :0"));
     QVERIFY(f.find_no_part_button()->isVisible());
+  }
+
+  // A file chosen by mistake says that it holds no netlist; what else happens is what a
+  // netlist without components does: the rows stay, the name and the buttons change.
+  void aFileWithoutPartsSectionSaysSo_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("a README") << "README.md" << QByteArray("# Board\n\nparts list: see BOM\n")
+                              << "No PARTS section in README.md"
+                              << "README";
+    QTest::newRow("a map file") << "board.v2.mpf" << QByteArray(" U1=7400  :DIP14 \r\n")
+                                << "No PARTS section in board.v2.mpf"
+                                << "board";
+    QTest::newRow("an empty file without extension")
+        << "empty" << QByteArray() << "No PARTS section in empty"
+        << "";
+    QTest::newRow("PARTS only behind a Ctrl-Z")
+        << "cut.net" << QByteArray("x\n\x1APARTS\nA = U1\n") << "No PARTS section in cut.net"
+        << "cut";
+    QTest::newRow("an empty PARTS section")
+        << "none.net" << QByteArray("PARTS\r\n\r\nNETS\r\n") << QString() << "none";
+  }
+  void aFileWithoutPartsSectionSaysSo() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    QFETCH(QString, field);
+    WindowFixture w;
+    MainWindowTestAccess& f = w.window();
+    w.OpenNetlist("first.net", kThreeComponents);
+    const std::vector<std::string> cells = w.AllCells();
+
+    QVERIFY(QDir().mkpath(w.Path("docs")));
+    w.OpenNetlist("docs/" + name, bytes.toStdString());
+
+    QCOMPARE(w.messages(), message.isEmpty() ? QStringList() : QStringList({message}));
+    QCOMPARE(w.AllCells(), cells);
+    QCOMPARE(f.status_bar()->PanelText(0), QStringLiteral("Components : 3"));
+    QCOMPARE(f.net_name_field()->text(), field);
+    QCOMPARE(f.net_file_name(), name);
+    QCOMPARE(f.work_dir(), w.Path("docs") + QLatin1Char('/'));
+    QVERIFY(f.save_alt_button()->isEnabled());
   }
 
   void openNetReportsAFileThatCannotBeOpened() {
