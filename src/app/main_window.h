@@ -46,8 +46,8 @@ class MainWindow : public QWidget {
 
   // Open NET: asks about unsaved part names (MaybeSaveMap), then for the netlist, and opens it.
   void OpenNetlist();
-  // Reads the netlist at `path` into the table and starts a new history of the Part column.
-  // Asks nothing: a caller that replaces the table asks MaybeSaveMap() first.
+  // Reads the netlist at `path`; when it lists components, they replace the table and start a
+  // new history of the Part column. Asks nothing: a caller asks MaybeSaveMap() first.
   void OpenNetlistFile(const QString& path);
   // Save ALT: writes the netlist with its PARTS section named from the table, provided the
   // netlist on disk still holds the bytes that Open NET read.
@@ -75,6 +75,7 @@ class MainWindow : public QWidget {
   void FinishPartEdit();
   // Closes the edit box without storing anything.
   void CancelPartEdit();
+  // Hides the edit box and gives the grid the focus.
   void ClosePartEdit();
 
   // The Part column's history: Ctrl+Z undoes a step, Ctrl+Shift+Z and Ctrl+Y redo it.
