@@ -137,6 +137,8 @@ void BM_WindowEditPart(benchmark::State& state) {
     MainWindowTestAccess(*form).ChangeCellAt(part_cell);
     typed = !typed;
     MainWindowTestAccess(*form).part_edit()->setText(typed ? QStringLiteral("LM358") : QString());
+    // As typing does: a box left untyped stores nothing.
+    MainWindowTestAccess(*form).part_edit()->setModified(true);
     MainWindowTestAccess(*form).FinishPartEdit();
     QCoreApplication::processEvents();
   }
