@@ -53,7 +53,7 @@ QRect BoxOver(MainWindowTestAccess& f, int row) {
 void CheckBoxOpenOver(MainWindowTestAccess& f, int row) {
   QVERIFY(f.part_edit()->isVisible());
   QTRY_VERIFY(f.part_edit()->hasFocus());
-  const QString part = QString::fromLatin1(f.grid()->Cell(kPart, row));
+  const QString part = f.grid()->CellText(kPart, row);
   QCOMPARE(f.part_edit()->text(), part);
   QCOMPARE(f.part_edit()->selectedText(), part);
   QCOMPARE(f.part_edit()->geometry(), BoxOver(f, row));
@@ -210,6 +210,30 @@ class EditingTest : public QObject {
     QCOMPARE(w.Column(kPart), parts);
     QCOMPARE(f.part_history()->count(), 0);
     QCOMPARE(BoxOver(f, 1), QRect(154 + 20 + 1, 21 + 104 + 1, 74, 20));
+  }
+
+  // In a UTF-8 netlist the box holds the part as the grid shows it and gives back its bytes.
+  void editBoxHoldsThePartInTheNetlistsEncoding() {
+    WindowFixture w;
+    MainWindowTestAccess& f = w.window();
+    w.OpenNetlist("utf8.net", "PARTS\nR0805 = R1;1k\xCE\xA9\nR0805 = R2\nNETS\n");
+    QCOMPARE(f.grid()->Encoding(), ui::CellEncoding::kUtf8);
+    w.DoubleClickCell(kPart, 1);
+    w.Type(QStringLiteral("1k\u03a9"));
+    w.Press(Qt::Key_Return);
+
+    w.DoubleClickCell(kPart, 1);
+    CheckBoxOpenOver(f, 1);
+    QCOMPARE(f.part_edit()->text(), QStringLiteral("1k\u03a9"));
+    w.Press(Qt::Key_Tab);
+    QCOMPARE(Bytes(w.Cell(kPart, 1)), QByteArray("1k\xCE\xA9"));
+    w.DoubleClickCell(kPart, 1);
+    w.Press(Qt::Key_End);
+    w.Type("2");
+    w.Press(Qt::Key_Return);
+    QCOMPARE(Bytes(w.Cell(kPart, 1)), QByteArray("1k\xCE\xA9"
+                                                 "2"));
+    QCOMPARE(f.part_history()->count(), 2);
   }
 
   void leavingTheBoxStoresWhatWasTyped_data() {
