@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/process_setup.h"
 #include "fileio/file_io.h"
 #include "mapfile/map_file.h"
 #include "netlist/alt_writer.h"
@@ -358,10 +359,11 @@ int Run(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  tavrino::UseBinaryStandardStreams();
   Options options;
   Request request;
   try {
-    request = ParseCommandLine({argv + 1, argv + argc}, options);
+    request = ParseCommandLine(tavrino::Utf8Arguments(argc, argv), options);
   } catch (const UsageError& error) {
     PrintToStandardError("tavrino-cli: " + std::string(error.what()) +
                          "\nTry 'tavrino-cli --help' for more information.\n");

@@ -1,88 +1,13 @@
+// What the POSIX and the Windows implementations share.
+
 #include "fileio/file_io.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <filesystem>
-#include <system_error>
+#include "fileio/file_io_internal.h"
 
 namespace tavrino {
 namespace {
 
 bool fail_next_save = false;
-
-// How results name standard input and output: the name a command line gives them.
-const std::string kStandardStream = "-";
-
-FileResult Failure(FileStatus status, const std::string& path, int error) {
-  return {status, path, std::generic_category().message(error)};
-}
-
-// Writes every byte, going on after interrupted or partial writes. Returns 0 or the errno.
-int WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    bytes.remove_prefix(static_cast<size_t>(written));
-  }
-  return 0;
-}
-
-// Reads from `fd` to its end, appending to `bytes`, going on after interrupted reads. On failure
-// `bytes` is emptied. Returns 0 or the errno.
-int ReadAll(int fd, std::string& bytes) {
-  struct stat status {};
-  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
-    bytes.reserve(static_cast<size_t>(status.st_size));
-  }
-  char buffer[64 * 1024];
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      bytes.clear();
-      return errno;
-    }
-    if (got == 0) return 0;
-    bytes.append(buffer, static_cast<size_t>(got));
-  }
-}
-
-// The file a save replaces: a link is followed, so that it goes on naming the new file.
-std::string SaveTarget(const std::string& path) {
-  struct stat link_status {};
-  if (::lstat(path.c_str(), &link_status) != 0 || !S_ISLNK(link_status.st_mode)) return path;
-  std::error_code error;
-  const std::filesystem::path target = std::filesystem::canonical(path, error);
-  return error ? path : target.string();
-}
-
-// A device or FIFO cannot be replaced by a file of the same name without breaking whoever uses
-// it (a script reading a pipe, every program writing to /dev/null), so it gets the bytes itself.
-FileResult WriteInto(const std::string& path, const std::string& target, std::string_view bytes) {
-  const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
-  if (fd < 0) return Failure(FileStatus::kOpenFailed, path, errno);
-  int error = WriteAll(fd, bytes);
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error != 0) return Failure(FileStatus::kWriteFailed, path, error);
-  return {FileStatus::kDone, path, {}};
-}
-
-// Makes the rename itself survive a crash; a file system that cannot sync a folder still has
-// the file, so a failure here is not the save's.
-void SyncFolderOf(const std::string& target) {
-  const std::string folder = std::filesystem::path(target).parent_path().string();
-  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
 
 }  // namespace
 
@@ -92,77 +17,12 @@ std::string_view FailureHeadline(FileStatus status) {
 
 std::string FailureDetail(const FileResult& result) { return result.path + ": " + result.reason; }
 
-FileResult ReadWholeFile(const std::string& path, std::string& bytes) {
-  bytes.clear();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return Failure(FileStatus::kOpenFailed, path, errno);
-  const int error = ReadAll(fd, bytes);
-  ::close(fd);
-  if (error != 0) return Failure(FileStatus::kOpenFailed, path, error);
-  return {FileStatus::kDone, path, {}};
-}
-
-FileResult ReadStandardInput(std::string& bytes) {
-  bytes.clear();
-  const int error = ReadAll(STDIN_FILENO, bytes);
-  if (error != 0) return Failure(FileStatus::kOpenFailed, kStandardStream, error);
-  return {FileStatus::kDone, kStandardStream, {}};
-}
-
-FileResult WriteStandardOutput(std::string_view bytes) {
-  // The bytes go to the descriptor directly; text still in stdio's buffer must come first.
-  int error = std::fflush(stdout) == 0 ? 0 : errno;
-  if (error == 0) error = WriteAll(STDOUT_FILENO, bytes);
-  if (error != 0) return Failure(FileStatus::kWriteFailed, kStandardStream, error);
-  return {FileStatus::kDone, kStandardStream, {}};
-}
-
-FileResult SaveFileSafely(const std::string& path, std::string_view bytes) {
-  const std::string target = SaveTarget(path);
-
-  const mode_t umask_now = ::umask(0);
-  ::umask(umask_now);
-  mode_t mode = 0666 & ~umask_now;
-  struct stat existing {};
-  if (::stat(target.c_str(), &existing) == 0) {
-    if (S_ISDIR(existing.st_mode)) return Failure(FileStatus::kOpenFailed, path, EISDIR);
-    if (!S_ISREG(existing.st_mode)) return WriteInto(path, target, bytes);
-    // Replacing a read-only file by rename would go through; its owner made it read-only.
-    if (::access(target.c_str(), W_OK) != 0) return Failure(FileStatus::kOpenFailed, path, errno);
-    mode = existing.st_mode & 07777;
-  }
-
-  std::string temporary = target + ".XXXXXX";
-  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) return Failure(FileStatus::kOpenFailed, path, errno);
-  // Best effort: a file system without permissions (FAT) still takes the bytes.
-  (void)::fchmod(fd, mode);
-
-  int error = 0;
-  if (fail_next_save) {
-    fail_next_save = false;
-    WriteAll(fd, bytes.substr(0, bytes.size() / 2));
-    error = ENOSPC;
-  } else {
-    error = WriteAll(fd, bytes);
-  }
-  if (error == 0 && ::fsync(fd) != 0) error = errno;
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
-  if (error != 0) {
-    ::unlink(temporary.c_str());
-    return Failure(FileStatus::kWriteFailed, path, error);
-  }
-  SyncFolderOf(target);
-  return {FileStatus::kDone, path, {}};
-}
-
-bool IsSameFile(const std::string& a, const std::string& b) {
-  std::error_code error;
-  const bool same = std::filesystem::equivalent(a, b, error);
-  return same && !error;
-}
-
 void SetSaveFaultForTesting(bool fail_after_write) { fail_next_save = fail_after_write; }
+
+bool TakeSaveFault() {
+  const bool fail = fail_next_save;
+  fail_next_save = false;
+  return fail;
+}
 
 }  // namespace tavrino

@@ -1,20 +1,28 @@
 #include "fileio/file_io.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <csignal>
+#include <thread>
+#endif
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <ostream>
+#include <random>
 #include <string>
-#include <thread>
+#include <system_error>
 #include <vector>
 
 namespace tavrino {
@@ -30,35 +38,65 @@ namespace {
 namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
 
+// The reasons the system gives, in its own words.
+#ifdef _WIN32
+const std::string kNoSuchFile = std::system_category().message(ERROR_FILE_NOT_FOUND);
+const std::string kNoSuchFolder = std::system_category().message(ERROR_PATH_NOT_FOUND);
+// Windows says so when a folder is opened as a file.
+const std::string kIsAFolder = std::system_category().message(ERROR_ACCESS_DENIED);
+const std::string kDenied = std::system_category().message(ERROR_ACCESS_DENIED);
+const std::string kDiskFull = std::system_category().message(ERROR_DISK_FULL);
+
+// The read-only attribute holds for every user.
+bool PermissionsApply() { return true; }
+#else
+const std::string kNoSuchFile = "No such file or directory";
+const std::string kNoSuchFolder = "No such file or directory";
+const std::string kIsAFolder = "Is a directory";
+const std::string kDenied = "Permission denied";
+const std::string kDiskFull = "No space left on device";
+
 // Root may write anywhere, so the read-only cases only mean something for another user.
 bool PermissionsApply() { return geteuid() != 0; }
 
 // A node of the null device (1, 3) in a folder of the test's own, made while still root; empty
 // when the test runs without root.
 std::string null_device;
+#endif
+
+// A UTF-8 path as the standard library's path, whatever the system's narrow encoding.
+fs::path Native(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
+
+std::string Utf8(const fs::path& path) {
+  const std::u8string utf8 = path.u8string();
+  return std::string(utf8.begin(), utf8.end());
+}
 
 class FileIoTest : public ::testing::Test {
  protected:
   FileIoTest() {
-    std::string folder = (fs::temp_directory_path() / "file_io_test.XXXXXX").string();
-    if (::mkdtemp(folder.data()) == nullptr) std::abort();
-    dir_ = folder;
+    std::random_device random;
+    do {
+      dir_ = fs::temp_directory_path() / ("file_io_test." + std::to_string(random()));
+    } while (!fs::create_directory(dir_));
   }
   ~FileIoTest() override {
     std::error_code ignored;
     fs::permissions(dir_ / "locked", fs::perms::owner_all, ignored);
+    fs::permissions(dir_ / "readonly.alt", fs::perms::owner_all, ignored);
     fs::remove_all(dir_, ignored);
   }
 
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  // The UTF-8 path of `name` in the test's folder.
+  std::string Path(const std::string& name) const { return Utf8(dir_ / Native(name)); }
 
   void Write(const std::string& name, const std::string& bytes) {
-    std::ofstream file(Path(name), std::ios::binary);
+    std::ofstream file(Native(Path(name)), std::ios::binary);
     ASSERT_TRUE(file.write(bytes.data(), static_cast<std::streamsize>(bytes.size())));
   }
 
   std::string Read(const std::string& name) const {
-    std::ifstream file(Path(name), std::ios::binary);
+    std::ifstream file(Native(Path(name)), std::ios::binary);
     if (!file) return "<missing>";
     return std::string(std::istreambuf_iterator<char>(file), {});
   }
@@ -66,9 +104,9 @@ class FileIoTest : public ::testing::Test {
   // Every name in the folder, hidden ones included, sorted: a leftover temporary file shows here.
   Names NamesIn(const std::string& folder = {}) const {
     Names names;
-    const fs::path where = folder.empty() ? dir_ : fs::path(Path(folder));
+    const fs::path where = folder.empty() ? dir_ : Native(Path(folder));
     for (const fs::directory_entry& entry : fs::directory_iterator(where)) {
-      names.push_back(entry.path().filename().string());
+      names.push_back(Utf8(entry.path().filename()));
     }
     std::sort(names.begin(), names.end());
     return names;
@@ -92,22 +130,26 @@ TEST_F(FileIoTest, ReadWholeFileKeepsEveryByte) {
 }
 
 TEST_F(FileIoTest, ReadWholeFileFailsOnWhatCannotBeRead) {
-  Write("locked.net", "PARTS\n");
-  fs::permissions(Path("locked.net"), fs::perms::owner_write);
   ASSERT_TRUE(fs::create_directory(Path("folder.net")));
 
   struct Case {
     std::string name;
     std::string reason;
-    bool needs_permissions;
+    bool applies;
   };
-  const Case cases[] = {
-      {"missing.net", "No such file or directory", false},
-      {"folder.net", "Is a directory", false},
-      {"locked.net", "Permission denied", true},
+  std::vector<Case> cases = {
+      {"missing.net", kNoSuchFile, true},
+      {"missing/board.net", kNoSuchFolder, true},
+      {"folder.net", kIsAFolder, true},
   };
+#ifndef _WIN32
+  // Windows has no read permission to take away from the owner.
+  Write("locked.net", "PARTS\n");
+  fs::permissions(Path("locked.net"), fs::perms::owner_write);
+  cases.push_back({"locked.net", kDenied, PermissionsApply()});
+#endif
   for (const Case& c : cases) {
-    if (c.needs_permissions && !PermissionsApply()) continue;
+    if (!c.applies) continue;
     std::string bytes = "stale";
     const FileResult result = ReadWholeFile(Path(c.name), bytes);
     EXPECT_EQ(result.status, FileStatus::kOpenFailed) << c.name;
@@ -115,6 +157,10 @@ TEST_F(FileIoTest, ReadWholeFileFailsOnWhatCannotBeRead) {
     EXPECT_EQ(bytes, "") << c.name;
   }
 }
+
+#ifndef _WIN32
+// On Windows, scripts/run-windows-tests.sh passes files through tavrino-cli.exe's standard
+// streams instead.
 
 // Puts the file at `path`, opened with `flags`, in the place of descriptor `fd` (standard input or
 // output) for the life of the object.
@@ -176,6 +222,7 @@ TEST_F(FileIoTest, StandardStreamsThatFailSayWhy) {
   EXPECT_EQ(written.status, FileStatus::kWriteFailed);
   EXPECT_EQ(FailureDetail(written), "-: Bad file descriptor");
 }
+#endif
 
 TEST_F(FileIoTest, SaveCreatesAndReplacesWithExactBytes) {
   EXPECT_EQ(SaveFileSafely(Path("new.alt"), kAwkwardBytes).status, FileStatus::kDone);
@@ -187,6 +234,18 @@ TEST_F(FileIoTest, SaveCreatesAndReplacesWithExactBytes) {
   EXPECT_EQ(NamesIn(), (Names{"new.alt", "old.alt"}));
 }
 
+TEST_F(FileIoTest, NamesAreUtf8) {
+  const std::string name = "b\xC3\xB6" "ard \xC3\xBC.alt";  // "böard ü.alt"
+  ASSERT_TRUE(SaveFileSafely(Path(name), "bytes").ok());
+  EXPECT_EQ(NamesIn(), Names{name});
+  std::string bytes;
+  ASSERT_TRUE(ReadWholeFile(Path(name), bytes).ok());
+  EXPECT_EQ(bytes, "bytes");
+  EXPECT_TRUE(IsSameFile(Path(name), Path(name)));
+}
+
+#ifndef _WIN32
+// Making a symbolic link on Windows takes a privilege that tests do not have.
 TEST_F(FileIoTest, SaveThroughALinkReplacesTheFileItNames) {
   Write("board.mpf", "old");
   fs::create_symlink(Path("board.mpf"), Path("link.mpf"));
@@ -194,6 +253,7 @@ TEST_F(FileIoTest, SaveThroughALinkReplacesTheFileItNames) {
   EXPECT_EQ(Read("board.mpf"), "new");
   EXPECT_TRUE(fs::is_symlink(Path("link.mpf")));
 }
+#endif
 
 TEST_F(FileIoTest, TargetsThatCannotBeCreatedLeaveEverythingAsItWas) {
   Write("readonly.alt", "old readonly");
@@ -205,19 +265,25 @@ TEST_F(FileIoTest, TargetsThatCannotBeCreatedLeaveEverythingAsItWas) {
 
   struct Case {
     const char* target;
-    const char* reason;
+    std::string reason;
     const char* old_name;  // the file that must stay as it was, if any
     const char* old_bytes;
-    bool needs_permissions;
+    bool applies;
   };
+#ifdef _WIN32
+  // A read-only folder still takes new files on Windows.
+  const bool folder_permissions_apply = false;
+#else
+  const bool folder_permissions_apply = PermissionsApply();
+#endif
   const Case cases[] = {
-      {"missing/board.alt", "No such file or directory", nullptr, nullptr, false},
-      {"folder.alt", "Is a directory", nullptr, nullptr, false},
-      {"readonly.alt", "Permission denied", "readonly.alt", "old readonly", true},
-      {"locked/inside.alt", "Permission denied", "locked/inside.alt", "old inside", true},
+      {"missing/board.alt", kNoSuchFolder, nullptr, nullptr, true},
+      {"folder.alt", kIsAFolder, nullptr, nullptr, true},
+      {"readonly.alt", kDenied, "readonly.alt", "old readonly", PermissionsApply()},
+      {"locked/inside.alt", kDenied, "locked/inside.alt", "old inside", folder_permissions_apply},
   };
   for (const Case& c : cases) {
-    if (c.needs_permissions && !PermissionsApply()) continue;
+    if (!c.applies) continue;
     SCOPED_TRACE(c.target);
     const FileResult result = SaveFileSafely(Path(c.target), "new bytes");
     EXPECT_EQ(result.status, FileStatus::kOpenFailed);
@@ -236,7 +302,7 @@ TEST_F(FileIoTest, InjectedWriteFailureKeepsTheOldFileAndLeavesNoTemporary) {
   SetSaveFaultForTesting(true);
   const FileResult result = SaveFileSafely(Path("board.alt"), std::string(1000, 'n'));
   EXPECT_EQ(result.status, FileStatus::kWriteFailed);
-  EXPECT_EQ(result.reason, "No space left on device");
+  EXPECT_EQ(result.reason, kDiskFull);
   EXPECT_EQ(Read("board.alt"), "the old ALT");
   EXPECT_EQ(SaveFileSafely(Path("fresh.alt"), "x").status, FileStatus::kDone)
       << "the fault is one-shot";
@@ -246,6 +312,7 @@ TEST_F(FileIoTest, InjectedWriteFailureKeepsTheOldFileAndLeavesNoTemporary) {
   EXPECT_EQ(NamesIn(), (Names{"board.alt", "fresh.alt"}));
 }
 
+#ifndef _WIN32
 // A real failure: the file size limit makes the kernel refuse the bytes (EFBIG) like a full
 // disk would.
 TEST_F(FileIoTest, RealWriteFailureKeepsTheOldFileAndLeavesNoTemporary) {
@@ -290,16 +357,26 @@ TEST_F(FileIoTest, SaveOntoADeviceWritesIntoItAndKeepsIt) {
   EXPECT_EQ(NamesIn(fs::path(null_device).parent_path().string()), Names{"null"});
 }
 
+#else
+TEST_F(FileIoTest, SaveOntoTheNulDeviceWritesIntoIt) {
+  const FileResult result = SaveFileSafely("NUL", "into the void");
+  EXPECT_TRUE(result.ok()) << result.reason;
+  EXPECT_EQ(NamesIn(), Names{});
+}
+#endif
+
 TEST_F(FileIoTest, IsSameFileSeesThroughLinksAndSpellings) {
   Write("board.net", "PARTS\n");
   Write("copy.net", "PARTS\n");
   ASSERT_TRUE(fs::create_directory(Path("sub")));
-  fs::create_symlink(Path("board.net"), Path("sub/link.net"));
   fs::create_hard_link(Path("board.net"), Path("hard.net"));
 
   EXPECT_TRUE(IsSameFile(Path("board.net"), Path("board.net")));
   EXPECT_TRUE(IsSameFile(Path("board.net"), Path("sub/../board.net")));
+#ifndef _WIN32
+  fs::create_symlink(Path("board.net"), Path("sub/link.net"));
   EXPECT_TRUE(IsSameFile(Path("sub/link.net"), Path("board.net")));
+#endif
   EXPECT_TRUE(IsSameFile(Path("hard.net"), Path("board.net")));
   EXPECT_FALSE(IsSameFile(Path("copy.net"), Path("board.net"))) << "same bytes, other file";
   EXPECT_FALSE(IsSameFile(Path("new.alt"), Path("board.net")));
@@ -310,6 +387,10 @@ TEST_F(FileIoTest, IsSameFileSeesThroughLinksAndSpellings) {
 }  // namespace tavrino
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+#else
   char device_folder[] = "/tmp/file_io_test_device.XXXXXX";
   if (geteuid() == 0 && ::mkdtemp(device_folder) != nullptr) {
     const std::string node = std::string(device_folder) + "/null";
@@ -328,4 +409,5 @@ int main(int argc, char** argv) {
   const int status = RUN_ALL_TESTS();
   if (!tavrino::null_device.empty()) std::filesystem::remove_all(device_folder);
   return status;
+#endif
 }
