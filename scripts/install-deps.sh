@@ -19,6 +19,8 @@ all_packages=(
   # Install files, the Debian package and their checks.
   help2man gzip file binutils dpkg-dev lintian
   desktop-file-utils appstream shared-mime-info man-db bash-completion
+  # tavrino-cli.exe for Windows and its tests under Wine.
+  g++-mingw-w64-x86-64-posix googletest wine64
 )
 
 case "${1:-all}" in

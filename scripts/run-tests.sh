@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything (Release, in build/) and runs every test through
 # CTest, the install tree and the Debian package among them; then the same tests built with
-# AddressSanitizer and UndefinedBehaviorSanitizer, and a short pass of every fuzz target.
+# AddressSanitizer and UndefinedBehaviorSanitizer, a short pass of every fuzz target, and the
+# Windows build of tavrino-cli and its tests under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -17,3 +18,5 @@ ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization
   QT_QPA_PLATFORM=offscreen ctest --test-dir build-asan --output-on-failure --no-tests=error -j2
 
 bash scripts/fuzz.sh 20000
+
+time bash scripts/run-windows-tests.sh build/tavrino-cli

@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# Builds tavrino-cli.exe and the tests of the core and file I/O for Windows (MinGW-w64, into
+# build-mingw/) and runs them under Wine: the test programs through CTest, then tavrino-cli.exe on
+# a table of cases, side by side with the Linux build given as $1 (default build/tavrino-cli).
+# Ends with status 1 when anything failed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+linux_cli=$(realpath "${1:-build/tavrino-cli}")
+windows_cli=$root/build-mingw/tavrino-cli.exe
+wine=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver64
+
+cmake -S . -B build-mingw -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DTAVRINO_CLI_ONLY=ON
+cmake --build build-mingw -j2
+
+# A Wine of our own, thrown away at the end. Wine turns the UTF-8 command line and file names
+# into Windows' wide strings by the locale.
+export WINEDEBUG=-all LC_ALL=C.UTF-8
+WINEPREFIX=$(mktemp -d)
+export WINEPREFIX
+work=$(mktemp -d)
+trap '"$wineserver" -k || true; rm -rf "$WINEPREFIX" "$work"' EXIT
+# One Wine server for every program, instead of one started and stopped per program (seconds
+# each). The services that wineboot starts live as long as the server and keep the output files
+# they were given: a log file, never a pipe that a caller waits on to close.
+"$wineserver" -p </dev/null >/dev/null 2>&1
+if ! "$wine" wineboot -i </dev/null >"$work/wineboot.log" 2>&1; then
+  cat "$work/wineboot.log" >&2
+  exit 1
+fi
+ctest --test-dir build-mingw --output-on-failure
+
+failures=0
+fail() {
+  echo "FAILED: $*" >&2
+  failures=$((failures + 1))
+}
+
+# The files each case starts from.
+fixture=$work/fixture
+mkdir -p "$fixture/dir with blank"
+printf '( OrCAD netlist )\nPARTS\nDIP14 = U1;74HC00\n      U2;74HC04\nSO8 = U3\nNETS\nN1 U1.1 U2.1\n' \
+  >"$fixture/board.net"
+printf ' U1=7400  :DIP14 \r\n U2=7404  :SO14 \r\njust a remark\r\n U9=7432  :DIP14 \r\n' \
+  >"$fixture/board.mpf"
+printf '( OrCAD netlist )\r\nPARTS\r\nDIP14 = U1;74HC00\r\n      U2;74HC04\r\nSO8 = U3\r\nNETS\r\n' \
+  >"$fixture/crlf.net"
+printf 'the old ALT\r\n' >"$fixture/old.alt"
+cp "$fixture/board.net" "$fixture/dir with blank/böard ü.net"
+printf ' U1=7400  :DIP14 \r\n U3=LM358  :SO8 \r\n' >"$fixture/dir with blank/карта.mpf"
+
+# run PROGRAM FOLDER ARGS...: runs PROGRAM (Linux or Windows) in a fresh copy of the fixture at
+# FOLDER; its status, standard output and error are kept beside the folder.
+run() {
+  local program=$1 folder=$2 status=0
+  shift 2
+  cp -r "$fixture" "$folder"
+  if [[ $program == *.exe ]]; then
+    (cd "$folder" && "$wine" "$program" "$@") >"$folder.out" 2>"$folder.err" || status=$?
+  else
+    (cd "$folder" && "$program" "$@") >"$folder.out" 2>"$folder.err" || status=$?
+  fi
+  echo "$status" >"$folder.status"
+}
+
+# like_linux NAME STATUS ARGS...: the Windows build ends with STATUS, as the Linux build does,
+# and prints and writes the same bytes, file names included.
+like_linux() {
+  local name=$1 status=$2
+  shift 2
+  run "$linux_cli" "$work/$name.linux" "$@"
+  run "$windows_cli" "$work/$name.windows" "$@"
+  [ "$(cat "$work/$name.windows.status")" = "$status" ] ||
+    fail "$name: status $(cat "$work/$name.windows.status"), expected $status"
+  for part in status out err; do
+    cmp -s "$work/$name.linux.$part" "$work/$name.windows.$part" ||
+      fail "$name: standard $part differs from Linux"
+  done
+  diff -r "$work/$name.linux" "$work/$name.windows" >&2 || fail "$name: files differ from Linux"
+}
+
+# on_windows NAME STATUS STDERR ARGS...: the Windows build ends with STATUS and prints STDERR,
+# and leaves the files of the fixture as they were.
+on_windows() {
+  local name=$1 status=$2 err=$3
+  shift 3
+  run "$windows_cli" "$work/$name" "$@"
+  [ "$(cat "$work/$name.status")" = "$status" ] ||
+    fail "$name: status $(cat "$work/$name.status"), expected $status"
+  [ "$(cat "$work/$name.err")" = "$err" ] || fail "$name: standard error: $(cat "$work/$name.err")"
+  diff -r "$fixture" "$work/$name" >&2 || fail "$name: files changed"
+}
+
+like_linux convert 0 -m board.mpf -o board.alt -s board.out.mpf board.net
+like_linux crlf-netlist 0 -o crlf.alt -s crlf.mpf crlf.net
+like_linux check 3 --check -m board.mpf board.net
+like_linux replace-output 0 -o old.alt board.net
+like_linux non-ascii-path 0 -m "dir with blank/карта.mpf" -o "dir with blank/böard ü.alt" \
+  -s "dir with blank/böard ü.mpf" "dir with blank/böard ü.net"
+like_linux usage 2 --colour board.net
+like_linux version 0 --version
+
+on_windows missing-netlist 1 "tavrino-cli: Error open file: gone.net" gone.net
+on_windows missing-folder 1 "tavrino-cli: Error open file: missing/board.alt" \
+  -o missing/board.alt board.net
+on_windows over-the-netlist 1 "tavrino-cli: refusing to write over the netlist: ./board.net" \
+  -o ./board.net board.net
+on_windows into-nul 0 "" -q -o NUL board.net
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures Windows case(s) failed" >&2
+  exit 1
+fi
+echo "tavrino-cli.exe under Wine: every case passed"
