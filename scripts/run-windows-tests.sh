@@ -75,7 +75,7 @@ like_linux() {
     fail "$name: status $(cat "$work/$name.windows.status"), expected $status"
   for part in status out err; do
     cmp -s "$work/$name.linux.$part" "$work/$name.windows.$part" ||
-      fail "$name: standard $part differs from Linux"
+      fail "$name: $part differs from Linux"
   done
   diff -r "$work/$name.linux" "$work/$name.windows" >&2 || fail "$name: files differ from Linux"
 }
