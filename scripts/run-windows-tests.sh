@@ -47,19 +47,23 @@ printf ' U1=7400  :DIP14 \r\n U2=7404  :SO14 \r\njust a remark\r\n U9=7432  :DIP
 printf '( OrCAD netlist )\r\nPARTS\r\nDIP14 = U1;74HC00\r\n      U2;74HC04\r\nSO8 = U3\r\nNETS\r\n' \
   >"$fixture/crlf.net"
 printf 'the old ALT\r\n' >"$fixture/old.alt"
+printf 'NETS\r\nN1 U1.1\r\n' >"$fixture/no-parts.net"
 cp "$fixture/board.net" "$fixture/dir with blank/böard ü.net"
 printf ' U1=7400  :DIP14 \r\n U3=LM358  :SO8 \r\n' >"$fixture/dir with blank/карта.mpf"
 
 # run PROGRAM FOLDER ARGS...: runs PROGRAM (Linux or Windows) in a fresh copy of the fixture at
-# FOLDER; its status, standard output and error are kept beside the folder.
+# FOLDER, with crlf.net on standard input; its status, standard output and error are kept beside
+# the folder.
 run() {
   local program=$1 folder=$2 status=0
   shift 2
   cp -r "$fixture" "$folder"
   if [[ $program == *.exe ]]; then
-    (cd "$folder" && "$wine" "$program" "$@") >"$folder.out" 2>"$folder.err" || status=$?
+    (cd "$folder" && "$wine" "$program" "$@") <"$fixture/crlf.net" >"$folder.out" 2>"$folder.err" ||
+      status=$?
   else
-    (cd "$folder" && "$program" "$@") >"$folder.out" 2>"$folder.err" || status=$?
+    (cd "$folder" && "$program" "$@") <"$fixture/crlf.net" >"$folder.out" 2>"$folder.err" ||
+      status=$?
   fi
   echo "$status" >"$folder.status"
 }
@@ -94,15 +98,19 @@ on_windows() {
 
 like_linux convert 0 -m board.mpf -o board.alt -s board.out.mpf board.net
 like_linux crlf-netlist 0 -o crlf.alt -s crlf.mpf crlf.net
+like_linux standard-streams 0 - -m board.mpf --alt -
 like_linux check 3 --check -m board.mpf board.net
 like_linux replace-output 0 -o old.alt board.net
 like_linux non-ascii-path 0 -m "dir with blank/карта.mpf" -o "dir with blank/böard ü.alt" \
   -s "dir with blank/böard ü.mpf" "dir with blank/böard ü.net"
+like_linux no-parts 1 no-parts.net -o no-parts.alt
 like_linux usage 2 --colour board.net
+like_linux help 0 --help
 like_linux version 0 --version
 
-on_windows missing-netlist 1 "tavrino-cli: Error open file: gone.net" gone.net
-on_windows missing-folder 1 "tavrino-cli: Error open file: missing/board.alt" \
+# Wine's words for ERROR_FILE_NOT_FOUND and ERROR_PATH_NOT_FOUND.
+on_windows missing-netlist 1 "tavrino-cli: Error open file: gone.net: File not found" gone.net
+on_windows missing-folder 1 "tavrino-cli: Error open file: missing/board.alt: Path not found" \
   -o missing/board.alt board.net
 on_windows over-the-netlist 1 "tavrino-cli: refusing to write over the netlist: ./board.net" \
   -o ./board.net board.net
