@@ -21,11 +21,12 @@ WINEPREFIX=$(mktemp -d)
 export WINEPREFIX
 work=$(mktemp -d)
 trap '"$wineserver" -k || true; rm -rf "$WINEPREFIX" "$work"' EXIT
-# One Wine server for every program, instead of one started and stopped per program (seconds
-# each). The services that wineboot starts live as long as the server and keep the output files
-# they were given: a log file, never a pipe that a caller waits on to close.
-"$wineserver" -p </dev/null >/dev/null 2>&1
-if ! "$wine" wineboot -i </dev/null >"$work/wineboot.log" 2>&1; then
+# wineboot -i returns while the new prefix is still being set up: -w waits for Wine to finish.
+# Then one Wine server for every program, instead of one started and stopped per program
+# (seconds each). The services that the second wineboot starts live as long as the server and
+# keep the output files they were given: a log file, never a pipe that a caller waits on.
+if ! { "$wine" wineboot -i && "$wineserver" -w && "$wineserver" -p && "$wine" wineboot; } \
+  </dev/null >"$work/wineboot.log" 2>&1; then
   cat "$work/wineboot.log" >&2
   exit 1
 fi

@@ -5,7 +5,8 @@
 
 namespace tavrino {
 
-// Paths are UTF-8 byte strings (on POSIX, the bytes the system uses).
+// Paths are UTF-8 byte strings: on POSIX the bytes the system uses, on Windows converted to the
+// wide strings of its API.
 
 enum class FileStatus {
   kDone,
@@ -44,10 +45,10 @@ FileResult WriteStandardOutput(std::string_view bytes);
 // Replaces the file at `path` (or creates it) with `bytes`. A regular file is replaced through a
 // temporary file beside it, renamed over `path` only when every byte is written and on disk; on
 // any failure an existing file is left exactly as it was and no temporary file remains. An
-// existing file keeps its permissions, and an existing read-only file is refused (kOpenFailed).
-// A link at `path` keeps pointing to the file it names; that file is replaced. A target that
-// exists and is not a regular file or folder (a device, a FIFO) is written into directly,
-// never replaced.
+// existing file keeps its permissions (on Windows the new file takes the folder's), and an
+// existing read-only file is refused (kOpenFailed). A link at `path` keeps pointing to the file
+// it names; that file is replaced. A target that exists and is not a regular file or folder (a
+// device, a FIFO) is written into directly, never replaced.
 FileResult SaveFileSafely(const std::string& path, std::string_view bytes);
 
 // True when `a` and `b` both name one existing file, through links or other spellings of the
