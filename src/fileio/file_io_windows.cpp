@@ -151,8 +151,8 @@ FileResult WriteInto(const std::string& path, const std::wstring& target, std::s
 Handle CreateTemporary(const std::wstring& target, std::wstring& temporary) {
   static unsigned made = 0;
   for (;;) {
-    temporary = target + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                std::to_wstring(++made);
+    temporary =
+        target + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++made);
     Handle file = Open(temporary, GENERIC_WRITE, CREATE_NEW, FILE_ATTRIBUTE_NORMAL);
     if (file.ok() || GetLastError() != ERROR_FILE_EXISTS) return file;
   }
@@ -162,8 +162,7 @@ Handle CreateTemporary(const std::wstring& target, std::wstring& temporary) {
 
 FileResult ReadWholeFile(const std::string& path, std::string& bytes) {
   bytes.clear();
-  const Handle file =
-      Open(WideFromUtf8(path), GENERIC_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
+  const Handle file = Open(WideFromUtf8(path), GENERIC_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
   if (!file.ok()) return Failure(FileStatus::kOpenFailed, path, GetLastError());
   if (const DWORD error = ReadAll(file.get(), bytes); error != 0) {
     return Failure(FileStatus::kOpenFailed, path, error);

@@ -65,7 +65,9 @@ std::string null_device;
 #endif
 
 // A UTF-8 path as the standard library's path, whatever the system's narrow encoding.
-fs::path Native(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
+fs::path Native(const std::string& utf8) {
+  return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
 
 std::string Utf8(const fs::path& path) {
   const std::u8string utf8 = path.u8string();
@@ -235,7 +237,9 @@ TEST_F(FileIoTest, SaveCreatesAndReplacesWithExactBytes) {
 }
 
 TEST_F(FileIoTest, NamesAreUtf8) {
-  const std::string name = "b\xC3\xB6" "ard \xC3\xBC.alt";  // "böard ü.alt"
+  const std::string name =
+      "b\xC3\xB6"
+      "ard \xC3\xBC.alt";  // "böard ü.alt"
   ASSERT_TRUE(SaveFileSafely(Path(name), "bytes").ok());
   EXPECT_EQ(NamesIn(), Names{name});
   std::string bytes;
