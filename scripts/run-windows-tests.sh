@@ -41,11 +41,11 @@ fail() {
 # The files each case starts from.
 fixture=$work/fixture
 mkdir -p "$fixture/dir with blank"
-printf '( OrCAD netlist )\nPARTS\nDIP14 = U1;74HC00\n      U2;74HC04\nSO8 = U3\nNETS\nN1 U1.1 U2.1\n' \
-  >"$fixture/board.net"
-printf ' U1=7400  :DIP14 \r\n U2=7404  :SO14 \r\njust a remark\r\n U9=7432  :DIP14 \r\n' \
+printf '%s\n' '( OrCAD netlist )' PARTS 'DIP14 = U1;74HC00' '      U2;74HC04' 'SO8 = U3' NETS \
+  'N1 U1.1 U2.1' >"$fixture/board.net"
+printf '%s\r\n' ' U1=7400  :DIP14 ' ' U2=7404  :SO14 ' 'just a remark' ' U9=7432  :DIP14 ' \
   >"$fixture/board.mpf"
-printf '( OrCAD netlist )\r\nPARTS\r\nDIP14 = U1;74HC00\r\n      U2;74HC04\r\nSO8 = U3\r\nNETS\r\n' \
+printf '%s\r\n' '( OrCAD netlist )' PARTS 'DIP14 = U1;74HC00' '      U2;74HC04' 'SO8 = U3' NETS \
   >"$fixture/crlf.net"
 printf 'the old ALT\r\n' >"$fixture/old.alt"
 printf 'NETS\r\nN1 U1.1\r\n' >"$fixture/no-parts.net"
@@ -111,6 +111,8 @@ like_linux version 0 --version
 
 # Wine's words for ERROR_FILE_NOT_FOUND and ERROR_PATH_NOT_FOUND.
 on_windows missing-netlist 1 "tavrino-cli: Error open file: gone.net: File not found" gone.net
+missing="dir with blank/plätt ł.net"
+on_windows missing-non-ascii 1 "tavrino-cli: Error open file: $missing: File not found" "$missing"
 on_windows missing-folder 1 "tavrino-cli: Error open file: missing/board.alt: Path not found" \
   -o missing/board.alt board.net
 on_windows over-the-netlist 1 "tavrino-cli: refusing to write over the netlist: ./board.net" \
