@@ -36,8 +36,8 @@ function Flush(  benchmark, size, statistic, rest, ms) {
     ms = time * to_ms[unit]
     if (statistic != "min") {
       median[benchmark, size] = ms
-      if (bytes != "") rate[benchmark, size] = sprintf("%.0f MB/s", bytes / 1e6)
-      else if (items != "") rate[benchmark, size] = sprintf("%.0f M rows/s", items / 1e6)
+      if (bytes != "") rate[benchmark, size] = sprintf("%.3g MB/s", bytes / 1e6)
+      else if (items != "") rate[benchmark, size] = sprintf("%.3g M rows/s", items / 1e6)
     }
     if (statistic != "median") minimum[benchmark, size] = ms
     ++figures
@@ -78,7 +78,7 @@ END {
   }
   header = sprintf("%-28s", "median")
   for (i = 1; i <= size_count; ++i) header = header sprintf(" %10s", sizes[i])
-  print header sprintf("   %-20s %s", "200k / 100k: median, min", "  rate at 100000")
+  print header sprintf("   %-24s  %s", "200k/100k: median   min", "rate at 100000")
   for (b = 1; b <= benchmarks; ++b) {
     benchmark = order[b]
     line = sprintf("%-28s", benchmark)

@@ -1,6 +1,8 @@
 // tavrino-bench-memory: the window's peak memory, read with `/usr/bin/time -v`.
 //
-//   tavrino-bench-memory --make-board COMPONENTS FILE   writes the generated netlist to FILE
+//   tavrino-bench-memory --make-board COMPONENTS FILE [MAP]
+//                                                       writes the generated netlist to FILE
+//                                                       (and its map file to MAP)
 //   tavrino-bench-memory [FILE]                         opens FILE into the real window through
 //                                                       "Open NET" (no FILE: the empty window),
 //                                                       paints it, prints the status bar, ends
@@ -25,26 +27,32 @@
 
 namespace {
 
-int MakeBoardFile(int components, const char* path) {
-  const std::string netlist = tavrino::bench::MakeBoard(components).netlist;
+int WriteFile(const char* path, const std::string& bytes) {
   QFile file(QString::fromLocal8Bit(path));
   if (!file.open(QIODevice::WriteOnly) ||
-      file.write(netlist.data(), static_cast<qint64>(netlist.size())) !=
-          static_cast<qint64>(netlist.size())) {
+      file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+          static_cast<qint64>(bytes.size())) {
     std::fprintf(stderr, "tavrino-bench-memory: cannot write %s\n", path);
     return 1;
   }
   return 0;
 }
 
+int MakeBoardFiles(int components, const char* netlist_path, const char* map_path) {
+  const tavrino::bench::Board board = tavrino::bench::MakeBoard(components);
+  if (WriteFile(netlist_path, board.netlist) != 0) return 1;
+  return map_path ? WriteFile(map_path, board.map) : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 4 && std::strcmp(argv[1], "--make-board") == 0) {
-    return MakeBoardFile(std::atoi(argv[2]), argv[3]);
+  if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "--make-board") == 0) {
+    return MakeBoardFiles(std::atoi(argv[2]), argv[3], argc == 5 ? argv[4] : nullptr);
   }
   if (argc > 2) {
-    std::fprintf(stderr, "usage: tavrino-bench-memory [FILE] | --make-board COMPONENTS FILE\n");
+    std::fprintf(stderr,
+                 "usage: tavrino-bench-memory [FILE] | --make-board COMPONENTS FILE [MAP]\n");
     return 2;
   }
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
