@@ -26,12 +26,13 @@ void WriteAltNetlist(std::string_view netlist, const ComponentTable& table, std:
     alt += "\r\n";
   }
 
-  // The old component lines are dropped up to the "NETS" line; the tail is copied from it on.
+  // The old component lines are dropped up to the "NETS" line; the tail is copied from it on,
+  // in one piece where the netlist already has CR LF line ends.
   while (reader.Next(line)) {
     if (line.starts_with("NETS")) {
       alt += "\r\n";
       AppendText(alt, line);
-      while (reader.Next(line)) AppendText(alt, line);
+      AppendTextLines(alt, reader.Unread());
       return;
     }
   }

@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tavrino {
 
 namespace {
@@ -11,6 +15,24 @@ namespace {
 const char* Find(const char* from, const char* end, char c) {
   if (from == end) return nullptr;
   return static_cast<const char*>(std::memchr(from, c, end - from));
+}
+
+// The first line feed or carriage return in [from, end), or `end`. Lines are short: a call of
+// memchr per line and per byte sought cost more than the search itself, so sixteen bytes are
+// compared at a time here, inline.
+const char* FindLineEndByte(const char* from, const char* end) {
+#if defined(__SSE2__)
+  const __m128i line_feed = _mm_set1_epi8('\n');
+  const __m128i carriage_return = _mm_set1_epi8('\r');
+  for (; end - from >= 16; from += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, line_feed),
+                                                    _mm_cmpeq_epi8(bytes, carriage_return)));
+    if (hits != 0) return from + __builtin_ctz(static_cast<unsigned>(hits));
+  }
+#endif
+  while (from != end && *from != '\n' && *from != '\r') ++from;
+  return from;
 }
 
 }  // namespace
@@ -24,27 +46,39 @@ LineReader::LineReader(std::string_view bytes) : rest_(bytes) {
 bool LineReader::Next(std::string_view& line) {
   while (!rest_.empty()) {
     const char* begin = rest_.data();
-    const char* lf = Find(begin, begin + rest_.size(), '\n');
-    const size_t length = lf ? lf - begin + 1 : rest_.size();
-    std::string_view raw = rest_.substr(0, length);
-    rest_.remove_prefix(length);
+    const char* end = begin + rest_.size();
 
-    // Most lines hold no carriage return and are handed out without a copy.
-    const char* from = raw.data();
-    const char* end = raw.data() + raw.size();
-    const char* cr = Find(from, end, '\r');
-    if (!cr) {
-      line = raw;
+    // The two common endings are taken without a second search: a bare line feed (or none, at
+    // the end), and CR LF after a line without any other carriage return.
+    const char* stop = FindLineEndByte(begin, end);
+    if (stop == end || *stop == '\n') {
+      const size_t length = stop == end ? rest_.size() : stop - begin + 1;
+      line = rest_.substr(0, length);
+      rest_.remove_prefix(length);
       ++line_number_;
       return true;
     }
+    if (end - stop >= 2 && stop[1] == '\n') {
+      scratch_.assign(begin, stop);
+      scratch_ += '\n';
+      rest_.remove_prefix(stop - begin + 2);
+      line = scratch_;
+      ++line_number_;
+      return true;
+    }
+
+    const char* lf = Find(begin, end, '\n');
+    const size_t length = lf ? lf - begin + 1 : rest_.size();
+    rest_.remove_prefix(length);
+    const char* from = begin;
+    const char* line_end = begin + length;
     scratch_.clear();
-    for (const char* at = cr; at;) {
+    for (const char* at = stop; at;) {
       scratch_.append(from, at);
       from = at + 1;
-      at = Find(from, end, '\r');
+      at = Find(from, line_end, '\r');
     }
-    scratch_.append(from, end);
+    scratch_.append(from, line_end);
     // Carriage returns alone after the last line feed make no line.
     if (scratch_.empty()) continue;
     line = scratch_;
@@ -61,6 +95,27 @@ void AppendText(std::string& out, std::string_view text) {
     out.append(from, lf);
     out.append("\r\n", 2);
     from = lf + 1;
+  }
+  out.append(from, end);
+}
+
+void AppendTextLines(std::string& out, std::string_view bytes) {
+  const char* from = bytes.data();
+  const char* end = bytes.data() + bytes.size();
+  if (const char* eof = Find(from, end, '\x1A')) end = eof;
+  out.reserve(out.size() + (end - from));
+  // [from, at) is copied as it is: it holds only CR LF pairs. Any other line feed or carriage
+  // return ends it.
+  for (const char* at = from;;) {
+    at = FindLineEndByte(at, end);
+    if (at == end) break;
+    if (*at == '\r' && end - at >= 2 && at[1] == '\n') {
+      at += 2;
+      continue;
+    }
+    out.append(from, at);
+    if (*at == '\n') out.append("\r\n", 2);
+    from = ++at;
   }
   out.append(from, end);
 }

@@ -20,6 +20,10 @@ class LineReader {
   // Number of the line returned last, counted from 1 (0 before the first).
   int LineNumber() const { return line_number_; }
 
+  // The bytes behind the line returned last, up to the first Ctrl-Z: the lines still to come are
+  // made of them. Valid as long as the bytes.
+  std::string_view Unread() const { return rest_; }
+
  private:
   std::string_view rest_;
   std::string scratch_;
@@ -29,6 +33,11 @@ class LineReader {
 // Appends `text` to `out` as a text file holds it: every line feed becomes CR LF, every other
 // byte is written unchanged.
 void AppendText(std::string& out, std::string_view text);
+
+// Appends to `out` every line a LineReader gives for `bytes`, each as AppendText writes it: the
+// bytes up to the first Ctrl-Z with every carriage return dropped and every line feed as CR LF.
+// Text that already has CR LF line ends and no other carriage return is copied as it is.
+void AppendTextLines(std::string& out, std::string_view bytes);
 
 // The line without its final line feed, if it has one.
 std::string_view WithoutLineFeed(std::string_view line);

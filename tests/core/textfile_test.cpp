@@ -95,6 +95,53 @@ TEST(AppendTextTest, WritesLineFeedsAsCrLfAndKeepsEveryOtherByte) {
   }
 }
 
+// Written in one piece, the lines of the bytes come out as AppendText writes them line by line;
+// text with CR LF line ends only comes out unchanged.
+TEST(AppendTextLinesTest, WritesTheLinesOfTheBytes) {
+  const struct {
+    std::string bytes;
+    std::string written;
+  } cases[] = {
+      {"", ""},
+      {"a\r\nb\r\n", "a\r\nb\r\n"},
+      {"a\r\nb", "a\r\nb"},
+      {"a\nb\n", "a\r\nb\r\n"},
+      {"a\r\nb\nc\r\n", "a\r\nb\r\nc\r\n"},
+      {"a\rb\r\r\nc\rd", "ab\r\ncd"},
+      {"\n\r\n\r", "\r\n\r\n"},
+      {"a\r", "a"},
+      {"\r\r", ""},
+      {"a\r\n\x1A" "b\r\n", "a\r\n"},
+      {"a\r\x1A\nb", "a"},
+      {"x\0\xFF\r\n\0"s, "x\0\xFF\r\n\0"s},
+      {std::string(40, 'x') + "\r\n" + std::string(40, 'y') + "\r",
+       std::string(40, 'x') + "\r\n" + std::string(40, 'y')},
+  };
+  for (const auto& c : cases) {
+    std::string out = "old";
+    AppendTextLines(out, c.bytes);
+    EXPECT_EQ(out, "old" + c.written) << "bytes: " << c.bytes;
+    std::string line_by_line = "old";
+    for (const std::string& line : ReadLines(c.bytes)) AppendText(line_by_line, line);
+    EXPECT_EQ(out, line_by_line) << "bytes: " << c.bytes;
+  }
+  std::string out = "old";
+  AppendTextLines(out, std::string_view());
+  EXPECT_EQ(out, "old");
+}
+
+TEST(LineReaderTest, UnreadHoldsTheBytesBehindTheLastLine) {
+  LineReader reader("a\r\nb\rc\n\r\x1A" "d");
+  std::string_view line;
+  EXPECT_EQ(reader.Unread(), "a\r\nb\rc\n\r");
+  ASSERT_TRUE(reader.Next(line));
+  EXPECT_EQ(reader.Unread(), "b\rc\n\r");
+  ASSERT_TRUE(reader.Next(line));
+  EXPECT_EQ(reader.Unread(), "\r");
+  EXPECT_FALSE(reader.Next(line));
+  EXPECT_EQ(reader.Unread(), "");
+}
+
 TEST(WithoutLineFeedTest, DropsOneFinalLineFeed) {
   EXPECT_EQ(WithoutLineFeed("a\n"), "a");
   EXPECT_EQ(WithoutLineFeed("a"), "a");
