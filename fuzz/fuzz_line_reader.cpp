@@ -1,6 +1,7 @@
 // Any bytes as a text file: LineReader gives the lines that the byte-by-byte reading of
-// plain_lines.h gives, numbered from 1, and AppendTextLines writes them as AppendText would, from
-// the start and from behind any line.
+// plain_lines.h gives, numbered from 1, whether it is asked for them with or without their line
+// feeds, and AppendTextLines writes them as AppendText would, from the start and from behind
+// any line.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -24,8 +25,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view line;
   std::vector<std::string> lines;
   std::string rest = "kept";
-  while (reader.Next(line)) {
-    lines.emplace_back(line);
+  // Each line is asked for one way or the other, as the bits of the input say.
+  for (size_t i = 0;; ++i) {
+    const bool with_line_feed = size == 0 || (data[i % size] >> (i / size % 8) & 1) != 0;
+    if (with_line_feed) {
+      if (!reader.Next(line)) break;
+      lines.emplace_back(line);
+    } else {
+      if (!reader.NextWithoutLineFeed(line)) break;
+      const size_t index = lines.size();
+      const bool has_line_feed = index < expected.size() && expected[index].ends_with('\n');
+      lines.emplace_back(line);
+      if (has_line_feed) lines.back() += '\n';
+    }
     Check(reader.LineNumber() == static_cast<int>(lines.size()), "lines are numbered from 1");
     if (lines.size() == split) AppendTextLines(rest, reader.Unread());
   }

@@ -247,9 +247,8 @@ int FileError(const FileResult& result) {
   return kFileFailed;
 }
 
-FileResult ReadInput(const std::string& path, std::string& bytes) {
-  return path == kStandardStream ? tavrino::ReadStandardInput(bytes)
-                                 : tavrino::ReadWholeFile(path, bytes);
+FileResult ReadInput(const std::string& path, tavrino::InputFile& input) {
+  return path == kStandardStream ? input.OpenStandardInput() : input.Open(path);
 }
 
 FileResult WriteOutput(const std::string& path, std::string_view bytes) {
@@ -310,8 +309,11 @@ int Run(const Options& options) {
     }
   }
 
-  std::string netlist;
-  if (FileResult read = ReadInput(options.netlist, netlist); !read.ok()) return FileError(read);
+  tavrino::InputFile netlist_file;
+  if (FileResult read = ReadInput(options.netlist, netlist_file); !read.ok()) {
+    return FileError(read);
+  }
+  const std::string_view netlist = netlist_file.Bytes();
   // Any text file would otherwise pass as a board of 0 components, and a CI gate with it.
   if (!tavrino::HasPartsSection(netlist)) {
     PrintToStandardError("tavrino-cli: " + options.netlist + ": no PARTS section\n");
@@ -321,9 +323,9 @@ int Run(const Options& options) {
   const int components = tavrino::ReadNetlist(netlist, table);
 
   for (const std::string& map_path : options.maps) {
-    std::string map;
+    tavrino::InputFile map;
     if (FileResult read = ReadInput(map_path, map); !read.ok()) return FileError(read);
-    const auto problems = tavrino::MergeMapFile(map, table);
+    const auto problems = tavrino::MergeMapFile(map.Bytes(), table);
     if (!options.quiet) ReportMapProblems(map_path, problems);
   }
 

@@ -17,6 +17,13 @@ std::string_view FailureHeadline(FileStatus status) {
 
 std::string FailureDetail(const FileResult& result) { return result.path + ": " + result.reason; }
 
+FileResult InputFile::OpenStandardInput() {
+  Close();
+  const FileResult result = ReadStandardInput(read_);
+  bytes_ = read_;
+  return result;
+}
+
 void SetSaveFaultForTesting(bool fail_after_write) { fail_next_save = fail_after_write; }
 
 bool TakeSaveFault() {

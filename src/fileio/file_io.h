@@ -34,6 +34,35 @@ std::string FailureDetail(const FileResult& result);
 // permission, a read error) `bytes` is empty and the result says kOpenFailed.
 FileResult ReadWholeFile(const std::string& path, std::string& bytes);
 
+// The bytes of an input file. On POSIX systems a regular file is mapped into memory: nothing is
+// copied, and the pages come straight from the system's file cache. Anything else (standard
+// input, a pipe, an empty file, any file on Windows) is read into memory. The bytes stay valid
+// as long as the object and until the next Open.
+class InputFile {
+ public:
+  InputFile() = default;
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+  ~InputFile() { Close(); }
+
+  // Opens the file at `path`. On failure (missing, a folder, no permission, a read error) there
+  // are no bytes and the result says kOpenFailed, as ReadWholeFile's would.
+  FileResult Open(const std::string& path);
+
+  // Reads all of standard input, as ReadStandardInput does.
+  FileResult OpenStandardInput();
+
+  std::string_view Bytes() const { return bytes_; }
+
+ private:
+  void Close();
+
+  void* mapped_ = nullptr;
+  size_t mapped_size_ = 0;
+  std::string read_;  // the bytes of an input that is not mapped
+  std::string_view bytes_;
+};
+
 // Reads all of standard input, until its end, into `bytes`, byte for byte. The result names the
 // path "-"; on a read error `bytes` is empty and the result says kOpenFailed.
 FileResult ReadStandardInput(std::string& bytes);

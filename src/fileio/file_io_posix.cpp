@@ -1,6 +1,7 @@
 #include "fileio/file_io.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -90,6 +91,37 @@ FileResult ReadWholeFile(const std::string& path, std::string& bytes) {
   const int error = ReadAll(fd, bytes);
   ::close(fd);
   if (error != 0) return Failure(FileStatus::kOpenFailed, path, error);
+  return {FileStatus::kDone, path, {}};
+}
+
+void InputFile::Close() {
+  if (mapped_ != nullptr) ::munmap(mapped_, mapped_size_);
+  mapped_ = nullptr;
+  mapped_size_ = 0;
+  read_.clear();
+  bytes_ = {};
+}
+
+FileResult InputFile::Open(const std::string& path) {
+  Close();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Failure(FileStatus::kOpenFailed, path, errno);
+  struct stat status {};
+  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
+    const size_t size = static_cast<size_t>(status.st_size);
+    void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    if (mapped != MAP_FAILED) {
+      ::close(fd);
+      mapped_ = mapped;
+      mapped_size_ = size;
+      bytes_ = std::string_view(static_cast<const char*>(mapped), size);
+      return {FileStatus::kDone, path, {}};
+    }
+  }
+  const int error = ReadAll(fd, read_);
+  ::close(fd);
+  if (error != 0) return Failure(FileStatus::kOpenFailed, path, error);
+  bytes_ = read_;
   return {FileStatus::kDone, path, {}};
 }
 

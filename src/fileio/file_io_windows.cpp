@@ -170,6 +170,19 @@ FileResult ReadWholeFile(const std::string& path, std::string& bytes) {
   return {FileStatus::kDone, path, {}};
 }
 
+// Read into memory as ReadWholeFile reads it: only the POSIX build maps files.
+void InputFile::Close() {
+  read_.clear();
+  bytes_ = {};
+}
+
+FileResult InputFile::Open(const std::string& path) {
+  Close();
+  const FileResult result = ReadWholeFile(path, read_);
+  bytes_ = read_;
+  return result;
+}
+
 FileResult ReadStandardInput(std::string& bytes) {
   bytes.clear();
   if (const DWORD error = ReadAll(GetStdHandle(STD_INPUT_HANDLE), bytes); error != 0) {

@@ -151,34 +151,42 @@ std::vector<MapLineProblem> MergeMapFile(std::string_view map, ComponentTable& t
   LineReader reader(map);
 
   // Lines are taken in batches: the slots of a batch are asked for, then its rows, and only then
-  // are its lines merged, one after the other in file order. The reader reuses its buffer from
-  // line to line, so a batch keeps a copy of its lines.
+  // are its lines merged, one after the other in file order. Most lines are views of the map; a
+  // line the reader had to put together is gone at its next line, so the batch keeps a copy.
   constexpr size_t kBatch = 16;
   struct BatchLine {
     int number;
-    size_t begin;  // in `text`
-    size_t size;
+    std::string_view line;
+    size_t copied_at;  // in `copies`, when `line` is a copy
     std::optional<MapRecord> record;
     uint32_t hash;
   };
+  constexpr size_t kInMap = std::string::npos;
+  const std::less<const char*> before;
   std::array<BatchLine, kBatch> batch;
-  std::string text;
+  std::string copies;
   std::string_view line;
   bool more = true;
   while (more) {
     size_t count = 0;
-    text.clear();
-    while (count < kBatch && (more = reader.Next(line))) {
+    copies.clear();
+    while (count < kBatch && (more = reader.NextWithoutLineFeed(line))) {
       // Field by field: building a whole BatchLine would zero all of it for every line.
       BatchLine& b = batch[count++];
       b.number = reader.LineNumber();
-      b.begin = text.size();
-      b.size = line.size();
-      text.append(line);
+      b.line = line;
+      b.copied_at = kInMap;
+      if (before(line.data(), map.data()) || !before(line.data(), map.data() + map.size())) {
+        b.copied_at = copies.size();
+        copies.append(line);
+      }
     }
     for (size_t i = 0; i < count; ++i) {
       BatchLine& b = batch[i];
-      b.record = SplitMapLine(std::string_view(text).substr(b.begin, b.size));
+      if (b.copied_at != kInMap) {
+        b.line = std::string_view(copies).substr(b.copied_at, b.line.size());
+      }
+      b.record = SplitMapLine(b.line);
       if (!b.record) continue;
       b.hash = index.Hash(b.record->reference);
       index.PrefetchSlot(b.hash);

@@ -28,13 +28,15 @@ void WriteAltNetlist(std::string_view netlist, const ComponentTable& table, std:
 
   // The old component lines are dropped up to the "NETS" line; the tail is copied from it on,
   // in one piece where the netlist already has CR LF line ends.
-  while (reader.Next(line)) {
+  const char* line_begin = reader.Unread().data();
+  while (reader.NextWithoutLineFeed(line)) {
     if (line.starts_with("NETS")) {
+      const std::string_view unread = reader.Unread();
       alt += "\r\n";
-      AppendText(alt, line);
-      AppendTextLines(alt, reader.Unread());
+      AppendTextLines(alt, std::string_view(line_begin, unread.data() + unread.size()));
       return;
     }
+    line_begin = reader.Unread().data();
   }
 }
 

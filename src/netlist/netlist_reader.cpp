@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <string>
+#include <vector>
 
 #include "textfile/text_lines.h"
 
@@ -11,21 +12,32 @@ namespace {
 
 bool StartsPartsSection(std::string_view line) { return line.starts_with("PARTS"); }
 
-// Calls `on_component(line)` for every component line of the "PARTS" sections, in order.
-template <class OnComponent>
-void ForEachComponentLine(std::string_view netlist, OnComponent on_component) {
+// The "PARTS" sections of a netlist, each as the bytes of its lines: from behind its "PARTS"
+// line up to its "NETS" line or the end of the text. Lines split the same way inside them.
+struct PartsSections {
+  std::vector<std::string_view> sections;
+  int component_lines = 0;  // the lines in them that are not empty
+};
+
+PartsSections FindPartsSections(std::string_view netlist) {
+  PartsSections found;
   LineReader reader(netlist);
-  std::string_view line;
-  bool inside = false;
-  while (reader.Next(line)) {
-    if (!inside) {
-      inside = StartsPartsSection(line);
-    } else if (line.starts_with("NETS")) {
-      inside = false;
-    } else if (line.front() != '\n') {
-      on_component(line);
+  std::string_view text;
+  const char* section = nullptr;  // where the open section begins
+  const char* line_begin = reader.Unread().data();
+  while (reader.NextWithoutLineFeed(text)) {
+    if (!section) {
+      if (StartsPartsSection(text)) section = reader.Unread().data();
+    } else if (text.starts_with("NETS")) {
+      found.sections.emplace_back(section, line_begin);
+      section = nullptr;
+    } else if (!text.empty()) {
+      ++found.component_lines;
     }
+    line_begin = reader.Unread().data();
   }
+  if (section) found.sections.emplace_back(section, line_begin);
+  return found;
 }
 
 // Takes the next piece of `line` from `pos`: delimiters at `pos` are passed over, the piece runs
@@ -48,52 +60,56 @@ std::string_view Cut(std::string_view line, size_t& pos, IsDelimiter is_delimite
 const std::string kNoPartMarker = " ";
 const std::string kNoRemark = "  ";
 
-bool EndsReference(char c) { return c == ',' || c == ';' || c == '\n'; }
-bool EndsRemark(char c) { return c == '\n'; }
+bool EndsReference(char c) { return c == ',' || c == ';'; }
 
 }  // namespace
 
 int ReadNetlist(std::string_view netlist, ComponentTable& table) {
-  // Counting first lets the table grow once instead of moving every row each time it grows.
-  int count = 0;
-  ForEachComponentLine(netlist, [&count](std::string_view) { ++count; });
-  if (count == 0) return 0;
-  table.ReserveRows(count + 1);
+  // The sections are found first, so that the table grows once (growing it row by row moved
+  // every row several times) and the nets, the larger half of a netlist, are read only once.
+  const PartsSections found = FindPartsSections(netlist);
+  if (found.component_lines == 0) return 0;
+  table.SetRowCount(found.component_lines + 1);
 
   int row = 1;
   std::string carried;  // the footprint of the last line that had one
   char number[16];
-  ForEachComponentLine(netlist, [&](std::string_view line) {
-    size_t pos;
-    const size_t equals = line.find('=');
-    if (equals != std::string_view::npos) {
-      carried.assign(line.substr(0, equals));
-      pos = equals + 1;
-    } else {
-      // The reference keeps exactly one of the leading blanks, however many there are.
-      const size_t blanks = line.find_first_not_of(' ');
-      const size_t leading = blanks == std::string_view::npos ? line.size() : blanks;
-      pos = leading == 0 ? 0 : leading - 1;
-    }
-    const std::string_view reference = Cut(line, pos, EndsReference);
-    const std::string_view remark = Cut(line, pos, EndsRemark);
+  for (std::string_view section : found.sections) {
+    LineReader reader(section);
+    std::string_view line;
+    while (reader.NextWithoutLineFeed(line)) {
+      if (line.empty()) continue;
+      size_t pos;
+      const size_t equals = line.find('=');
+      if (equals != std::string_view::npos) {
+        carried.assign(line.substr(0, equals));
+        pos = equals + 1;
+      } else {
+        // The reference keeps exactly one of the leading blanks, however many there are.
+        const size_t blanks = line.find_first_not_of(' ');
+        const size_t leading = blanks == std::string_view::npos ? line.size() : blanks;
+        pos = leading == 0 ? 0 : leading - 1;
+      }
+      // Lines come without their line feeds: the remark is the rest of the line.
+      const std::string_view reference = Cut(line, pos, EndsReference);
+      const std::string_view remark = line.substr(pos);
 
-    table.SetRowCount(row + 1);
-    const char* number_end = std::to_chars(number, number + sizeof number, row).ptr;
-    table.SetCell(kNo, row, std::string_view(number, number_end - number));
-    table.SetCell(kFootPrint, row, carried);
-    table.SetCell(kPart, row, kNoPartMarker);
-    table.SetCell(kRefDes, row, reference);
-    table.SetCell(kRemark, row, remark.empty() ? std::string_view(kNoRemark) : remark);
-    ++row;
-  });
+      const char* number_end = std::to_chars(number, number + sizeof number, row).ptr;
+      table.SetCell(kNo, row, std::string_view(number, number_end - number));
+      table.SetCell(kFootPrint, row, carried);
+      table.SetCell(kPart, row, kNoPartMarker);
+      table.SetCell(kRefDes, row, reference);
+      table.SetCell(kRemark, row, remark.empty() ? std::string_view(kNoRemark) : remark);
+      ++row;
+    }
+  }
   return row - 1;
 }
 
 bool HasPartsSection(std::string_view netlist) {
   LineReader reader(netlist);
   std::string_view line;
-  while (reader.Next(line)) {
+  while (reader.NextWithoutLineFeed(line)) {
     if (StartsPartsSection(line)) return true;
   }
   return false;

@@ -44,35 +44,52 @@ LineReader::LineReader(std::string_view bytes) : rest_(bytes) {
 }
 
 bool LineReader::Next(std::string_view& line) {
+  std::string_view text;
+  if (!NextWithoutLineFeed(text)) return false;
+  const bool in_bytes = text.data() != scratch_.data();
+  if (!had_line_feed_) {
+    line = text;
+  } else if (in_bytes && text.data()[text.size()] == '\n') {
+    line = std::string_view(text.data(), text.size() + 1);
+  } else {
+    if (in_bytes) scratch_.assign(text);
+    scratch_ += '\n';
+    line = scratch_;
+  }
+  return true;
+}
+
+bool LineReader::NextWithoutLineFeed(std::string_view& text) {
   while (!rest_.empty()) {
     const char* begin = rest_.data();
     const char* end = begin + rest_.size();
 
-    // The two common endings are taken without a second search: a bare line feed (or none, at
-    // the end), and CR LF after a line without any other carriage return.
+    // The common lines are views of the bytes, found with one search: those that end in a bare
+    // line feed (or none, at the end), and those that end in CR LF without any other carriage
+    // return.
     const char* stop = FindLineEndByte(begin, end);
-    if (stop == end || *stop == '\n') {
-      const size_t length = stop == end ? rest_.size() : stop - begin + 1;
-      line = rest_.substr(0, length);
-      rest_.remove_prefix(length);
+    if (stop == end) {
+      text = rest_;
+      rest_.remove_prefix(rest_.size());
+      had_line_feed_ = false;
       ++line_number_;
       return true;
     }
-    if (end - stop >= 2 && stop[1] == '\n') {
-      scratch_.assign(begin, stop);
-      scratch_ += '\n';
-      rest_.remove_prefix(stop - begin + 2);
-      line = scratch_;
+    const bool crlf = *stop == '\r' && end - stop >= 2 && stop[1] == '\n';
+    if (*stop == '\n' || crlf) {
+      text = std::string_view(begin, stop);
+      rest_.remove_prefix(stop - begin + (crlf ? 2 : 1));
+      had_line_feed_ = true;
       ++line_number_;
       return true;
     }
 
-    const char* lf = Find(begin, end, '\n');
-    const size_t length = lf ? lf - begin + 1 : rest_.size();
-    rest_.remove_prefix(length);
-    const char* from = begin;
-    const char* line_end = begin + length;
+    // A carriage return elsewhere: the line is put together without its carriage returns.
+    const char* lf = Find(stop, end, '\n');
+    const char* line_end = lf ? lf : end;
+    rest_.remove_prefix((lf ? lf + 1 : end) - begin);
     scratch_.clear();
+    const char* from = begin;
     for (const char* at = stop; at;) {
       scratch_.append(from, at);
       from = at + 1;
@@ -80,8 +97,9 @@ bool LineReader::Next(std::string_view& line) {
     }
     scratch_.append(from, line_end);
     // Carriage returns alone after the last line feed make no line.
-    if (scratch_.empty()) continue;
-    line = scratch_;
+    if (!lf && scratch_.empty()) continue;
+    text = scratch_;
+    had_line_feed_ = lf != nullptr;
     ++line_number_;
     return true;
   }

@@ -17,6 +17,11 @@ class LineReader {
   // `line` stays valid until the next call or the end of the reader or of the bytes.
   bool Next(std::string_view& line);
 
+  // As Next, but `text` is the line without its line feed. A line without carriage returns, or
+  // whose only one stands right before its line feed, is given as a view of the bytes, valid as
+  // long as they are; any other stays valid until the next call or the end of the reader.
+  bool NextWithoutLineFeed(std::string_view& text);
+
   // Number of the line returned last, counted from 1 (0 before the first).
   int LineNumber() const { return line_number_; }
 
@@ -27,6 +32,7 @@ class LineReader {
  private:
   std::string_view rest_;
   std::string scratch_;
+  bool had_line_feed_ = false;  // of the line returned last
   int line_number_ = 0;
 };
 

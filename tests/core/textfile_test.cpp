@@ -23,6 +23,19 @@ std::vector<std::string> ReadLines(std::string_view bytes) {
   return lines;
 }
 
+// The same lines without their line feeds, through NextWithoutLineFeed.
+std::vector<std::string> ReadTexts(std::string_view bytes) {
+  std::vector<std::string> texts;
+  LineReader reader(bytes);
+  std::string_view text;
+  while (reader.NextWithoutLineFeed(text)) {
+    texts.emplace_back(text);
+    EXPECT_EQ(reader.LineNumber(), static_cast<int>(texts.size()));
+  }
+  EXPECT_FALSE(reader.NextWithoutLineFeed(text)) << "the end stays the end";
+  return texts;
+}
+
 TEST(LineReaderTest, SplitsDropsCarriageReturnsAndStopsAtCtrlZ) {
   const std::string long_line = std::string(1000, 'x') + "\n";
   const struct {
@@ -52,6 +65,9 @@ TEST(LineReaderTest, SplitsDropsCarriageReturnsAndStopsAtCtrlZ) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ReadLines(c.bytes), c.lines) << "bytes: " << c.bytes;
+    std::vector<std::string> texts;
+    for (const std::string& line : c.lines) texts.emplace_back(WithoutLineFeed(line));
+    EXPECT_EQ(ReadTexts(c.bytes), texts) << "bytes: " << c.bytes;
   }
 }
 
@@ -62,6 +78,23 @@ TEST(LineReaderTest, TextWithoutBufferHasNoLineAndWritesNothing) {
   std::string out = "old";
   AppendText(out, std::string_view());
   EXPECT_EQ(out, "old");
+}
+
+// Lines that need no carriage return taken out are views of the bytes, which outlive the reader.
+TEST(LineReaderTest, TextWithoutStrayCarriageReturnIsAViewOfTheBytes) {
+  const std::string bytes = "ab\r\ncd\ne\rf\r\ngh";
+  std::string_view texts[4];
+  {
+    LineReader reader(bytes);
+    for (std::string_view& text : texts) ASSERT_TRUE(reader.NextWithoutLineFeed(text));
+    EXPECT_EQ(texts[2], "ef");
+  }
+  EXPECT_EQ(texts[0].data(), bytes.data());
+  EXPECT_EQ(texts[0], "ab");
+  EXPECT_EQ(texts[1].data(), bytes.data() + 4);
+  EXPECT_EQ(texts[1], "cd");
+  EXPECT_EQ(texts[3].data(), bytes.data() + 12);
+  EXPECT_EQ(texts[3], "gh");
 }
 
 TEST(LineReaderTest, LineWithCarriageReturnStaysValidUntilNextCall) {

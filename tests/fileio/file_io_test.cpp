@@ -160,6 +160,48 @@ TEST_F(FileIoTest, ReadWholeFileFailsOnWhatCannotBeRead) {
   }
 }
 
+// InputFile maps a regular file (on POSIX) and reads an empty one; one object takes one input
+// after the other.
+TEST_F(FileIoTest, InputFileKeepsEveryByte) {
+  Write("a.net", kAwkwardBytes);
+  Write("empty.net", "");
+  InputFile input;
+  for (const std::string name : {"a.net", "empty.net", "a.net"}) {
+    const FileResult read = input.Open(Path(name));
+    EXPECT_TRUE(read.ok()) << name << ": " << read.reason;
+    EXPECT_EQ(input.Bytes(), name == "empty.net" ? "" : kAwkwardBytes) << name;
+  }
+}
+
+TEST_F(FileIoTest, InputFileFailsOnWhatCannotBeRead) {
+  Write("a.net", "PARTS\n");
+  ASSERT_TRUE(fs::create_directory(Path("folder.net")));
+  struct Case {
+    std::string name;
+    std::string reason;
+    bool applies;
+  };
+  std::vector<Case> cases = {
+      {"missing.net", kNoSuchFile, true},
+      {"missing/board.net", kNoSuchFolder, true},
+      {"folder.net", kIsAFolder, true},
+  };
+#ifndef _WIN32
+  Write("locked.net", "PARTS\n");
+  fs::permissions(Path("locked.net"), fs::perms::owner_write);
+  cases.push_back({"locked.net", kDenied, PermissionsApply()});
+#endif
+  for (const Case& c : cases) {
+    if (!c.applies) continue;
+    InputFile input;
+    ASSERT_TRUE(input.Open(Path("a.net")).ok());
+    const FileResult result = input.Open(Path(c.name));
+    EXPECT_EQ(result.status, FileStatus::kOpenFailed) << c.name;
+    EXPECT_EQ(FailureDetail(result), Path(c.name) + ": " + c.reason);
+    EXPECT_EQ(input.Bytes(), "") << c.name;
+  }
+}
+
 #ifndef _WIN32
 // On Windows, scripts/run-windows-tests.sh passes files through tavrino-cli.exe's standard
 // streams instead.
@@ -202,6 +244,27 @@ TEST_F(FileIoTest, StandardStreamsCarryEveryByte) {
   EXPECT_TRUE(written.ok()) << written.reason;
   EXPECT_EQ(written.path, "-");
   EXPECT_EQ(Read("out.alt"), kAwkwardBytes);
+}
+
+// What cannot be mapped is read: a pipe, and standard input.
+TEST_F(FileIoTest, InputFileReadsPipesAndStandardInput) {
+  Write("a.net", kAwkwardBytes);
+  ASSERT_EQ(::mkfifo(Path("pipe.net").c_str(), 0600), 0);
+  std::thread writer([this] { Write("pipe.net", kAwkwardBytes); });
+  InputFile input;
+  const FileResult from_pipe = input.Open(Path("pipe.net"));
+  writer.join();
+  EXPECT_TRUE(from_pipe.ok()) << from_pipe.reason;
+  EXPECT_EQ(input.Bytes(), kAwkwardBytes);
+
+  FileResult from_standard_input;
+  {
+    Redirection standard_input(STDIN_FILENO, Path("a.net"), O_RDONLY);
+    from_standard_input = input.OpenStandardInput();
+  }
+  EXPECT_TRUE(from_standard_input.ok()) << from_standard_input.reason;
+  EXPECT_EQ(from_standard_input.path, "-");
+  EXPECT_EQ(input.Bytes(), kAwkwardBytes);
 }
 
 TEST_F(FileIoTest, StandardStreamsThatFailSayWhy) {
