@@ -9,14 +9,11 @@
 namespace tavrino {
 
 void WriteMapFile(const ComponentTable& table, std::string& out) {
-  for (int row = 1; row < table.RowCount(); ++row) {
-    AppendText(out, table.Cell(kRefDes, row));
-    out += '=';
-    AppendText(out, table.Cell(kPart, row));
-    out += "  :";
-    AppendText(out, table.Cell(kFootPrint, row));
-    out += "\r\n";
-  }
+  AppendLines(out, table.RowCount() - 1, [&table](int i) {
+    const int row = i + 1;
+    return std::array<std::string_view, 5>{table.Cell(kRefDes, row), "=", table.Cell(kPart, row),
+                                           "  :", table.Cell(kFootPrint, row)};
+  });
 }
 
 std::optional<MapRecord> SplitMapLine(std::string_view line) {
@@ -94,8 +91,12 @@ class RefDesIndex {
     }
   }
 
-  uint32_t Hash(std::string_view reference) const {
-    return static_cast<uint32_t>(hasher_(reference));
+  // FNV-1a, folded to 32 bits. References are a few bytes long; std::hash, made for long keys,
+  // cost as much as the rest of a lookup.
+  static uint32_t Hash(std::string_view reference) {
+    uint64_t hash = 14695981039346656037u;
+    for (const char c : reference) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
+    return static_cast<uint32_t>(hash ^ (hash >> 32));
   }
 
   // Starts loading what FirstRow will read for a reference of this hash: its slot, and once
@@ -137,7 +138,6 @@ class RefDesIndex {
   }
 
   const ComponentTable& table_;
-  std::hash<std::string_view> hasher_;
   std::vector<Slot> slots_;
   size_t mask_ = 0;
   std::vector<int> next_row_;

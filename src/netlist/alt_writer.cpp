@@ -1,5 +1,7 @@
 #include "netlist/alt_writer.h"
 
+#include <array>
+
 #include "textfile/text_lines.h"
 
 namespace tavrino {
@@ -17,14 +19,12 @@ void WriteAltNetlist(std::string_view netlist, const ComponentTable& table, std:
   }
   if (!found_parts) return;
 
-  for (int row = 1; row < table.RowCount(); ++row) {
-    AppendText(alt, table.Cell(kPart, row));
-    alt += "  = ";
-    AppendText(alt, table.Cell(kRefDes, row));
-    alt += ';';
-    AppendText(alt, table.Cell(kRemark, row));
-    alt += "\r\n";
-  }
+  AppendLines(alt, table.RowCount() - 1, [&table](int i) {
+    const int row = i + 1;
+    return std::array<std::string_view, 5>{table.Cell(kPart, row), "  = ",
+                                           table.Cell(kRefDes, row), ";",
+                                           table.Cell(kRemark, row)};
+  });
 
   // The old component lines are dropped up to the "NETS" line; the tail is copied from it on,
   // in one piece where the netlist already has CR LF line ends.

@@ -117,6 +117,25 @@ void AppendText(std::string& out, std::string_view text) {
   out.append(from, end);
 }
 
+size_t CountLineFeeds(std::string_view text) {
+  const char* from = text.data();
+  const char* end = text.data() + text.size();
+  size_t count = 0;
+#if defined(__SSE2__)
+  const __m128i line_feed = _mm_set1_epi8('\n');
+  for (; end - from >= 16; from += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    // One bit per line feed; they are sparse, and a popcount instruction is not everywhere.
+    for (unsigned hits = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, line_feed)); hits != 0;
+         hits &= hits - 1) {
+      ++count;
+    }
+  }
+#endif
+  for (; from != end; ++from) count += *from == '\n';
+  return count;
+}
+
 void AppendTextLines(std::string& out, std::string_view bytes) {
   const char* from = bytes.data();
   const char* end = bytes.data() + bytes.size();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,40 @@ class LineReader {
 // Appends `text` to `out` as a text file holds it: every line feed becomes CR LF, every other
 // byte is written unchanged.
 void AppendText(std::string& out, std::string_view text);
+
+// The number of line feeds in `text`.
+size_t CountLineFeeds(std::string_view text);
+
+// Appends to `out` `count` lines: line i holds the pieces that `pieces_of(i)` gives (a range of
+// string_views), each written as AppendText writes it, and ends with CR LF. Made for the rows of
+// a table: the size of the whole is taken first and the pieces are copied straight in.
+template <class PiecesOf>
+void AppendLines(std::string& out, int count, PiecesOf pieces_of) {
+  size_t length = 2 * static_cast<size_t>(count);
+  for (int i = 0; i < count; ++i) {
+    for (std::string_view piece : pieces_of(i)) length += piece.size();
+  }
+  const size_t start = out.size();
+  out.resize(start + length);
+  char* to = out.data() + start;
+  for (int i = 0; i < count; ++i) {
+    for (std::string_view piece : pieces_of(i)) {
+      if (!piece.empty()) std::memcpy(to, piece.data(), piece.size());
+      to += piece.size();
+    }
+    *to++ = '\r';
+    *to++ = '\n';
+  }
+  // Each line ends with one line feed. Any more come from the pieces and must become CR LF:
+  // rare enough to write the lines again, piece by piece.
+  if (CountLineFeeds(std::string_view(out).substr(start)) != static_cast<size_t>(count)) {
+    out.resize(start);
+    for (int i = 0; i < count; ++i) {
+      for (std::string_view piece : pieces_of(i)) AppendText(out, piece);
+      out.append("\r\n", 2);
+    }
+  }
+}
 
 // Appends to `out` every line a LineReader gives for `bytes`, each as AppendText writes it: the
 // bytes up to the first Ctrl-Z with every carriage return dropped and every line feed as CR LF.

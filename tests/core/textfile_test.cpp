@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,42 @@ TEST(AppendTextTest, WritesLineFeedsAsCrLfAndKeepsEveryOtherByte) {
     std::string out = "old";
     AppendText(out, c.text);
     EXPECT_EQ(out, "old" + c.written) << "text: " << c.text;
+  }
+}
+
+TEST(CountLineFeedsTest, CountsEveryLineFeed) {
+  EXPECT_EQ(CountLineFeeds(std::string_view()), 0u);
+  EXPECT_EQ(CountLineFeeds("\r\r"), 0u);
+  EXPECT_EQ(CountLineFeeds("a\n\r\n\n"), 3u);
+  std::string long_text;
+  for (int i = 0; i < 100; ++i) long_text += std::string(i % 19, 'x') + "\r\n";
+  EXPECT_EQ(CountLineFeeds(long_text), 100u);
+  EXPECT_EQ(CountLineFeeds(std::string_view(long_text).substr(1, long_text.size() - 2)), 99u);
+}
+
+// Lines of five pieces, as the writers give them: the cells of a row and what stands between
+// them. With a line feed in any piece every line still comes out as AppendText writes it.
+TEST(AppendLinesTest, WritesEachPieceAsAppendTextDoesThenCrLf) {
+  const std::array<std::string, 5> lines[] = {
+      {"74HC00", "  = ", " U1", ";", "quad NAND"},
+      {"", "=", "", "  :", ""},
+      {"a\r", "\r\n", "\0\x1A\xFF"s, "", "\r"},
+      {std::string(300, 'p'), ";", std::string(40, 'r'), "", ""},
+      {"a\nb", "=", "\n", ";", "c\n"},
+  };
+  const auto pieces_of = [&lines](int i) {
+    const std::array<std::string, 5>& p = lines[i];
+    return std::array<std::string_view, 5>{p[0], p[1], p[2], p[3], p[4]};
+  };
+  for (int count = 0; count <= 5; ++count) {  // the last line brings the line feeds
+    std::string expected = "old";
+    for (int i = 0; i < count; ++i) {
+      for (const std::string& piece : lines[i]) AppendText(expected, piece);
+      expected += "\r\n";
+    }
+    std::string out = "old";
+    AppendLines(out, count, pieces_of);
+    EXPECT_EQ(out, expected) << count << " lines";
   }
 }
 
