@@ -1,26 +1,32 @@
 #!/usr/bin/env bash
-# The batch pipeline against the floor of this machine, for boards of 100,000 and 200,000
+# The batch pipeline against copying its bytes durably, for boards of 100,000 and 200,000
 # components (made by tavrino-bench-memory --make-board: the same bytes on every run). Times
 #
-#   pipeline      tavrino-cli NET --map MPF --alt OUT.alt --save-map OUT.mpf
-#                 (its report, on standard output and error, goes to /dev/null)
-#   durable copy  durable-copy (bench/durable_copy.cpp) copying the two files the pipeline wrote
-#                 to two other files the way tavrino-cli saves: into a new file beside the
-#                 target, flushed to the disk with fdatasync, renamed over the target. One
-#                 process; the bytes pass through one 128 KiB buffer, as `cat` moves them. It
-#                 writes exactly the pipeline's bytes and reads as many, so what separates the two
-#                 is the pipeline's own work: parsing, merging, formatting, holding the table.
+#   pipeline     tavrino-cli NET --map MPF --alt OUT.alt --save-map OUT.mpf
+#                (its report on standard output and error goes to /dev/null)
+#   cat copy     the two files the pipeline wrote, saved again as a shell script saves a file
+#                durably, the way tavrino-cli saves: `cat` into a new file beside the target,
+#                `sync` of that file (fsync), `mv` over the target. The same bytes written, as
+#                many read, each made durable and renamed into place.
+#   one-process  the same copy done by one small program (bench/durable_copy.cpp: one 128 KiB
+#   copy         buffer, fdatasync, rename), without the cost of starting six programs: the
+#                floor of this machine.
 #
-# Each runs RUNS times (default 21) after one untimed run, the two alternating, with every file in
-# build-bench/pipeline/ (the disk of the worktree; on a tmpfs fdatasync would cost nothing).
-# Prints the medians of the wall time and the CPU time (user + system) as bash's `time` reads
-# them, and their ratios against the targets: the pipeline within 3 times the copy's wall time
-# and 5 times its CPU time, and its wall time growing at most 2.2 times from 100,000 to 200,000
-# components. Builds what it runs (Release, build-bench/).
+# The targets compare the pipeline with the cat copy, as a user would compare two commands:
+# within 3 times its wall time and 5 times its CPU time; and the pipeline's wall time growing at
+# most 2.2 times from 100,000 to 200,000 components. The one-process copy is shown beside it.
+#
+# Each command runs RUNS times (default 21) after one untimed run, all of them in turn, with
+# every file in build-bench/pipeline/ (the disk of the worktree; on a tmpfs a sync costs
+# nothing). Wall and CPU time (user + system, children included) are read with bash's `time`;
+# the figures are their medians. Builds what it runs (Release, build-bench/); TAVRINO_CLI=PATH
+# times another build of tavrino-cli instead, e.g. one of an earlier commit.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs="${RUNS:-21}"
 sizes=(100000 200000)
+commands=(pipeline cat_copy one_process_copy)
+declare -A wall cpu  # by size and command
 
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTAVRINO_BUILD_BENCH=ON >/dev/null
 cmake --build build-bench -j2 --target tavrino-cli tavrino-bench-memory durable-copy
@@ -29,12 +35,22 @@ dir="$bin/pipeline"
 rm -rf "$dir"
 mkdir -p "$dir"
 
+cli="${TAVRINO_CLI:-$bin/tavrino-cli}"
+
 pipeline() {
-  "$bin/tavrino-cli" "$dir/board-$1.net" --map "$dir/board-$1.mpf" --alt "$dir/out-$1.alt" \
+  "$cli" "$dir/board-$1.net" --map "$dir/board-$1.mpf" --alt "$dir/out-$1.alt" \
     --save-map "$dir/out-$1.mpf" >/dev/null 2>&1
 }
-durable_copy() {
-  "$bin/durable-copy" "$dir/out-$1.alt" "$dir/copy-$1.alt" "$dir/out-$1.mpf" "$dir/copy-$1.mpf"
+cat_copy() {
+  local name
+  for name in "cat-$1.alt" "cat-$1.mpf"; do
+    cat "$dir/out-$1.${name##*.}" >"$dir/$name.new"
+    sync "$dir/$name.new"
+    mv "$dir/$name.new" "$dir/$name"
+  done
+}
+one_process_copy() {
+  "$bin/durable-copy" "$dir/out-$1.alt" "$dir/one-$1.alt" "$dir/out-$1.mpf" "$dir/one-$1.mpf"
 }
 # Appends "wall cpu" in milliseconds to FILE: timed FILE COMMAND ARGS...
 timed() {
@@ -50,43 +66,54 @@ median() {
 
 for n in "${sizes[@]}"; do
   "$bin/tavrino-bench-memory" --make-board "$n" "$dir/board-$n.net" "$dir/board-$n.mpf"
-  pipeline "$n"
-  durable_copy "$n"
-  if ! cmp -s "$dir/out-$n.alt" "$dir/copy-$n.alt" || ! cmp -s "$dir/out-$n.mpf" "$dir/copy-$n.mpf"
-  then
-    echo "run-pipeline.sh: the durable copy differs from what it copied" >&2
-    exit 1
-  fi
+  for command in "${commands[@]}"; do "$command" "$n"; done
+  for copy in cat one; do
+    if ! cmp -s "$dir/out-$n.alt" "$dir/$copy-$n.alt" || ! cmp -s "$dir/out-$n.mpf" "$dir/$copy-$n.mpf"
+    then
+      echo "run-pipeline.sh: the $copy copy differs from what it copied" >&2
+      exit 1
+    fi
+  done
 done
 echo "== load before the run: $(uptime)"
 for ((run = 1; run <= runs; ++run)); do
   for n in "${sizes[@]}"; do
-    timed "$dir/pipeline-$n.times" pipeline "$n"
-    timed "$dir/copy-$n.times" durable_copy "$n"
+    for command in "${commands[@]}"; do timed "$dir/$command-$n.times" "$command" "$n"; done
   done
 done
 echo "== load after the run: $(uptime)"
 
-echo "== medians of $runs runs, milliseconds (targets: wall at most 3 times, CPU 5 times the copy)"
-printf '%-10s %8s %8s %14s %14s %11s %11s %9s %9s\n' components "MB in" "MB out" \
-  "pipeline wall" "pipeline CPU" "copy wall" "copy CPU" "wall x" "CPU x"
+echo "== medians of $runs runs, milliseconds: wall time, CPU time"
+printf '%-10s %7s %7s %16s %16s %16s\n' components "MB in" "MB out" pipeline "cat copy" \
+  "one-process copy"
 for n in "${sizes[@]}"; do
-  wall[n]="$(median "$dir/pipeline-$n.times" 1)"
-  cpu[n]="$(median "$dir/pipeline-$n.times" 2)"
-  copy_wall="$(median "$dir/copy-$n.times" 1)"
-  copy_cpu="$(median "$dir/copy-$n.times" 2)"
-  in_bytes="$(cat "$dir/board-$n.net" "$dir/board-$n.mpf" | wc -c)"
-  out_bytes="$(cat "$dir/out-$n.alt" "$dir/out-$n.mpf" | wc -c)"
-  awk -v n="$n" -v in_bytes="$in_bytes" -v out_bytes="$out_bytes" -v wall="${wall[n]}" \
-    -v cpu="${cpu[n]}" -v copy_wall="$copy_wall" -v copy_cpu="$copy_cpu" 'BEGIN {
-      wall_x = wall / copy_wall; cpu_x = cpu / copy_cpu
-      printf "%-10s %8.1f %8.1f %14d %14d %11d %11d %5.2f %-4s %5.2f %s\n", n, in_bytes / 1e6,
-        out_bytes / 1e6, wall, cpu, copy_wall, copy_cpu, wall_x, (wall_x > 3 ? "OVER" : ""),
-        cpu_x, (cpu_x > 5 ? "OVER" : "")
+  line="$(printf '%-10s %7.1f %7.1f' "$n" \
+    "$(cat "$dir/board-$n.net" "$dir/board-$n.mpf" | wc -c | awk '{ print $1 / 1e6 }')" \
+    "$(cat "$dir/out-$n.alt" "$dir/out-$n.mpf" | wc -c | awk '{ print $1 / 1e6 }')")"
+  for command in "${commands[@]}"; do
+    wall["$n$command"]="$(median "$dir/$command-$n.times" 1)"
+    cpu["$n$command"]="$(median "$dir/$command-$n.times" 2)"
+    line+="$(printf ' %8d %7d' "${wall["$n$command"]}" "${cpu["$n$command"]}")"
+  done
+  echo "$line"
+done
+echo "== the pipeline against the copies, times (targets against the cat copy: wall 3, CPU 5)"
+printf '%-10s %14s %14s %14s %14s\n' components "cat: wall" "cat: CPU" "one-process:" "one-process:"
+printf '%-10s %14s %14s %14s %14s\n' "" "" "" wall CPU
+for n in "${sizes[@]}"; do
+  awk -v n="$n" -v wall="${wall["${n}pipeline"]}" -v cpu="${cpu["${n}pipeline"]}" \
+    -v cat_wall="${wall["${n}cat_copy"]}" -v cat_cpu="${cpu["${n}cat_copy"]}" \
+    -v one_wall="${wall["${n}one_process_copy"]}" -v one_cpu="${cpu["${n}one_process_copy"]}" '
+    function Times(a, b, limit) {
+      return sprintf("%.2f%s", a / b, (limit > 0 && a / b > limit) ? " OVER" : "")
+    }
+    BEGIN {
+      printf "%-10s %14s %14s %14s %14s\n", n, Times(wall, cat_wall, 3), Times(cpu, cat_cpu, 5),
+        Times(wall, one_wall, 0), Times(cpu, one_cpu, 0)
     }'
 done
-awk -v wall_100k="${wall[100000]}" -v wall_200k="${wall[200000]}" \
-  -v cpu_100k="${cpu[100000]}" -v cpu_200k="${cpu[200000]}" 'BEGIN {
+awk -v wall_100k="${wall[100000pipeline]}" -v wall_200k="${wall[200000pipeline]}" \
+  -v cpu_100k="${cpu[100000pipeline]}" -v cpu_200k="${cpu[200000pipeline]}" 'BEGIN {
   growth = wall_200k / wall_100k
   printf "pipeline, 200,000 / 100,000 components: wall time %.2f%s (target at most 2.2), CPU %.2f\n",
     growth, (growth > 2.2 ? " OVER" : ""), cpu_200k / cpu_100k

@@ -329,17 +329,18 @@ int Run(const Options& options) {
     if (!options.quiet) ReportMapProblems(map_path, problems);
   }
 
+  // One buffer for both files: the map goes into the memory the ALT had.
+  std::string out;
   if (!options.alt.empty()) {
-    std::string alt;
-    tavrino::WriteAltNetlist(netlist, table, alt);
-    if (FileResult written = WriteOutput(options.alt, alt); !written.ok()) {
+    tavrino::WriteAltNetlist(netlist, table, out);
+    if (FileResult written = WriteOutput(options.alt, out); !written.ok()) {
       return FileError(written);
     }
   }
   if (!options.save_map.empty()) {
-    std::string map;
-    tavrino::WriteMapFile(table, map);
-    if (FileResult written = WriteOutput(options.save_map, map); !written.ok()) {
+    out.clear();
+    tavrino::WriteMapFile(table, out);
+    if (FileResult written = WriteOutput(options.save_map, out); !written.ok()) {
       return FileError(written);
     }
   }

@@ -1,0 +1,47 @@
+// The batch tool's operator new: blocks of 2 MiB and more are asked for in huge pages.
+//
+// A run on a big board fills some sixty megabytes once: the component table, the index of the
+// merge, the files written. Where the kernel gives transparent huge pages only to memory that
+// asks for them (the "madvise" setting), each 4 KiB page of that costs a page fault when it is
+// first touched; on a virtual machine with 200,000 components those faults took longer than
+// all the reading, merging and writing. Marked blocks fault once per 2 MiB. Elsewhere the mark
+// changes nothing. Smaller blocks are left to malloc as usual.
+
+#if defined(__linux__)
+
+#include <sys/mman.h>
+
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+void* Allocate(std::size_t size) {
+  if (size >= kHugePage) {
+    const std::size_t rounded = (size + kHugePage - 1) & ~(kHugePage - 1);
+    if (void* block = std::aligned_alloc(kHugePage, rounded)) {
+      madvise(block, rounded, MADV_HUGEPAGE);  // a hint: where it fails, small pages it is
+      return block;
+    }
+  }
+  return std::malloc(size == 0 ? 1 : size);
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  for (;;) {
+    if (void* block = Allocate(size)) return block;
+    const std::new_handler handler = std::get_new_handler();
+    if (!handler) throw std::bad_alloc();
+    handler();
+  }
+}
+
+// new[] and the nothrow forms call the operator above; every block is malloc's to free.
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+
+#endif
