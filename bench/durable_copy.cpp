@@ -3,14 +3,16 @@
 //   durable-copy SOURCE TARGET [SOURCE TARGET ...]
 //
 // For each pair, copies the bytes of SOURCE to TARGET the way tavrino-cli saves a file: into a
-// new file beside TARGET, flushed to the disk (fdatasync), then renamed over TARGET. The bytes
-// pass through one buffer of 128 KiB, as `cat` moves them. One process, no Qt, no parsing:
-// reading, writing and making the files durable is all it does.
+// new file beside TARGET, flushed to the disk (fsync), renamed over TARGET, and the folder
+// flushed so that the rename lasts. The bytes pass through one buffer of 128 KiB, as `cat`
+// moves them. One process, no parsing: reading, writing and making the files durable is all it
+// does.
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -39,10 +41,15 @@ bool CopyDurably(const char* source, const char* target, std::vector<char>& buff
   ok = ok && got == 0;
   close(in);
   if (out >= 0) {
-    ok = fdatasync(out) == 0 && ok;
+    ok = fsync(out) == 0 && ok;
     ok = close(out) == 0 && ok;
   }
-  return ok && rename(temporary.c_str(), target) == 0;
+  if (!ok || rename(temporary.c_str(), target) != 0) return false;
+  const std::string folder = std::filesystem::path(target).parent_path().string();
+  const int folder_fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (folder_fd < 0) return false;
+  ok = fsync(folder_fd) == 0;
+  return close(folder_fd) == 0 && ok;
 }
 
 }  // namespace

@@ -6,11 +6,11 @@
 #                (its report on standard output and error goes to /dev/null)
 #   cat copy     the two files the pipeline wrote, saved again as a shell script saves a file
 #                durably, the way tavrino-cli saves: `cat` into a new file beside the target,
-#                `sync` of that file (fsync), `mv` over the target. The same bytes written, as
-#                many read, each made durable and renamed into place.
+#                `sync` of that file (fsync), `mv` over the target, `sync` of the folder. The
+#                same bytes written, as many read, each made durable and renamed into place.
 #   one-process  the same copy done by one small program (bench/durable_copy.cpp: one 128 KiB
-#   copy         buffer, fdatasync, rename), without the cost of starting six programs: the
-#                floor of this machine.
+#   copy         buffer, the same fsyncs and renames), without the cost of starting eight
+#                programs: the floor of this machine.
 #
 # The targets compare the pipeline with the cat copy, as a user would compare two commands:
 # within 3 times its wall time and 5 times its CPU time; and the pipeline's wall time growing at
@@ -47,6 +47,7 @@ cat_copy() {
     cat "$dir/out-$1.${name##*.}" >"$dir/$name.new"
     sync "$dir/$name.new"
     mv "$dir/$name.new" "$dir/$name"
+    sync "$dir"
   done
 }
 one_process_copy() {
