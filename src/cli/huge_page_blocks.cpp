@@ -19,12 +19,12 @@ namespace {
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
 void* Allocate(std::size_t size) {
-  if (size >= kHugePage) {
-    const std::size_t rounded = (size + kHugePage - 1) & ~(kHugePage - 1);
-    if (void* block = std::aligned_alloc(kHugePage, rounded)) {
-      madvise(block, rounded, MADV_HUGEPAGE);  // a hint: where it fails, small pages it is
-      return block;
-    }
+  void* block = nullptr;
+  if (size >= kHugePage && posix_memalign(&block, kHugePage, size) == 0) {
+    // Only the whole huge pages: a last one partly used would be cleared whole all the same.
+    // A hint: where it fails, small pages it is.
+    madvise(block, size & ~(kHugePage - 1), MADV_HUGEPAGE);
+    return block;
   }
   return std::malloc(size == 0 ? 1 : size);
 }
