@@ -1,13 +1,13 @@
 # Reads the JSON files that tavrino-bench writes (--benchmark_out_format=json) and prints one line
 # per benchmark: its median time at each board size, how much the 200,000 figure exceeds the
 # 100,000 one (median and minimum of the repetitions; linear growth means 2, above `limit` is
-# marked OVER) and its median rate at 100,000 components; then how many times faster the indexed
-# merge is than the plain scan on the same board. A benchmark run once, without statistics, counts
-# as its own median and minimum. Exits with status 1 when the files hold no figure at all or a
-# benchmark stopped with an error.
+# marked OVER) and its median rate at 100,000 components (Google Benchmark's: per second of CPU
+# time); then how many times faster the indexed merge is than the plain scan on the same board.
+# A benchmark run once, without statistics, counts as its own median and minimum. Exits with
+# status 1 when the files hold no figure at all or a benchmark stopped with an error.
 #
-# Google Benchmark writes one field per line; only the name, real_time, time_unit and the two
-# rates are read, whatever other counters a benchmark reports.
+# Google Benchmark writes one field per line; only the name, family_index, real_time, time_unit,
+# the two rates and error_message are read, whatever other counters a benchmark reports.
 BEGIN { limit = 2.3; to_ms["ns"] = 1e-6; to_ms["us"] = 1e-3; to_ms["ms"] = 1; to_ms["s"] = 1e3 }
 
 function Value(line) {
@@ -36,14 +36,16 @@ function Flush(  benchmark, size, statistic, rest, ms) {
     ms = time * to_ms[unit]
     if (statistic != "min") {
       median[benchmark, size] = ms
-      if (bytes != "") rate[benchmark, size] = sprintf("%.3g MB/s", bytes / 1e6)
-      else if (items != "") rate[benchmark, size] = sprintf("%.3g M rows/s", items / 1e6)
+      if (bytes != "") rate[benchmark, size] = Number(bytes / 1e6) " MB/s"
+      else if (items != "") rate[benchmark, size] = Number(items / 1e6) " M rows/s"
     }
     if (statistic != "median") minimum[benchmark, size] = ms
     ++figures
   }
   name = ""; bytes = ""; items = ""
 }
+
+function Number(x) { return x >= 100 ? sprintf("%.0f", x) : sprintf("%.3g", x) }
 
 function Duration(ms) {
   if (ms >= 1000) return sprintf("%.2f s", ms / 1000)
@@ -78,7 +80,7 @@ END {
   }
   header = sprintf("%-28s", "median")
   for (i = 1; i <= size_count; ++i) header = header sprintf(" %10s", sizes[i])
-  print header sprintf("   %-24s  %s", "200k/100k: median   min", "rate at 100000")
+  print header sprintf("   %-24s  %s", "200k/100k: median   min", "rate at 100000 (CPU)")
   for (b = 1; b <= benchmarks; ++b) {
     benchmark = order[b]
     line = sprintf("%-28s", benchmark)
