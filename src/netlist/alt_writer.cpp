@@ -7,7 +7,6 @@
 namespace tavrino {
 
 void WriteAltNetlist(std::string_view netlist, const ComponentTable& table, std::string& alt) {
-  alt.reserve(alt.size() + netlist.size() + netlist.size() / 16);
   LineReader reader(netlist);
   std::string_view line;
 
@@ -19,25 +18,32 @@ void WriteAltNetlist(std::string_view netlist, const ComponentTable& table, std:
   }
   if (!found_parts) return;
 
-  AppendLines(alt, table.RowCount() - 1, [&table](int i) {
-    const int row = i + 1;
-    return std::array<std::string_view, 5>{table.Cell(kPart, row), "  = ",
-                                           table.Cell(kRefDes, row), ";",
-                                           table.Cell(kRemark, row)};
-  });
-
-  // The old component lines are dropped up to the "NETS" line; the tail is copied from it on,
-  // in one piece where the netlist already has CR LF line ends.
-  const char* line_begin = reader.Unread().data();
-  while (reader.NextWithoutLineFeed(line)) {
+  // The old component lines are dropped up to the "NETS" line; the tail is the netlist from it
+  // on. It is found before the part lines are written, so that the buffer is sized once.
+  std::string_view tail;
+  bool found_nets = false;
+  for (const char* line_begin = reader.Unread().data();
+       !found_nets && reader.NextWithoutLineFeed(line); line_begin = reader.Unread().data()) {
     if (line.starts_with("NETS")) {
       const std::string_view unread = reader.Unread();
-      alt += "\r\n";
-      AppendTextLines(alt, std::string_view(line_begin, unread.data() + unread.size()));
-      return;
+      tail = std::string_view(line_begin, unread.data() + unread.size());
+      found_nets = true;
     }
-    line_begin = reader.Unread().data();
   }
+
+  AppendLines(
+      alt, table.RowCount() - 1,
+      [&table](int i) {
+        const int row = i + 1;
+        return std::array<std::string_view, 5>{table.Cell(kPart, row), "  = ",
+                                               table.Cell(kRefDes, row), ";",
+                                               table.Cell(kRemark, row)};
+      },
+      found_nets ? 2 + tail.size() : 0);
+  if (!found_nets) return;
+  // Copied in one piece where the netlist already has CR LF line ends.
+  alt += "\r\n";
+  AppendTextLines(alt, tail);
 }
 
 }  // namespace tavrino

@@ -46,14 +46,16 @@ size_t CountLineFeeds(std::string_view text);
 
 // Appends to `out` `count` lines: line i holds the pieces that `pieces_of(i)` gives (a range of
 // string_views), each written as AppendText writes it, and ends with CR LF. Made for the rows of
-// a table: the size of the whole is taken first and the pieces are copied straight in.
+// a table: the size of the whole is taken first and the pieces are copied straight in. Leaves
+// room for `room_after` more bytes, so that what the caller appends next needs no new buffer.
 template <class PiecesOf>
-void AppendLines(std::string& out, int count, PiecesOf pieces_of) {
+void AppendLines(std::string& out, int count, PiecesOf pieces_of, size_t room_after = 0) {
   size_t length = 2 * static_cast<size_t>(count);
   for (int i = 0; i < count; ++i) {
     for (std::string_view piece : pieces_of(i)) length += piece.size();
   }
   const size_t start = out.size();
+  out.reserve(start + length + room_after);
   out.resize(start + length);
   char* to = out.data() + start;
   for (int i = 0; i < count; ++i) {
