@@ -131,7 +131,23 @@ TEST_F(FileIoTest, ReadWholeFileKeepsEveryByte) {
   EXPECT_EQ(bytes, "");
 }
 
-TEST_F(FileIoTest, ReadWholeFileFailsOnWhatCannotBeRead) {
+// InputFile maps a regular file (on POSIX) and reads an empty one; one object takes one input
+// after the other.
+TEST_F(FileIoTest, InputFileKeepsEveryByte) {
+  Write("a.net", kAwkwardBytes);
+  Write("empty.net", "");
+  InputFile input;
+  for (const std::string name : {"a.net", "empty.net", "a.net"}) {
+    const FileResult read = input.Open(Path(name));
+    EXPECT_TRUE(read.ok()) << name << ": " << read.reason;
+    EXPECT_EQ(input.Bytes(), name == "empty.net" ? "" : kAwkwardBytes) << name;
+  }
+}
+
+// Both readers fail alike on what cannot be read, and hold no bytes afterwards, not even those
+// of an input read before.
+TEST_F(FileIoTest, ReadersFailOnWhatCannotBeRead) {
+  Write("a.net", "PARTS\n");
   ASSERT_TRUE(fs::create_directory(Path("folder.net")));
 
   struct Case {
@@ -153,51 +169,16 @@ TEST_F(FileIoTest, ReadWholeFileFailsOnWhatCannotBeRead) {
   for (const Case& c : cases) {
     if (!c.applies) continue;
     std::string bytes = "stale";
-    const FileResult result = ReadWholeFile(Path(c.name), bytes);
-    EXPECT_EQ(result.status, FileStatus::kOpenFailed) << c.name;
-    EXPECT_EQ(FailureDetail(result), Path(c.name) + ": " + c.reason);
+    const FileResult whole = ReadWholeFile(Path(c.name), bytes);
+    EXPECT_EQ(whole.status, FileStatus::kOpenFailed) << c.name;
+    EXPECT_EQ(FailureDetail(whole), Path(c.name) + ": " + c.reason);
     EXPECT_EQ(bytes, "") << c.name;
-  }
-}
 
-// InputFile maps a regular file (on POSIX) and reads an empty one; one object takes one input
-// after the other.
-TEST_F(FileIoTest, InputFileKeepsEveryByte) {
-  Write("a.net", kAwkwardBytes);
-  Write("empty.net", "");
-  InputFile input;
-  for (const std::string name : {"a.net", "empty.net", "a.net"}) {
-    const FileResult read = input.Open(Path(name));
-    EXPECT_TRUE(read.ok()) << name << ": " << read.reason;
-    EXPECT_EQ(input.Bytes(), name == "empty.net" ? "" : kAwkwardBytes) << name;
-  }
-}
-
-TEST_F(FileIoTest, InputFileFailsOnWhatCannotBeRead) {
-  Write("a.net", "PARTS\n");
-  ASSERT_TRUE(fs::create_directory(Path("folder.net")));
-  struct Case {
-    std::string name;
-    std::string reason;
-    bool applies;
-  };
-  std::vector<Case> cases = {
-      {"missing.net", kNoSuchFile, true},
-      {"missing/board.net", kNoSuchFolder, true},
-      {"folder.net", kIsAFolder, true},
-  };
-#ifndef _WIN32
-  Write("locked.net", "PARTS\n");
-  fs::permissions(Path("locked.net"), fs::perms::owner_write);
-  cases.push_back({"locked.net", kDenied, PermissionsApply()});
-#endif
-  for (const Case& c : cases) {
-    if (!c.applies) continue;
     InputFile input;
     ASSERT_TRUE(input.Open(Path("a.net")).ok());
-    const FileResult result = input.Open(Path(c.name));
-    EXPECT_EQ(result.status, FileStatus::kOpenFailed) << c.name;
-    EXPECT_EQ(FailureDetail(result), Path(c.name) + ": " + c.reason);
+    const FileResult mapped = input.Open(Path(c.name));
+    EXPECT_EQ(mapped.status, FileStatus::kOpenFailed) << c.name;
+    EXPECT_EQ(FailureDetail(mapped), Path(c.name) + ": " + c.reason);
     EXPECT_EQ(input.Bytes(), "") << c.name;
   }
 }
