@@ -11,6 +11,7 @@
 #include "app/app_icon.h"
 #include "ui/edit_box.h"
 #include "ui/light_palette.h"
+#include "ui/push_button.h"
 #include "ui/screen_placement.h"
 #include "ui/status_bar.h"
 #include "ui/string_grid.h"
@@ -25,9 +26,8 @@ namespace {
 constexpr char kEightBlanks[] = "        ";
 
 QPushButton* MakeButton(QWidget* parent, const char* caption, QRect geometry) {
-  auto* button = new QPushButton(QString::fromLatin1(caption), parent);
+  auto* button = new ui::PushButton(QString::fromLatin1(caption), parent);
   button->setGeometry(geometry);
-  button->setAutoDefault(false);
   return button;
 }
 
@@ -145,6 +145,7 @@ MainWindow::MainWindow(QWidget* parent)
   connect(hint_timer_, &QTimer::timeout, this, &MainWindow::TickHint);
   hint_timer_->start();
   SetUpPartHistory();
+  SetUpKeys();
 
   const int widths[] = {40, 110, 70, 50, 180};
   for (int col = 0; col < grid_->ColCount(); ++col) {

@@ -24,7 +24,7 @@ class StringGrid;
 
 // The main window: the component table, the commands that fill and save it, and the status bar.
 // The commands are defined in files named after them: netlist_commands.cpp, map_commands.cpp,
-// part_editing.cpp, part_history.cpp, row_searches.cpp and part_counts.cpp.
+// part_editing.cpp, part_history.cpp, row_searches.cpp, part_counts.cpp and keyboard.cpp.
 class MainWindow : public QWidget {
   Q_OBJECT
 
@@ -66,8 +66,11 @@ class MainWindow : public QWidget {
   // names away.
   bool MaybeSaveMap();
 
-  // A double-click on the grid: a part-file pick on a FootPrint cell, the edit box on a Part cell.
+  // A double-click on the grid, or F2 on its current cell: a part-file pick on a FootPrint cell,
+  // the edit box on a Part cell, nothing on any other.
   void ChangeCellAt(QPoint client_pos);
+  void ChangeCurrentCell();
+  void ChangeCell(QPoint cell);
   void PickPartFile(int row);
   void StartPartEdit(int row);
   // Stores the edit box's text in the Part cell it was opened over, when the user changed it, and
@@ -85,6 +88,13 @@ class MainWindow : public QWidget {
   void CommitPartChanges(std::vector<tavrino::PartChange> changes);
   // Writes `changes` into the table (their old texts when `undo`) and recounts.
   void WritePartChanges(const std::vector<tavrino::PartChange>& changes, bool undo);
+
+  // The keys of the commands: Ctrl+O, Ctrl+L, Ctrl+S and Ctrl+E, F3 and Shift+F3 each press
+  // their button, named in its tooltip; F2 on the grid changes its current cell.
+  void SetUpKeys();
+  // Does what a click on `button` does, while the button can be clicked: the open edit box's text
+  // is stored first, as the focus leaving it for the button would.
+  void PressButtonByKey(QPushButton* button);
 
   // The searches: each moves to the next row that needs the user, wrapping to row 1.
   void FindNextNoPart();

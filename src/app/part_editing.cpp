@@ -9,10 +9,17 @@
 #include "ui/string_grid.h"
 #include "ui/text_codec.h"
 
-void MainWindow::ChangeCellAt(QPoint client_pos) {
-  const QPoint cell = grid_->MouseToCell(client_pos);
+void MainWindow::ChangeCellAt(QPoint client_pos) { ChangeCell(grid_->MouseToCell(client_pos)); }
+
+void MainWindow::ChangeCurrentCell() {
+  // The wheel may have scrolled the current cell away; the edit box must open over it.
+  grid_->ScrollToRow(grid_->Row());
+  ChangeCell(QPoint(grid_->Col(), grid_->Row()));
+}
+
+void MainWindow::ChangeCell(QPoint cell) {
   // Titles are no component: a double-click on them does nothing.
-  if (cell.y() < 1) return;
+  if (cell.y() < 1 || cell.y() >= grid_->RowCount()) return;
   if (cell.x() == tavrino::kFootPrint) {
     PickPartFile(cell.y());
   } else if (cell.x() == tavrino::kPart) {

@@ -1,8 +1,10 @@
 #include "ui/edit_box.h"
 
+#include <QAction>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QValidator>
+#include <algorithm>
 
 namespace ui {
 namespace {
@@ -27,6 +29,14 @@ bool IsRedoKey(const QKeyEvent& event) {
              QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z) ||
          event.keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Y);
 }
+
+// Whether one of the window's own actions has the key as its shortcut.
+bool IsWindowShortcut(const QWidget& box, const QKeyEvent& event) {
+  const QKeySequence key(event.keyCombination());
+  const QList<QAction*> actions = box.window()->actions();
+  return std::any_of(actions.begin(), actions.end(),
+                     [&key](const QAction* action) { return action->shortcuts().contains(key); });
+}
 }  // namespace
 
 EditBox::EditBox(QWidget* parent) : QLineEdit(parent) { setValidator(new ByteValidator(this)); }
@@ -38,6 +48,12 @@ bool EditBox::event(QEvent* event) {
     const auto& key = static_cast<const QKeyEvent&>(*event);
     if (IsUndoKey(key) || IsRedoKey(key)) {
       event->accept();
+      return true;
+    }
+    // Left to the window even where the platform binds the key to a move in the line (Ctrl+E,
+    // the end of the line, under X11).
+    if (IsWindowShortcut(*this, key)) {
+      event->ignore();
       return true;
     }
   }

@@ -10,7 +10,8 @@ namespace ui {
 // focus to another control of its window or on Return, Cancel on Escape. It accepts only
 // characters that have bytes in its cell encoding, so that what the user sees in it is exactly
 // what gets stored. While it has the focus, Ctrl+Z undoes and Ctrl+Shift+Z and Ctrl+Y redo its
-// own typing; those keys do not reach the window.
+// own typing; those keys do not reach the window. Any other key that is the shortcut of an action
+// of its window goes to the window, whatever the platform binds it to in a line edit.
 class EditBox : public QLineEdit {
   Q_OBJECT
 

@@ -61,6 +61,8 @@ class StringGrid : public QAbstractScrollArea {
   // First scrollable row shown, and how many scrollable rows fit wholly in the view.
   int TopRow() const;
   int VisibleRowCount() const;
+  // Scrolls as few rows as bring `row` wholly into view; none when it is in view already.
+  void ScrollToRow(int row);
 
   // The cell under a point of the client area (the viewport): column and row, rows counted in
   // the whole table; both -1 when the point lies on no cell.
@@ -90,7 +92,6 @@ class StringGrid : public QAbstractScrollArea {
   int ColLeft(int col) const;
   void MoveCurrent(QPoint cell);
   void MoveAnchor(QPoint cell);
-  void ScrollToRow(int row);
   void UpdateScrollRange();
   void PressAt(QPoint client_pos, Qt::KeyboardModifiers modifiers);
   void DrawCell(class QPainter& painter, int col, int row, const QRect& rect);
