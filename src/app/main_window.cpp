@@ -70,6 +70,8 @@ MainWindow::MainWindow(QWidget* parent)
   setPalette(ui::LightPalette());
   setBackgroundRole(QPalette::Button);
   setAutoFillBackground(true);
+  // Files dropped on any control come here (file_drops.cpp); none of the controls takes them.
+  setAcceptDrops(true);
 
   QFont font(QStringLiteral("MS Sans Serif"));
   font.setStyleHint(QFont::SansSerif);

@@ -10,8 +10,12 @@
 #include "ui/file_dialog.h"
 
 class QCloseEvent;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QFrame;
 class QLabel;
+class QMimeData;
 class QPushButton;
 class QTimer;
 class QUndoStack;
@@ -36,10 +40,24 @@ class MainWindow : public QWidget {
 
   explicit MainWindow(QWidget* parent = nullptr);
 
+  // Opens the netlist at `path`, an absolute path handed over from outside the window (the
+  // command line, a drop), as Open NET does with that file picked: asks about unsaved part names
+  // first (MaybeSaveMap) and does nothing when the user cancels.
+  void OpenGivenNetlist(const QString& path);
+
  protected:
   // Asks about unsaved part names (MaybeSaveMap); the window stays open when the user cancels or
   // the map file is not saved.
   void closeEvent(QCloseEvent* event) override;
+
+  // One local file dropped anywhere on the window (file_drops.cpp): a netlist (.net) opens as with
+  // Open NET; a map file (.mpf) merges as with Load MPF, while that button is enabled; a part file
+  // (.prt) on the FootPrint cell of a data row names the parts as a pick there does, while Load
+  // MPF is enabled. Extensions match in any case. Anything else is refused, and so is a part file
+  // elsewhere.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   friend class MainWindowTestAccess;
@@ -72,6 +90,9 @@ class MainWindow : public QWidget {
   void ChangeCurrentCell();
   void ChangeCell(QPoint cell);
   void PickPartFile(int row);
+  // Names the parts from the part file at `path` as a pick of it on the FootPrint cell of `row`
+  // does, as one step of the history, and remembers its folder for the next pick.
+  void AssignPartFile(int row, const QString& path);
   void StartPartEdit(int row);
   // Stores the edit box's text in the Part cell it was opened over, when the user changed it, and
   // closes the box.
@@ -109,6 +130,20 @@ class MainWindow : public QWidget {
 
   // Moves the usage hint in status panel 3 on by one character.
   void TickHint();
+
+  // What a drop of `data` at `pos` (window coordinates) does. `kind` is what the window takes
+  // the one file for in its present state, kNone when it takes none; a part file is taken only
+  // where `row` (the data row of the FootPrint cell under `pos`) is not 0.
+  struct FileDrop {
+    enum class Kind { kNone, kNetlist, kMap, kPartFile };
+    Kind kind = Kind::kNone;
+    QString path;
+    int row = 0;
+    bool Taken() const { return kind != Kind::kNone && (kind != Kind::kPartFile || row >= 1); }
+  };
+  FileDrop FileDropAt(const QMimeData* data, QPoint pos) const;
+  // Does what a drop taken by dropEvent stands for.
+  void TakeFileDrop(const FileDrop& drop);
 
   // Controls, in their order on the window.
   QFrame* name_frame_;

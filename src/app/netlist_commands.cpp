@@ -24,6 +24,11 @@ void MainWindow::OpenNetlist() {
   OpenNetlistFile(*path);
 }
 
+void MainWindow::OpenGivenNetlist(const QString& path) {
+  if (!MaybeSaveMap()) return;
+  OpenNetlistFile(path);
+}
+
 void MainWindow::OpenNetlistFile(const QString& path) {
   save_alt_button_->setEnabled(true);
   save_map_button_->setEnabled(true);

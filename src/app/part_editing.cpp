@@ -33,7 +33,11 @@ void MainWindow::PickPartFile(int row) {
                                           .initial_dir = part_dir_,
                                           .default_ext = {}});
   if (!path) return;
-  const std::string path_bytes = ui::PathToBytes(*path);
+  AssignPartFile(row, *path);
+}
+
+void MainWindow::AssignPartFile(int row, const QString& path) {
+  const std::string path_bytes = ui::PathToBytes(path);
   part_dir_ = ui::PathFromBytes(tavrino::FolderPart(path_bytes));
   // The name goes into the cells in the netlist's own encoding, or not at all.
   const QString part_name = ui::PathFromBytes(tavrino::PartNameOfFile(path_bytes));
