@@ -83,6 +83,8 @@ void MainWindow::dropEvent(QDropEvent* event) {
 }
 
 void MainWindow::TakeFileDrop(const FileDrop& drop) {
+  // As a click on a button would, leaving the box: what it holds is stored first.
+  FinishPartEdit();
   switch (drop.kind) {
     case FileDrop::Kind::kNetlist:
       OpenGivenNetlist(drop.path);

@@ -8,10 +8,10 @@ int main(int argc, char** argv) {
   ui::Application::SetTitle(QStringLiteral("Tavrino"));
   ui::Application::setApplicationVersion(QStringLiteral(TAVRINO_VERSION));
   app.setWindowIcon(AppIcon());
-  const QString netlist_path = NetlistOfCommandLine(ui::Application::arguments());
+  const StartFiles files = FilesOfCommandLine(ui::Application::arguments());
   try {
     MainWindow window;
-    ShowMainWindow(window, netlist_path);
+    ShowMainWindow(window, files);
     app.exec();
   } catch (...) {
     ui::Application::ShowCurrentException();

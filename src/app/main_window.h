@@ -44,6 +44,11 @@ class MainWindow : public QWidget {
   // command line, a drop), as Open NET does with that file picked: asks about unsaved part names
   // first (MaybeSaveMap) and does nothing when the user cancels.
   void OpenGivenNetlist(const QString& path);
+  // Opens the files a command line names (either path may be empty): the netlist as
+  // OpenGivenNetlist does, then, once its components fill the table, the map file as Load MPF
+  // does with that file picked. Given a map file alone, Open NET asks for its netlist first,
+  // starting in the map file's folder; the map is loaded only when one is opened.
+  void OpenGivenFiles(const QString& netlist_path, const QString& map_path);
 
  protected:
   // Asks about unsaved part names (MaybeSaveMap); the window stays open when the user cancels or
@@ -63,10 +68,12 @@ class MainWindow : public QWidget {
   friend class MainWindowTestAccess;
 
   // Open NET: asks about unsaved part names (MaybeSaveMap), then for the netlist, and opens it.
-  void OpenNetlist();
+  // Returns whether a netlist's components now fill the table.
+  bool OpenNetlist();
   // Reads the netlist at `path`; when it lists components, they replace the table and start a
-  // new history of the Part column. Asks nothing: a caller asks MaybeSaveMap() first.
-  void OpenNetlistFile(const QString& path);
+  // new history of the Part column, and the result is true. Asks nothing: a caller asks
+  // MaybeSaveMap() first.
+  bool OpenNetlistFile(const QString& path);
   // Save ALT: writes the netlist with its PARTS section named from the table, provided the
   // netlist on disk still holds the bytes that Open NET read.
   void SaveAlt();

@@ -14,14 +14,14 @@
 #include "ui/string_grid.h"
 #include "ui/text_codec.h"
 
-void MainWindow::OpenNetlist() {
-  if (!MaybeSaveMap()) return;
+bool MainWindow::OpenNetlist() {
+  if (!MaybeSaveMap()) return false;
   const auto path = open_dialog_.Execute({.filter_index = 1,
                                           .file_name = net_name_field_->text(),
                                           .initial_dir = work_dir_,
                                           .default_ext = {}});
-  if (!path) return;
-  OpenNetlistFile(*path);
+  if (!path) return false;
+  return OpenNetlistFile(*path);
 }
 
 void MainWindow::OpenGivenNetlist(const QString& path) {
@@ -29,14 +29,26 @@ void MainWindow::OpenGivenNetlist(const QString& path) {
   OpenNetlistFile(path);
 }
 
-void MainWindow::OpenNetlistFile(const QString& path) {
+void MainWindow::OpenGivenFiles(const QString& netlist_path, const QString& map_path) {
+  bool has_components = false;
+  if (!netlist_path.isEmpty()) {
+    has_components = MaybeSaveMap() && OpenNetlistFile(netlist_path);
+  } else if (!map_path.isEmpty()) {
+    // A map file names the parts of a netlist: the user picks that first, from where the map is.
+    work_dir_ = FolderOfPath(map_path);
+    has_components = OpenNetlist();
+  }
+  if (has_components && !map_path.isEmpty()) LoadMapFile(map_path);
+}
+
+bool MainWindow::OpenNetlistFile(const QString& path) {
   save_alt_button_->setEnabled(true);
   save_map_button_->setEnabled(true);
   load_map_button_->setEnabled(true);
   work_dir_ = FolderOfPath(path);
 
   std::string netlist;
-  if (!ReadOrReport(this, path, netlist)) return;
+  if (!ReadOrReport(this, path, netlist)) return false;
   // The name, the path and the bytes change together, so that Save ALT always reads the netlist
   // whose name the window shows.
   const QString file_name = ui::PathFromBytes(tavrino::NamePart(ui::PathToBytes(path)));
@@ -55,6 +67,7 @@ void MainWindow::OpenNetlistFile(const QString& path) {
   }
   UpdateCounts();
   if (!has_section) ui::ShowMessage(this, QStringLiteral("No PARTS section in ") + file_name);
+  return rows >= 1;
 }
 
 void MainWindow::SaveAlt() {

@@ -9,7 +9,7 @@
 
 #include "app/main_window.h"
 
-QString NetlistOfCommandLine(const QStringList& arguments) {
+StartFiles FilesOfCommandLine(const QStringList& arguments) {
   QCommandLineParser parser;
   parser.setApplicationDescription(
       QStringLiteral("Give every component of an OrCAD netlist a library part and write the "
@@ -19,21 +19,31 @@ QString NetlistOfCommandLine(const QStringList& arguments) {
   parser.addPositionalArgument(QStringLiteral("FILE.net"),
                                QStringLiteral("The netlist to open, as Open NET does."),
                                QStringLiteral("[FILE.net]"));
+  parser.addPositionalArgument(
+      QStringLiteral("FILE.mpf"),
+      QStringLiteral("A map file to load, as Load MPF does; without a netlist, Open NET asks for "
+                     "one first."),
+      QStringLiteral("[FILE.mpf]"));
   parser.process(arguments);
-  const QStringList files = parser.positionalArguments();
-  if (files.size() > 1) {
-    std::fprintf(stderr, "%s: one netlist at a time\n",
-                 qPrintable(QCoreApplication::applicationName()));
-    std::exit(EXIT_FAILURE);
+
+  StartFiles files;
+  for (const QString& file : parser.positionalArguments()) {
+    const bool is_map = file.endsWith(QLatin1String(".mpf"), Qt::CaseInsensitive);
+    QString& slot = is_map ? files.map : files.netlist;
+    if (!slot.isNull()) {
+      std::fprintf(stderr, "%s: one netlist and one map file at a time\n",
+                   qPrintable(QCoreApplication::applicationName()));
+      std::exit(EXIT_FAILURE);
+    }
+    // The dialogs hand over full paths; the remembered folder depends on it.
+    slot = QDir::cleanPath(QDir::current().absoluteFilePath(file));
   }
-  if (files.isEmpty()) return {};
-  // The dialog of Open NET hands over full paths; the remembered folder depends on it.
-  return QDir::cleanPath(QDir::current().absoluteFilePath(files.front()));
+  return files;
 }
 
-void ShowMainWindow(MainWindow& window, const QString& netlist_path) {
+void ShowMainWindow(MainWindow& window, const StartFiles& files) {
   window.show();
-  if (netlist_path.isEmpty()) return;
+  if (files.netlist.isEmpty() && files.map.isEmpty()) return;
   QTimer::singleShot(0, &window,
-                     [&window, netlist_path] { window.OpenGivenNetlist(netlist_path); });
+                     [&window, files] { window.OpenGivenFiles(files.netlist, files.map); });
 }

@@ -5,15 +5,21 @@
 
 class MainWindow;
 
-// The command line of the window program: `tavrino [FILE.net]`.
+// The command line of the window program: `tavrino [FILE.net] [FILE.mpf]`.
 
-// The netlist that `arguments` (the program's, its name first) name, as an absolute path: a
-// relative one is taken from the current folder. Empty when they name none. --help and --version
-// print their text and end the process with status 0; an unknown option or more than one file
-// prints the problem and ends it with status 1.
-QString NetlistOfCommandLine(const QStringList& arguments);
+// The files a command line names, as absolute paths; empty where it names none.
+struct StartFiles {
+  QString netlist;
+  QString map;
+};
 
-// Shows `window` and, when `netlist_path` is not empty, opens that netlist as soon as the event
-// loop runs, as Open NET does with that file picked: its messages then have the window on screen
-// as their parent.
-void ShowMainWindow(MainWindow& window, const QString& netlist_path);
+// The files that `arguments` (the program's, its name first) name: one ending in .mpf (in any
+// case) is the map file, any other the netlist; a relative path is taken from the current folder.
+// --help and --version print their text and end the process with status 0; an unknown option,
+// or two netlists or two map files, print the problem and end it with status 1.
+StartFiles FilesOfCommandLine(const QStringList& arguments);
+
+// Shows `window`; as soon as the event loop runs, opens the netlist of `files` as Open NET does
+// with that file picked, then loads the map file as Load MPF does (MainWindow::OpenGivenFiles).
+// Their messages then have the window on screen as their parent.
+void ShowMainWindow(MainWindow& window, const StartFiles& files);

@@ -291,6 +291,21 @@ class OpenFromOutsideTest : public QObject {
     QCOMPARE(w.Parts(), std::vector<std::string>({" ", " ", "SO8", " ", "SO8"}));
   }
 
+  // A drop while the edit box is open stores the box first, as a click on Load MPF would.
+  void mapDropStoresTheOpenEditBoxFirst() {
+    WindowFixture w;
+    MainWindowTestAccess& f = w.window();
+    w.OpenNetlist("first.net", kFirst);
+    w.WriteFile("board.mpf", kMap);
+    w.DoubleClickCell(kPart, 1);
+    w.Type(QStringLiteral("7404"));
+    QVERIFY(DragFiles(f.widget(), LocalFiles({w.Path("board.mpf")}), PointOf(w, Spot::kStatusBar))
+                .drop);
+    QVERIFY(!f.part_edit()->isVisible());
+    QCOMPARE(w.Parts(), std::vector<std::string>({"7404", "7400", " ", " ", " "}));
+    QCOMPARE(f.part_history()->count(), 2);
+  }
+
   // A part file whose name the netlist's text cannot hold is refused as a pick of it is.
   void partFileDropReportsAsThePickDoes() {
     WindowFixture w;
@@ -343,31 +358,42 @@ class OpenFromOutsideTest : public QObject {
 
   // --- The command line ---
 
-  void commandLineNamesTheNetlist_data() {
+  void commandLineNamesTheFiles_data() {
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("path");  // under the current folder; "/" starts an absolute one
-    QTest::newRow("nothing") << QStringList{"tavrino"} << QString();
-    QTest::newRow("a name") << QStringList{"tavrino", "board.net"} << "board.net";
+    // Under the current folder; "/" starts an absolute one.
+    QTest::addColumn<QString>("netlist");
+    QTest::addColumn<QString>("map");
+    QTest::newRow("nothing") << QStringList{"tavrino"} << QString() << QString();
+    QTest::newRow("a name") << QStringList{"tavrino", "board.net"} << "board.net" << QString();
     QTest::newRow("a relative path")
-        << QStringList{"tavrino", "./sub/../sub/board.net"} << "sub/board.net";
+        << QStringList{"tavrino", "./sub/../sub/board.net"} << "sub/board.net" << QString();
     QTest::newRow("an absolute path")
-        << QStringList{"tavrino", "/tmp/x/board.net"} << "/tmp/x/board.net";
+        << QStringList{"tavrino", "/tmp/x/board.net"} << "/tmp/x/board.net" << QString();
     QTest::newRow("a name like an option, after --")
-        << QStringList{"tavrino", "--", "-x.net"} << "-x.net";
+        << QStringList{"tavrino", "--", "-x.net"} << "-x.net" << QString();
+    QTest::newRow("any other extension is a netlist")
+        << QStringList{"tavrino", "board.txt"} << "board.txt" << QString();
+    QTest::newRow("a map file alone")
+        << QStringList{"tavrino", "Board.MPF"} << QString() << "Board.MPF";
+    QTest::newRow("a map file, then its netlist")
+        << QStringList{"tavrino", "board.mpf", "board.net"} << "board.net"
+        << "board.mpf";
   }
-  void commandLineNamesTheNetlist() {
+  void commandLineNamesTheFiles() {
     QFETCH(QStringList, arguments);
-    QFETCH(QString, path);
+    QFETCH(QString, netlist);
+    QFETCH(QString, map);
     QTemporaryDir dir;
     const QString before = QDir::currentPath();
     QVERIFY(QDir::setCurrent(dir.path()));
-    const QString named = NetlistOfCommandLine(arguments);
+    const StartFiles named = FilesOfCommandLine(arguments);
     QDir::setCurrent(before);
-    if (path.isEmpty() || path.startsWith(QLatin1Char('/'))) {
-      QCOMPARE(named, path);
-    } else {
-      QCOMPARE(named, QDir(dir.path()).canonicalPath() + QLatin1Char('/') + path);
-    }
+    const auto expected = [&dir](const QString& path) {
+      if (path.isEmpty() || path.startsWith(QLatin1Char('/'))) return path;
+      return QDir(dir.path()).canonicalPath() + QLatin1Char('/') + path;
+    };
+    QCOMPARE(named.netlist, expected(netlist));
+    QCOMPARE(named.map, expected(map));
   }
 
   // As main() does it: the window shows first, the netlist opens when the events run.
@@ -376,12 +402,12 @@ class OpenFromOutsideTest : public QObject {
     w.WriteFile("board.v2.net", kFirst);
     const QString before = QDir::currentPath();
     QVERIFY(QDir::setCurrent(w.Path(QString())));
-    const QString path = NetlistOfCommandLine({"tavrino", "board.v2.net"});
+    const StartFiles files = FilesOfCommandLine({"tavrino", "board.v2.net"});
     QDir::setCurrent(before);
 
     MainWindow window;
     MainWindowTestAccess f(window);
-    ShowMainWindow(window, path);
+    ShowMainWindow(window, files);
     QVERIFY(window.isVisible());
     QCOMPARE(f.grid()->RowCount(), 15);
     QCoreApplication::sendPostedEvents();
@@ -410,7 +436,7 @@ class OpenFromOutsideTest : public QObject {
       const qsizetype shown = w.messages().size();
       MainWindow window;
       MainWindowTestAccess f(window);
-      ShowMainWindow(window, path);
+      ShowMainWindow(window, {.netlist = path, .map = {}});
       QTRY_COMPARE(w.messages().size(), shown + 1);
       QVERIFY(f.save_alt_button()->isEnabled());
       QCOMPARE(f.grid()->RowCount(), 15);
@@ -427,6 +453,63 @@ class OpenFromOutsideTest : public QObject {
     QCOMPARE(w.messages()[2], FileError("Error open file", w.Path(QString()), "Is a directory"));
   }
 
+  // A map file on the command line loads once a netlist fills the table: the one named beside
+  // it, or the one Open NET asks for from the map's folder. Without one, nothing is merged.
+  void commandLineMapFileLoadsIntoItsNetlist_data() {
+    QTest::addColumn<bool>("netlist_named");      // the command line names kFirst's file too
+    QTest::addColumn<QString>("netlist_picked");  // answer to Open NET; empty: cancelled
+    QTest::addColumn<bool>("merged");
+    QTest::newRow("named beside it") << true << QString() << true;
+    QTest::newRow("picked in Open NET") << false << "board.net" << true;
+    QTest::newRow("Open NET cancelled") << false << QString() << false;
+    QTest::newRow("a netlist that cannot be read") << false << "missing.net" << false;
+  }
+  void commandLineMapFileLoadsIntoItsNetlist() {
+    QFETCH(bool, netlist_named);
+    QFETCH(QString, netlist_picked);
+    QFETCH(bool, merged);
+    WindowFixture w;
+    w.WriteFile("board.net", kFirst);
+    QVERIFY(QDir().mkdir(w.Path("maps")));
+    w.WriteFile("maps/board.mpf", kMap);
+    if (netlist_picked.isEmpty()) {
+      w.CancelNextDialog();
+    } else {
+      w.AnswerNextDialog(w.Path(netlist_picked));
+    }
+
+    MainWindow window;
+    MainWindowTestAccess f(window);
+    ShowMainWindow(window, {.netlist = netlist_named ? w.Path("board.net") : QString(),
+                            .map = w.Path("maps/board.mpf")});
+    QCoreApplication::sendPostedEvents();
+    QTRY_COMPARE(f.grid()->RowCount() == 6 || w.dialogs_shown() == 1, true);
+
+    if (!netlist_named) {
+      QCOMPARE(w.dialogs_shown(), 1);
+      QCOMPARE(w.last_dialog().kind, ui::FileDialog::Kind::kOpen);
+      QCOMPARE(w.last_dialog().filter_index, 1);
+      QCOMPARE(w.last_dialog().initial_dir, w.Path("maps/"));
+    }
+    QCOMPARE(w.questions(), QStringList());
+    if (merged) {
+      QCOMPARE(w.messages(), QStringList());
+      QCOMPARE(f.grid()->Cell(kPart, 2), std::string("7400"));
+      QCOMPARE(f.map_name_field()->text(), QStringLiteral("board"));
+      QCOMPARE(f.part_history()->count(), 1);
+      QCOMPARE(f.work_dir(), w.Path("maps/"));
+    } else {
+      QCOMPARE(f.map_name_field()->text(), QStringLiteral("        "));
+      QCOMPARE(f.part_history()->count(), 0);
+      const QStringList expected =
+          netlist_picked.isEmpty()
+              ? QStringList()
+              : QStringList{FileError("Error open file", w.Path(netlist_picked),
+                                      "No such file or directory")};
+      QCOMPARE(w.messages(), expected);
+    }
+  }
+
   // The program itself: what it prints, and the status it ends with, before any window.
   void programAnswersHelpVersionAndUsageErrors_data() {
     QTest::addColumn<QStringList>("arguments");
@@ -436,10 +519,12 @@ class OpenFromOutsideTest : public QObject {
     QTest::newRow("--version") << QStringList{"--version"} << 0 << "Tavrino 2.8\n"
                                << "";
     QTest::newRow("--help") << QStringList{"--help"} << 0
-                            << "Usage: .* \\[options\\] \\[FILE.net\\]\n"
+                            << "Usage: .* \\[options\\] \\[FILE.net\\] \\[FILE.mpf\\]\n"
                             << "";
-    QTest::newRow("two files") << QStringList{"a.net", "b.net"} << 1 << ""
-                               << "Tavrino: one netlist at a time\n";
+    QTest::newRow("two netlists") << QStringList{"a.net", "b.txt"} << 1 << ""
+                                  << "Tavrino: one netlist and one map file at a time\n";
+    QTest::newRow("two map files") << QStringList{"a.mpf", "a.net", "b.MPF"} << 1 << ""
+                                   << "Tavrino: one netlist and one map file at a time\n";
     QTest::newRow("an unknown option") << QStringList{"--map", "a.mpf"} << 1 << ""
                                        << "Tavrino: Unknown option 'map'.\n";
   }
