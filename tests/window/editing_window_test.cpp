@@ -15,19 +15,6 @@ using tavrino::kFootPrint;
 using tavrino::kPart;
 using tavrino::kRefDes;
 
-// Seven components; rows 1, 3, 6 and 7 share the footprint "SO8 ", row 4 has one blank more
-// and row 5 another case.
-const char kBoard[] =
-    "PARTS\n"
-    "SO8 = U1\n"
-    "DIP14 = U2\n"
-    "SO8 = U3\n"
-    "SO8  = U4\n"
-    "so8 = U5\n"
-    "SO8 = U6\n"
-    "SO8 = U7\n"
-    "NETS\n";
-
 // `rows` components whose footprints cycle through FP0, FP1 and FP2.
 std::string LongBoard(int rows) {
   std::string netlist = "PARTS\n";
@@ -102,7 +89,7 @@ class EditingTest : public QObject {
   void pickOnFootPrintNamesTheRowAndLowerRowsWithItsFootprint() {
     WindowFixture w;
     MainWindowTestAccess& f = w.window();
-    w.OpenNetlist("board.net", kBoard);
+    w.OpenNetlist("board.net", kSharedFootprintBoard);
     SetPart(f, 1, "OLD");
     SetPart(f, 6, "NEW");
     CheckCounts(f, 5, 1);
@@ -146,7 +133,7 @@ class EditingTest : public QObject {
   void cancelledPickChangesNothing() {
     WindowFixture w;
     MainWindowTestAccess& f = w.window();
-    w.OpenNetlist("board.net", kBoard);
+    w.OpenNetlist("board.net", kSharedFootprintBoard);
     w.AnswerNextDialog(w.Path("lib") + "/DIP14.prt");
     w.DoubleClickCell(kFootPrint, 2);
     const std::vector<std::string> parts = w.Column(kPart);
@@ -167,7 +154,7 @@ class EditingTest : public QObject {
   void doubleClickReachesTheGridAsPressThenDoubleClick() {
     WindowFixture w;
     MainWindowTestAccess& f = w.window();
-    w.OpenNetlist("board.net", kBoard);
+    w.OpenNetlist("board.net", kSharedFootprintBoard);
     MouseEventLog log;
     f.grid()->viewport()->installEventFilter(&log);
     w.DoubleClickCell(kPart, 3);
@@ -192,7 +179,7 @@ class EditingTest : public QObject {
   void editBoxOpensHoldingThePartSelected() {
     WindowFixture w;
     MainWindowTestAccess& f = w.window();
-    w.OpenNetlist("board.net", kBoard);
+    w.OpenNetlist("board.net", kSharedFootprintBoard);
     SetPart(f, 7, "RES_10K");
     SetPart(f, 3, "R\xe9sum\xe9");
     QCOMPARE(f.part_edit()->text(), QStringLiteral("Edit1"));
@@ -276,7 +263,7 @@ class EditingTest : public QObject {
 
     WindowFixture w;
     MainWindowTestAccess& f = w.window();
-    w.OpenNetlist("board.net", kBoard);
+    w.OpenNetlist("board.net", kSharedFootprintBoard);
     SetPart(f, 2, "OLD");
     const std::vector<std::string> footprints = w.Column(kFootPrint);
     std::vector<std::string> parts = w.Column(kPart);
@@ -344,7 +331,7 @@ class EditingTest : public QObject {
     QFETCH(int, history_steps);
     WindowFixture w;
     MainWindowTestAccess& f = w.window();
-    w.OpenNetlist("board.net", kBoard);
+    w.OpenNetlist("board.net", kSharedFootprintBoard);
     w.DoubleClickCell(kPart, 2);
     w.Type("RES_10K");
     w.Press(Qt::Key_Return);
@@ -367,7 +354,7 @@ class EditingTest : public QObject {
   void editGoesOnAcrossASwitchToAnotherWindow() {
     WindowFixture w;
     MainWindowTestAccess& f = w.window();
-    w.OpenNetlist("board.net", kBoard);
+    w.OpenNetlist("board.net", kSharedFootprintBoard);
     SetPart(f, 2, "OLD");
 
     w.DoubleClickCell(kPart, 2);
@@ -396,7 +383,7 @@ class EditingTest : public QObject {
   void doubleClickOnAnotherPartCellStoresThenOpensOverIt() {
     WindowFixture w;
     MainWindowTestAccess& f = w.window();
-    w.OpenNetlist("board.net", kBoard);
+    w.OpenNetlist("board.net", kSharedFootprintBoard);
     w.DoubleClickCell(kPart, 1);
     w.Type("NEW1");
     w.DoubleClickCell(kPart, 4);
@@ -436,7 +423,7 @@ class EditingTest : public QObject {
     QFETCH(int, rows_down);
     WindowFixture w;
     MainWindowTestAccess& f = w.window();
-    w.OpenNetlist("board.net", kBoard);
+    w.OpenNetlist("board.net", kSharedFootprintBoard);
     std::vector<std::vector<std::string>> cells;
     for (int c = 0; c < 5; ++c) cells.push_back(w.Column(c));
     const QString panel1 = f.status_bar()->PanelText(1);
@@ -541,7 +528,7 @@ class EditingTest : public QObject {
     QFETCH(int, current_row);
     WindowFixture w;
     MainWindowTestAccess& f = w.window();
-    w.OpenNetlist("board.net", kBoard);
+    w.OpenNetlist("board.net", kSharedFootprintBoard);
     ui::StringGrid* g = f.grid();
     if (by_keyboard) {
       w.ClickCell(kFootPrint, 1);

@@ -15,18 +15,6 @@ using tavrino::kFootPrint;
 using tavrino::kPart;
 using tavrino::kRefDes;
 
-// Rows 1, 3, 6 and 7 share the footprint "SO8 ".
-const char kBoard[] =
-    "PARTS\n"
-    "SO8 = U1\n"
-    "DIP14 = U2\n"
-    "SO8 = U3\n"
-    "SO8  = U4\n"
-    "so8 = U5\n"
-    "SO8 = U6\n"
-    "SO8 = U7\n"
-    "NETS\n";
-
 const char kQuestion[] =
     "The part names have changed since the map file was last saved. Save them to a map file?";
 
@@ -107,7 +95,7 @@ class PartHistoryTest : public QObject {
     QFETCH(bool, focus_on_button);
     WindowFixture w;
     MainWindowTestAccess& f = w.window();
-    w.OpenNetlist("board.net", kBoard);
+    w.OpenNetlist("board.net", kSharedFootprintBoard);
     Click(f.find_no_part_button());
     std::vector<PartsShown> shown = {Shown(w)};
 
@@ -160,7 +148,7 @@ class PartHistoryTest : public QObject {
   void undoKeysNeverReachTheKeyJump() {
     WindowFixture w;
     MainWindowTestAccess& f = w.window();
-    w.OpenNetlist("board.net", kBoard);
+    w.OpenNetlist("board.net", kSharedFootprintBoard);
     w.ClickCell(kRefDes, 5);
     for (const char* key : {"Ctrl+Z", "Ctrl+Shift+Z", "Ctrl+Y"}) {
       QTest::keySequence(f.grid(), QKeySequence(QString::fromLatin1(key)));
@@ -174,7 +162,7 @@ class PartHistoryTest : public QObject {
   void openNetStartsANewHistory() {
     WindowFixture w;
     MainWindowTestAccess& f = w.window();
-    w.OpenNetlist("board.net", kBoard);
+    w.OpenNetlist("board.net", kSharedFootprintBoard);
     EditPart(w, 1, "A");
     EditPart(w, 2, "B");
     Undo(w);
@@ -187,7 +175,7 @@ class PartHistoryTest : public QObject {
     QCOMPARE(f.part_history()->count(), 2);
 
     w.AnswerNextQuestion(ui::SaveAnswer::kDiscard);
-    w.OpenNetlist("board.net", kBoard);
+    w.OpenNetlist("board.net", kSharedFootprintBoard);
     QCOMPARE(w.questions().size(), 2);
     QCOMPARE(f.part_history()->count(), 0);
     QVERIFY(f.part_history()->isClean());
@@ -262,7 +250,7 @@ class PartHistoryTest : public QObject {
     QFETCH(bool, goes_on);
     WindowFixture w;
     MainWindowTestAccess& f = w.window();
-    w.OpenNetlist("board.net", kBoard);
+    w.OpenNetlist("board.net", kSharedFootprintBoard);
     w.WriteFile("next.net", "PARTS\nQFP = Q1\nNETS\n");
 
     if (before != Before::kNothing) {

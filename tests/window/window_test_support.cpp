@@ -8,6 +8,17 @@
 
 #include "ui/message_box.h"
 
+const char kSharedFootprintBoard[] =
+    "PARTS\n"
+    "SO8 = U1\n"
+    "DIP14 = U2\n"
+    "SO8 = U3\n"
+    "SO8  = U4\n"
+    "so8 = U5\n"
+    "SO8 = U6\n"
+    "SO8 = U7\n"
+    "NETS\n";
+
 QByteArray Bytes(const std::string& s) {
   return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
 }

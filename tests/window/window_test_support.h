@@ -26,6 +26,10 @@
     return QTest::qExec(&test, argc, argv);               \
   }
 
+// Seven components; rows 1, 3, 6 and 7 share the footprint "SO8 ", row 4 has one blank more
+// and row 5 another case: a part-file pick on row 1 names rows 1, 3, 6 and 7.
+extern const char kSharedFootprintBoard[];
+
 // Bytes as QTest prints them on a failure, escapes included.
 QByteArray Bytes(const std::string& s);
 
