@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Installs what the window lacks, builds it (Release, in build-window/, apart from the test build
-# in build/) and starts it.
+# in build/) and starts it, with the files given (e.g. board.net, taken from the current folder).
 set -euo pipefail
-cd "$(dirname "$0")/.."
+here="$PWD"
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
 bash scripts/install-deps.sh window
 cmake -S . -B build-window -DCMAKE_BUILD_TYPE=Release -DTAVRINO_BUILD_TESTS=OFF
 cmake --build build-window -j2 --target tavrino
-exec ./build-window/tavrino
+cd "$here"
+exec "$root/build-window/tavrino" "$@"
