@@ -42,8 +42,9 @@ class MainWindow : public QWidget {
 
   // Opens the netlist at `path`, an absolute path handed over from outside the window (the
   // command line, a drop), as Open NET does with that file picked: asks about unsaved part names
-  // first (MaybeSaveMap) and does nothing when the user cancels.
-  void OpenGivenNetlist(const QString& path);
+  // first (MaybeSaveMap) and does nothing when the user cancels. Returns whether the netlist's
+  // components now fill the table.
+  bool OpenGivenNetlist(const QString& path);
   // Opens the files a command line names (either path may be empty): the netlist as
   // OpenGivenNetlist does, then, once its components fill the table, the map file as Load MPF
   // does with that file picked. Given a map file alone, Open NET asks for its netlist first,

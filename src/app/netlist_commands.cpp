@@ -24,15 +24,14 @@ bool MainWindow::OpenNetlist() {
   return OpenNetlistFile(*path);
 }
 
-void MainWindow::OpenGivenNetlist(const QString& path) {
-  if (!MaybeSaveMap()) return;
-  OpenNetlistFile(path);
+bool MainWindow::OpenGivenNetlist(const QString& path) {
+  return MaybeSaveMap() && OpenNetlistFile(path);
 }
 
 void MainWindow::OpenGivenFiles(const QString& netlist_path, const QString& map_path) {
   bool has_components = false;
   if (!netlist_path.isEmpty()) {
-    has_components = MaybeSaveMap() && OpenNetlistFile(netlist_path);
+    has_components = OpenGivenNetlist(netlist_path);
   } else if (!map_path.isEmpty()) {
     // A map file names the parts of a netlist: the user picks that first, from where the map is.
     work_dir_ = FolderOfPath(map_path);

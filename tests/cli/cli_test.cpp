@@ -189,19 +189,8 @@ TEST_F(CliTest, ReportsUnusableMapLinesByFileAndLine) {
 TEST_F(CliTest, WritesTheAltAndTheMapAsTheWindowDoes) {
   const Result r = Run({"-m", "board.mpf", "-o", "board.alt", "-s", "out.mpf", "board.net"});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(Read("board.alt"),
-            "( OrCAD netlist )\r\n"
-            "PARTS\r\n"
-            "7400  =  U1;74HC00\r\n"
-            "NEW  =  U2;74HC04\r\n"
-            "   =  U3;  \r\n"
-            "\r\n"
-            "NETS\r\n"
-            "N1 U1.1 U2.1\r\n");
-  EXPECT_EQ(Read("out.mpf"),
-            " U1=7400  :DIP14 \r\n"
-            " U2=NEW  :DIP14 \r\n"
-            " U3=   :SO8 \r\n");
+  EXPECT_EQ(Read("board.alt"), kMergedAlt);
+  EXPECT_EQ(Read("out.mpf"), kMergedMap);
   EXPECT_EQ(Read("board.net"), kNetlist);
 }
 
