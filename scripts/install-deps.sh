@@ -19,8 +19,11 @@ all_packages=(
   # Install files, the Debian package and their checks.
   help2man gzip file binutils dpkg-dev lintian
   desktop-file-utils appstream shared-mime-info man-db bash-completion
-  # tavrino-cli.exe for Windows and its tests under Wine.
-  g++-mingw-w64-x86-64-posix googletest wine64
+  # tavrino.exe and tavrino-cli.exe for Windows and their tests under Wine; Qt for Windows
+  # from Debian's source package of it (scripts/build-qt-windows.sh).
+  g++-mingw-w64-x86-64-posix googletest wine64 ninja-build perl xz-utils
+  # A look at tavrino.exe's window under Xvfb.
+  x11-utils imagemagick
 )
 
 case "${1:-all}" in

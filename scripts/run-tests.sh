@@ -2,7 +2,9 @@
 # Installs what is missing, builds everything (Release, in build/) and runs every test through
 # CTest, the install tree and the Debian package among them; then the same tests built with
 # AddressSanitizer and UndefinedBehaviorSanitizer, a short pass of every fuzz target, and the
-# Windows build of tavrino-cli and its tests under Wine.
+# Windows build of tavrino.exe and tavrino-cli.exe with their tests under Wine (the first time
+# with Qt for Windows built from its source, about 40 minutes). TAVRINO_SKIP_WINDOWS=1 leaves
+# the Windows part out, for work on Linux-only code; CI never does.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -19,4 +21,8 @@ ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization
 
 bash scripts/fuzz.sh 20000
 
-time bash scripts/run-windows-tests.sh build/tavrino-cli
+if [ "${TAVRINO_SKIP_WINDOWS:-0}" = 1 ] && [ "${CI:-}" != true ]; then
+  echo "TAVRINO_SKIP_WINDOWS=1: the Windows build and its tests were left out"
+else
+  time bash scripts/run-windows-tests.sh build/tavrino-cli
+fi

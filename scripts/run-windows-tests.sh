@@ -1,21 +1,23 @@
 #!/usr/bin/env bash
-# Builds tavrino-cli.exe and the tests of the core and file I/O for Windows (MinGW-w64, into
-# build-mingw/) and runs them under Wine: the test programs through CTest, then tavrino-cli.exe on
-# a table of cases, side by side with the Linux build given as $1 (default build/tavrino-cli).
-# Ends with status 1 when anything failed.
+# Builds tavrino.exe, tavrino-cli.exe and the test programs for Windows (scripts/build-windows.sh,
+# into build-windows/; Qt for Windows first when its cache is missing) and runs them under Wine:
+# the test programs through CTest (the window's tests offscreen), tavrino.exe in a window of its
+# own under Xvfb, then tavrino-cli.exe on a table of cases, side by side with the Linux build
+# given as $1 (default build/tavrino-cli). Ends with status 1 when anything failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 linux_cli=$(realpath "${1:-build/tavrino-cli}")
-windows_cli=$root/build-mingw/tavrino-cli.exe
+windows_cli=$root/build-windows/tavrino-cli.exe
+windows_window=$root/build-windows/tavrino.exe
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver64
 
-cmake -S . -B build-mingw -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DTAVRINO_CLI_ONLY=ON
-cmake --build build-mingw -j2
+bash scripts/build-windows.sh build-windows
+cmake --build build-windows -j2
 
 # A Wine of our own, thrown away at the end. Wine turns the UTF-8 command line and file names
-# into Windows' wide strings by the locale.
+# into Windows' wide strings by the locale, and takes its ANSI code page from it (1252 here).
 export WINEDEBUG=-all LC_ALL=C.UTF-8
 WINEPREFIX=$(mktemp -d)
 export WINEPREFIX
@@ -30,7 +32,7 @@ if ! { "$wine" wineboot -i && "$wineserver" -w && "$wineserver" -p && "$wine" wi
   cat "$work/wineboot.log" >&2
   exit 1
 fi
-ctest --test-dir build-mingw --output-on-failure
+ctest --test-dir build-windows --output-on-failure --no-tests=error
 
 failures=0
 fail() {

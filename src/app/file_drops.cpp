@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -30,7 +31,7 @@ MainWindow::FileDrop MainWindow::FileDropAt(const QMimeData* data, QPoint pos) c
   if (!data || !data->hasUrls() || data->urls().size() != 1) return drop;
   const QUrl url = data->urls().front();
   if (!url.isLocalFile()) return drop;
-  drop.path = url.toLocalFile();
+  drop.path = QDir::toNativeSeparators(url.toLocalFile());
   const QString suffix = QFileInfo(drop.path).suffix();
   // Load MPF's button tells whether a netlist has been chosen: before, there is nothing to merge
   // into and no component to name.

@@ -4,11 +4,16 @@
 #include "ui/application.h"
 
 int main(int argc, char** argv) {
-  ui::Application app(argc, argv);
+  // The command line is answered before the GUI starts: --help needs no display.
   ui::Application::SetTitle(QStringLiteral("Tavrino"));
   ui::Application::setApplicationVersion(QStringLiteral(TAVRINO_VERSION));
+  StartFiles files;
+  if (const std::optional<int> status = ReadCommandLine(CommandLineArguments(argc, argv), files)) {
+    return *status;
+  }
+
+  ui::Application app(argc, argv);
   app.setWindowIcon(AppIcon());
-  const StartFiles files = FilesOfCommandLine(ui::Application::arguments());
   try {
     MainWindow window;
     ShowMainWindow(window, files);

@@ -159,6 +159,6 @@ MainWindow::MainWindow(QWidget* parent)
 }
 
 void MainWindow::TickHint() {
-  status_bar_->SetPanelText(3, ui::ToScreenText(hint_ticker_, ui::CellEncoding::kLatin1));
+  status_bar_->SetPanelText(3, ui::ToScreenText(hint_ticker_, ui::CellEncoding::kCodePage));
   std::rotate(hint_ticker_.begin(), hint_ticker_.begin() + 1, hint_ticker_.end());
 }

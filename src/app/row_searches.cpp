@@ -31,8 +31,8 @@ void MainWindow::FindNextNew() {
 
 void MainWindow::JumpToReference(QChar key) {
   // Only a character that is one byte in the cell encoding begins a reference.
-  const QString text(key);
   const ui::CellEncoding encoding = grid_->Encoding();
+  const QString text = ui::KeyForJump(key, encoding);
   const std::string bytes =
       ui::HasBytesFor(text, encoding) ? ui::FromScreenText(text, encoding) : std::string();
   const int row = tavrino::FindNextRow(

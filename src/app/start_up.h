@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class MainWindow;
 
@@ -13,11 +14,17 @@ struct StartFiles {
   QString map;
 };
 
-// The files that `arguments` (the program's, its name first) name: one ending in .mpf (in any
-// case) is the map file, any other the netlist; a relative path is taken from the current folder.
-// --help and --version print their text and end the process with status 0; an unknown option,
-// or two netlists or two map files, print the problem and end it with status 1.
-StartFiles FilesOfCommandLine(const QStringList& arguments);
+// The program's command line, its name first, as main() receives it: on Windows from the wide
+// command line, so that any file name arrives intact.
+QStringList CommandLineArguments(int argc, char** argv);
+
+// Reads the command line `arguments` (the program's name first) into `files`: a file ending in
+// .mpf (in any case) is the map file, any other the netlist; a relative path is taken from the
+// current folder. Needs no application object, so that it answers without a display: --help and
+// --version print their text and return status 0; an unknown option, or two netlists or two map
+// files, print the problem and return status 1. The program then ends with that status; nothing
+// is returned when the window is to start.
+std::optional<int> ReadCommandLine(const QStringList& arguments, StartFiles& files);
 
 // Shows `window`; as soon as the event loop runs, opens the netlist of `files` as Open NET does
 // with that file picked, then loads the map file as Load MPF does (MainWindow::OpenGivenFiles).

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/process_setup.h"
 #include "fileio/file_io.h"
+#include "fileio/process_io.h"
 #include "mapfile/map_file.h"
 #include "netlist/alt_writer.h"
 #include "netlist/netlist_reader.h"

@@ -18,7 +18,7 @@ class EditBox : public QLineEdit {
  public:
   explicit EditBox(QWidget* parent = nullptr);
 
-  // The encoding of the cells the box edits; Latin-1 until set.
+  // The encoding of the cells the box edits; the code page until set.
   CellEncoding Encoding() const { return encoding_; }
   void SetEncoding(CellEncoding encoding) { encoding_ = encoding; }
 
@@ -32,7 +32,7 @@ class EditBox : public QLineEdit {
   void focusOutEvent(QFocusEvent* event) override;
 
  private:
-  CellEncoding encoding_ = CellEncoding::kLatin1;
+  CellEncoding encoding_ = CellEncoding::kCodePage;
 };
 
 }  // namespace ui

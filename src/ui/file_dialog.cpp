@@ -23,13 +23,21 @@ QStringList FileDialog::FilterNames() const { return FilterFields(filter_, 0); }
 QStringList FileDialog::FilterPatterns() const { return FilterFields(filter_, 1); }
 
 std::optional<QString> FileDialog::Execute(const Request& request) {
-  if (TestAnswerer()) return TestAnswerer()(*this, request);
+  std::optional<QString> chosen = TestAnswerer() ? TestAnswerer()(*this, request) : Show(request);
+  // Full paths as the system writes them: "C:\boards\board.net" on Windows.
+  if (chosen) *chosen = QDir::toNativeSeparators(*chosen);
+  return chosen;
+}
 
+std::optional<QString> FileDialog::Show(const Request& request) {
   QFileDialog dialog(parent_);
   dialog.setAcceptMode(kind_ == Kind::kSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(kind_ == Kind::kSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
+#ifndef _WIN32
+  // Qt's own dialog on Linux: the same on every desktop, and under Xvfb.
   dialog.setOption(QFileDialog::DontUseNativeDialog);
+#endif
 
   // Qt reads the patterns of a filter from the parentheses that end its name.
   QStringList qt_filters;
@@ -54,7 +62,7 @@ std::optional<QString> FileDialog::Execute(const Request& request) {
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty()) return std::nullopt;
-  return QDir::toNativeSeparators(chosen.first());
+  return chosen.first();
 }
 
 void FileDialog::SetAnswererForTesting(Answerer answerer) { TestAnswerer() = std::move(answerer); }

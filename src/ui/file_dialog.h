@@ -43,6 +43,9 @@ class FileDialog {
   static void SetAnswererForTesting(Answerer answerer);
 
  private:
+  // The dialog itself: Windows' own on Windows, Qt's elsewhere.
+  std::optional<QString> Show(const Request& request);
+
   Kind kind_;
   QString filter_;
   QWidget* parent_;

@@ -39,7 +39,7 @@ class StringGrid : public QAbstractScrollArea {
   const std::string& Cell(int col, int row) const { return table_.Cell(col, row); }
   void SetCell(int col, int row, std::string_view text);
 
-  // How the cells' bytes become the text on the screen; Latin-1 until set.
+  // How the cells' bytes become the text on the screen; the code page until set.
   CellEncoding Encoding() const { return encoding_; }
   void SetEncoding(CellEncoding encoding);
   // A cell as the screen shows it.
@@ -97,7 +97,7 @@ class StringGrid : public QAbstractScrollArea {
   void DrawCell(class QPainter& painter, int col, int row, const QRect& rect);
 
   tavrino::ComponentTable table_;
-  CellEncoding encoding_ = CellEncoding::kLatin1;
+  CellEncoding encoding_ = CellEncoding::kCodePage;
   std::array<int, tavrino::kColumnCount> col_widths_{};
   int row_height_ = 24;
   QPoint current_{1, 1};  // (column, row)

@@ -51,7 +51,7 @@ class CellEncodingTest : public QObject {
   void netlistEncodingIsChosenFromItsBytes_data() {
     QTest::addColumn<QByteArray>("netlist");
     QTest::addColumn<CellEncoding>("encoding");
-    QTest::newRow("ASCII only") << QByteArray("PARTS\nR0805 = R1;10k\n") << CellEncoding::kLatin1;
+    QTest::newRow("ASCII only") << QByteArray("PARTS\nR0805 = R1;10k\n") << CellEncoding::kCodePage;
     QTest::newRow("UTF-8 with a two-byte letter") << QByteArray(
                                                          "R0805 = R1;4\xC2\xB5"
                                                          "7\n")
@@ -63,12 +63,12 @@ class CellEncodingTest : public QObject {
     QTest::newRow("a lone 8-bit byte") << QByteArray(
                                               "R1;4\xB5"
                                               "7\n")
-                                       << CellEncoding::kLatin1;
+                                       << CellEncoding::kCodePage;
     QTest::newRow("UTF-8 and one byte that is not")
-        << QByteArray("R1;\xC2\xB5 R2;\xB5\n") << CellEncoding::kLatin1;
-    QTest::newRow("sequence cut at the end") << QByteArray("R1;\xC2") << CellEncoding::kLatin1;
-    QTest::newRow("overlong form of a slash") << QByteArray("\xC0\xAF") << CellEncoding::kLatin1;
-    QTest::newRow("encoded surrogate") << QByteArray("\xED\xA0\x80") << CellEncoding::kLatin1;
+        << QByteArray("R1;\xC2\xB5 R2;\xB5\n") << CellEncoding::kCodePage;
+    QTest::newRow("sequence cut at the end") << QByteArray("R1;\xC2") << CellEncoding::kCodePage;
+    QTest::newRow("overlong form of a slash") << QByteArray("\xC0\xAF") << CellEncoding::kCodePage;
+    QTest::newRow("encoded surrogate") << QByteArray("\xED\xA0\x80") << CellEncoding::kCodePage;
   }
 
   void netlistEncodingIsChosenFromItsBytes() {
@@ -113,7 +113,7 @@ class CellEncodingTest : public QObject {
     QCOMPARE(f.grid()->Encoding(), CellEncoding::kUtf8);
     QCOMPARE(f.grid()->CellText(kRemark, 1), QStringLiteral("4µ7"));
     w.OpenNetlist("latin1.net", Board("\xC2\xB5 \xB5"));
-    QCOMPARE(f.grid()->Encoding(), CellEncoding::kLatin1);
+    QCOMPARE(f.grid()->Encoding(), CellEncoding::kCodePage);
     QCOMPARE(f.grid()->CellText(kRemark, 1), QStringLiteral("Âµ µ"));
   }
 
@@ -128,14 +128,15 @@ class CellEncodingTest : public QObject {
                "4\xC2\xB5"
                "7");
     QTest::newRow("Latin-1, micro sign")
-        << CellEncoding::kLatin1 << QStringLiteral("4µ7") << QStringLiteral("4µ7")
+        << CellEncoding::kCodePage << QStringLiteral("4µ7") << QStringLiteral("4µ7")
         << QByteArray(
                "4\xB5"
                "7");
     QTest::newRow("UTF-8, Greek letter") << CellEncoding::kUtf8 << QStringLiteral("1kΩ")
                                          << QStringLiteral("1kΩ") << QByteArray("1k\xCE\xA9");
-    QTest::newRow("Latin-1, Greek letter refused") << CellEncoding::kLatin1 << QStringLiteral("1kΩ")
-                                                   << QStringLiteral("1k") << QByteArray("1k");
+    QTest::newRow("Latin-1, Greek letter refused")
+        << CellEncoding::kCodePage << QStringLiteral("1kΩ") << QStringLiteral("1k")
+        << QByteArray("1k");
   }
 
   void typedTextIsStoredInTheNetlistsEncoding() {
@@ -170,14 +171,14 @@ class CellEncodingTest : public QObject {
                                        << QByteArray(
                                               "4\xC2\xB5"
                                               "7");
-    QTest::newRow("Latin-1, micro sign") << CellEncoding::kLatin1 << QStringLiteral("4µ7.prt")
+    QTest::newRow("Latin-1, micro sign") << CellEncoding::kCodePage << QStringLiteral("4µ7.prt")
                                          << QByteArray(
                                                 "4\xB5"
                                                 "7");
     QTest::newRow("UTF-8, Greek letter")
         << CellEncoding::kUtf8 << QStringLiteral("1kΩ.prt") << QByteArray("1k\xCE\xA9");
     QTest::newRow("Latin-1, Greek letter")
-        << CellEncoding::kLatin1 << QStringLiteral("1kΩ.prt") << QByteArray();
+        << CellEncoding::kCodePage << QStringLiteral("1kΩ.prt") << QByteArray();
   }
 
   void partFileNameIsTakenInTheNetlistsEncodingOrRefused() {
@@ -209,7 +210,7 @@ class CellEncodingTest : public QObject {
   void keyJumpFindsAsciiLettersInEitherEncoding_data() {
     QTest::addColumn<CellEncoding>("encoding");
     QTest::newRow("UTF-8") << CellEncoding::kUtf8;
-    QTest::newRow("Latin-1") << CellEncoding::kLatin1;
+    QTest::newRow("Latin-1") << CellEncoding::kCodePage;
   }
 
   void keyJumpFindsAsciiLettersInEitherEncoding() {

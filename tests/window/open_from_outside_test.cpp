@@ -386,11 +386,15 @@ class OpenFromOutsideTest : public QObject {
     QTemporaryDir dir;
     const QString before = QDir::currentPath();
     QVERIFY(QDir::setCurrent(dir.path()));
-    const StartFiles named = FilesOfCommandLine(arguments);
+    StartFiles named;
+    const std::optional<int> status = ReadCommandLine(arguments, named);
     QDir::setCurrent(before);
+    QCOMPARE(status, std::nullopt);
+    // Full paths as the system writes them ("C:\\boards\\board.net" on Windows).
     const auto expected = [&dir](const QString& path) {
-      if (path.isEmpty() || path.startsWith(QLatin1Char('/'))) return path;
-      return QDir(dir.path()).canonicalPath() + QLatin1Char('/') + path;
+      if (path.isEmpty() || path.startsWith(QLatin1Char('/')))
+        return QDir::toNativeSeparators(path);
+      return QDir::toNativeSeparators(QDir(dir.path()).canonicalPath() + QLatin1Char('/') + path);
     };
     QCOMPARE(named.netlist, expected(netlist));
     QCOMPARE(named.map, expected(map));
@@ -402,7 +406,8 @@ class OpenFromOutsideTest : public QObject {
     w.WriteFile("board.v2.net", kFirst);
     const QString before = QDir::currentPath();
     QVERIFY(QDir::setCurrent(w.Path(QString())));
-    const StartFiles files = FilesOfCommandLine({"tavrino", "board.v2.net"});
+    StartFiles files;
+    QCOMPARE(ReadCommandLine({"tavrino", "board.v2.net"}, files), std::nullopt);
     QDir::setCurrent(before);
 
     MainWindow window;
@@ -510,7 +515,8 @@ class OpenFromOutsideTest : public QObject {
     }
   }
 
-  // The program itself: what it prints, and the status it ends with, before any window.
+  // The program itself: what it prints, and the status it ends with, before any window and
+  // without a display to show one on.
   void programAnswersHelpVersionAndUsageErrors_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("status");
@@ -538,6 +544,9 @@ class OpenFromOutsideTest : public QObject {
     QTemporaryDir runtime_dir;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_dir.path());
+    for (const char* display : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+      environment.remove(QString::fromLatin1(display));
+    }
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(TAVRINO_WINDOW_PATH), arguments);
     QVERIFY(program.waitForFinished(30000));

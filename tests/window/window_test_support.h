@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDir>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -71,8 +72,9 @@ class WindowFixture {
   void AnswerNextQuestion(ui::SaveAnswer answer);
   const QStringList& questions() const { return questions_; }
 
-  // A folder for the test's files, and helpers to write and read them byte for byte.
-  QString Path(const QString& name) const { return dir_.filePath(name); }
+  // A folder for the test's files, with full paths as the system writes them (as the dialogs
+  // hand them over), and helpers to write and read them byte for byte.
+  QString Path(const QString& name) const { return QDir::toNativeSeparators(dir_.filePath(name)); }
   void WriteFile(const QString& name, const std::string& bytes) const;
   std::string ReadFile(const QString& name) const;
 
