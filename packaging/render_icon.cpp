@@ -36,7 +36,8 @@ QByteArray IconFile(const std::vector<int>& sizes) {
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    Drawing(size).save(&buffer, "PNG");
+    // 32 bits a pixel, as the directory entry says.
+    Drawing(size).convertToFormat(QImage::Format_ARGB32).save(&buffer, "PNG");
     images.push_back(png);
   }
   QByteArray file;

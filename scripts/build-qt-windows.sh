@@ -31,12 +31,14 @@ options=(
   -DINPUT_opengl=no -DFEATURE_opengl=OFF -DFEATURE_dynamicgl=OFF -DFEATURE_vulkan=OFF
   # Debian's source leaves out wintab.h, which tablet support needs.
   -DFEATURE_tabletevent=OFF
-  # Plugins and libraries the window does not load: Direct2D, image formats beyond PNG, ICU.
-  # FreeType stays: the offscreen platform is built only with it.
-  -DFEATURE_direct2d=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF -DFEATURE_icu=OFF
+  # Image formats beyond PNG, ICU. Direct2D stays (Qt 6.4 builds its DirectWrite font database
+  # only with it, and the Windows plugin needs that), and so does FreeType (the offscreen
+  # platform is built only with it).
+  -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF -DFEATURE_icu=OFF
   # Qt's own copies of the third-party libraries, linked in.
   -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_pcre2=OFF
-  -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF -DFEATURE_system_doubleconversion=OFF
+  -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF
+  -DFEATURE_system_doubleconversion=OFF
 )
 
 tag=$(printf '%s\n' "$qt_version" "${options[@]}" | sha256sum | cut -c1-10)

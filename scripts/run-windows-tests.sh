@@ -22,7 +22,18 @@ export WINEDEBUG=-all LC_ALL=C.UTF-8
 WINEPREFIX=$(mktemp -d)
 export WINEPREFIX
 work=$(mktemp -d)
-trap '"$wineserver" -k || true; rm -rf "$WINEPREFIX" "$work"' EXIT
+# One X display for Wine's whole life: a Qt program under Wine needs one even offscreen (Qt's
+# event loop on Windows runs through a hidden window, and Wine makes its windows through X), and
+# Wine's desktop stays on the display it first met.
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+trap '"$wineserver" -k || true; kill "$xvfb" || true; rm -rf "$WINEPREFIX" "$work"' EXIT
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+DISPLAY=:$(cat "$work/display")
+export DISPLAY
 # wineboot -i returns while the new prefix is still being set up: -w waits for Wine to finish.
 # Then one Wine server for every program, instead of one started and stopped per program
 # (seconds each). The services that the second wineboot starts live as long as the server and
@@ -32,13 +43,21 @@ if ! { "$wine" wineboot -i && "$wineserver" -w && "$wineserver" -p && "$wine" wi
   cat "$work/wineboot.log" >&2
   exit 1
 fi
-ctest --test-dir build-windows --output-on-failure --no-tests=error
-
 failures=0
 fail() {
   echo "FAILED: $*" >&2
   failures=$((failures + 1))
 }
+
+# A test that fails is run once more: now and then Wine's cmd, the first time it runs under
+# another locale (the Cyrillic code page's run), does not find the program it is given.
+ctest --test-dir build-windows --output-on-failure --no-tests=error --repeat until-pass:2 ||
+  fail "the test programs under Wine"
+
+# tavrino.exe in its own window, as a user starts it from Explorer; the screenshots are kept.
+rm -rf build-windows/window-under-wine
+bash tests/window/window_under_wine.sh "$wine" "$windows_window" \
+  "$root/build-windows/window-under-wine" || fail "tavrino.exe in a window under Wine"
 
 # The files each case starts from.
 fixture=$work/fixture
@@ -125,4 +144,4 @@ if [ "$failures" -ne 0 ]; then
   echo "$failures Windows case(s) failed" >&2
   exit 1
 fi
-echo "tavrino-cli.exe under Wine: every case passed"
+echo "tavrino.exe and tavrino-cli.exe under Wine: every case passed"

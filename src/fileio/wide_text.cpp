@@ -23,4 +23,23 @@ std::string Utf8FromWide(std::wstring_view wide) {
   return utf8;
 }
 
+// FormatMessageW rather than std::system_category, whose narrow text is in the ANSI code page,
+// not UTF-8.
+std::string SystemReason(unsigned long error) {
+  wchar_t* text = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<wchar_t*>(&text),
+      0, nullptr);
+  if (length == 0) return "error " + std::to_string(error);
+  std::wstring reason(text, length);
+  LocalFree(text);
+  // The reason ends the line "PATH: REASON", as on POSIX: no full stop, no line break.
+  while (!reason.empty() && (reason.back() == L'\n' || reason.back() == L'\r' ||
+                             reason.back() == L' ' || reason.back() == L'.')) {
+    reason.pop_back();
+  }
+  return Utf8FromWide(reason);
+}
+
 }  // namespace tavrino

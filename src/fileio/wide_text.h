@@ -13,4 +13,9 @@ std::wstring WideFromUtf8(std::string_view utf8);
 // UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
 std::string Utf8FromWide(std::wstring_view wide);
 
+// The system's words for the Windows error code `error`, in the user's language, as UTF-8 and
+// without the full stop and line break that end them ("The system cannot find the file
+// specified").
+std::string SystemReason(unsigned long error);
+
 }  // namespace tavrino

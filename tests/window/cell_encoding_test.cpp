@@ -204,7 +204,7 @@ class CellEncodingTest : public QObject {
       QCOMPARE(w.Parts(),
                (std::vector<std::string>{stored.toStdString(), " ", stored.toStdString()}));
     }
-    QCOMPARE(f.part_dir(), w.Path(QString()) + QLatin1Char('/'));
+    QCOMPARE(f.part_dir(), w.Path(QString()) + QDir::separator());
   }
 
   void keyJumpFindsAsciiLettersInEitherEncoding_data() {

@@ -94,7 +94,7 @@ class EditingTest : public QObject {
     SetPart(f, 6, "NEW");
     CheckCounts(f, 5, 1);
 
-    const QString lib = w.Path("lib") + "/";
+    const QString lib = w.Path("lib") + QDir::separator();
     w.AnswerNextDialog(lib + "SO8.V2.prt");
     w.DoubleClickCell(kFootPrint, 3);
 
@@ -111,7 +111,7 @@ class EditingTest : public QObject {
     CheckCounts(f, 3, 0);
 
     // The next pick starts in the folder of this one, with the name preset to a blank again.
-    const QString other = w.Path("other") + "/";
+    const QString other = w.Path("other") + QDir::separator();
     w.AnswerNextDialog(other + "SO8W.prt");
     w.DoubleClickCell(kFootPrint, 4);
     QCOMPARE(w.last_dialog().initial_dir, lib);

@@ -151,7 +151,7 @@ class FileCommandsTest : public QObject {
     QVERIFY(w.messages().isEmpty());
     QCOMPARE(Bytes(w.ReadFile("out/board.ALT.old")), QByteArray(kBoardAlt));
     QCOMPARE(f.alt_name_field()->text(), QStringLiteral("board"));
-    QCOMPARE(f.work_dir(), w.Path(QString()) + QLatin1Char('/'));
+    QCOMPARE(f.work_dir(), w.Path(QString()) + QDir::separator());
   }
 
   void saveAltRefusesToReplaceItsNetlist() {
@@ -416,10 +416,10 @@ class FileCommandsTest : public QObject {
     QCOMPARE(w.last_dialog().kind, ui::FileDialog::Kind::kOpen);
     QCOMPARE(w.last_dialog().filter_index, 2);
     QCOMPARE(w.last_dialog().file_name, QStringLiteral("board"));
-    QCOMPARE(w.last_dialog().initial_dir, w.Path(QString()) + QLatin1Char('/'));
+    QCOMPARE(w.last_dialog().initial_dir, w.Path(QString()) + QDir::separator());
     QVERIFY(w.messages().isEmpty());
     QCOMPARE(w.Parts(), std::vector<std::string>({"7400", "NEW", " "}));
-    QCOMPARE(f.work_dir(), w.Path("older rev") + QLatin1Char('/'));
+    QCOMPARE(f.work_dir(), w.Path("older rev") + QDir::separator());
     QCOMPARE(f.map_name_field()->text(), QStringLiteral("board"));
     QCOMPARE(f.status_bar()->PanelText(1), QStringLiteral("No parts :1"));
     QCOMPARE(f.status_bar()->PanelText(2), QStringLiteral("New :1"));
@@ -433,7 +433,7 @@ class FileCommandsTest : public QObject {
     w.WriteFile("older rev/final", " U1=7400  :DIP14 \n U2=7404  :DIP14 \n U3=LM358  :SO8 ");
     w.AnswerNextDialog(w.Path("older rev/final"));
     Click(f.load_map_button());
-    QCOMPARE(w.last_dialog().initial_dir, w.Path("older rev") + QLatin1Char('/'));
+    QCOMPARE(w.last_dialog().initial_dir, w.Path("older rev") + QDir::separator());
     QCOMPARE(w.Parts(), std::vector<std::string>({"7400", "7404", "LM358"}));
     QCOMPARE(f.map_name_field()->text(), QString());
     QCOMPARE(f.status_bar()->PanelText(1), QStringLiteral("No parts :0"));
@@ -460,7 +460,7 @@ class FileCommandsTest : public QObject {
     QCOMPARE(w.Parts(), std::vector<std::string>({"7400", "7404", "LM358"}));
     QCOMPARE(f.status_bar()->PanelText(1), QStringLiteral("No parts :3"));
     QCOMPARE(f.map_name_field()->text(), kEightBlanks);
-    QCOMPARE(f.work_dir(), w.Path("gone") + QLatin1Char('/'));
+    QCOMPARE(f.work_dir(), w.Path("gone") + QDir::separator());
 
     // Save MPF into a folder that is not there.
     w.AnswerNextDialog(w.Path("gone/board.mpf"));

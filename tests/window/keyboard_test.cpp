@@ -233,7 +233,7 @@ class KeyboardTest : public QObject {
     w.Press(Qt::Key_Return);
     QCOMPARE(w.Cell(kPart, 2), std::string("74"));
 
-    const QString lib = w.Path("lib") + "/";
+    const QString lib = w.Path("lib") + QDir::separator();
     w.AnswerNextDialog(lib + "SO8W.prt");
     w.ClickCell(kFootPrint, 3);
     w.Press(Qt::Key_F2);

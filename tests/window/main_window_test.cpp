@@ -205,8 +205,8 @@ class MainWindowTest : public QObject {
     QCOMPARE(f.find_new_button()->text(), QStringLiteral("Find New"));
     QCOMPARE(f.net_name_field()->text(), QStringLiteral("board"));
     QCOMPARE(f.net_file_name(), QStringLiteral("board.v2.net"));
-    QCOMPARE(f.work_dir(), w.Path(QString()) + QLatin1Char('/'));
-    QVERIFY(f.work_dir().endsWith(QLatin1Char('/')));
+    QCOMPARE(f.work_dir(), w.Path(QString()) + QDir::separator());
+    QVERIFY(f.work_dir().endsWith(QDir::separator()));
 
     // The next dialog starts from what this one chose.
     w.CancelNextDialog();
@@ -279,7 +279,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(f.status_bar()->PanelText(0), QStringLiteral("Components : 3"));
     QCOMPARE(f.net_name_field()->text(), field);
     QCOMPARE(f.net_file_name(), name);
-    QCOMPARE(f.work_dir(), w.Path("docs") + QLatin1Char('/'));
+    QCOMPARE(f.work_dir(), w.Path("docs") + QDir::separator());
     QVERIFY(f.save_alt_button()->isEnabled());
   }
 

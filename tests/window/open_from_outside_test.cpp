@@ -208,7 +208,7 @@ class OpenFromOutsideTest : public QObject {
     const QString work_dir = f.work_dir();
     const QString part_dir = f.part_dir();
     const int steps = f.part_history()->count();
-    const QString dropped_dir = w.Path("dropped") + QLatin1Char('/');
+    const QString dropped_dir = w.Path("dropped") + QDir::separator();
 
     // Every spot lies on a control: the drag reaches the window through it.
     const QPoint point = PointOf(w, spot);
@@ -271,7 +271,7 @@ class OpenFromOutsideTest : public QObject {
     WindowFixture w;
     MainWindowTestAccess& f = w.window();
     w.OpenNetlist("first.net", kFirst);
-    const QString lib = w.Path("lib") + QLatin1Char('/');
+    const QString lib = w.Path("lib") + QDir::separator();
     QVERIFY(
         DragFiles(f.widget(), LocalFiles({lib + "SO8.V2.prt"}), PointOf(w, Spot::kFootPrintRow3))
             .drop);
@@ -390,11 +390,12 @@ class OpenFromOutsideTest : public QObject {
     const std::optional<int> status = ReadCommandLine(arguments, named);
     QDir::setCurrent(before);
     QCOMPARE(status, std::nullopt);
-    // Full paths as the system writes them ("C:\\boards\\board.net" on Windows).
+    // Full paths as the system writes them: "C:\\boards\\board.net" on Windows, where "/tmp" is
+    // on the current drive.
     const auto expected = [&dir](const QString& path) {
-      if (path.isEmpty() || path.startsWith(QLatin1Char('/')))
-        return QDir::toNativeSeparators(path);
-      return QDir::toNativeSeparators(QDir(dir.path()).canonicalPath() + QLatin1Char('/') + path);
+      if (path.isEmpty()) return path;
+      const QDir current(QDir(dir.path()).canonicalPath());
+      return QDir::toNativeSeparators(QDir::cleanPath(current.absoluteFilePath(path)));
     };
     QCOMPARE(named.netlist, expected(netlist));
     QCOMPARE(named.map, expected(map));
@@ -423,7 +424,8 @@ class OpenFromOutsideTest : public QObject {
     QCOMPARE(w.dialogs_shown(), 0);
     QCOMPARE(f.net_name_field()->text(), QStringLiteral("board"));
     QCOMPARE(f.net_file_name(), QStringLiteral("board.v2.net"));
-    QCOMPARE(f.work_dir(), QDir(w.Path(QString())).canonicalPath() + QLatin1Char('/'));
+    QCOMPARE(f.work_dir(),
+             QDir::toNativeSeparators(QDir(w.Path(QString())).canonicalPath() + QLatin1Char('/')));
     QCOMPARE(f.status_bar()->PanelText(0), QStringLiteral("Components : 5"));
     QCOMPARE(f.status_bar()->PanelText(1), QStringLiteral("No parts :5"));
     QVERIFY(f.save_alt_button()->isEnabled() && f.load_map_button()->isEnabled());

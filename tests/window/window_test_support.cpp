@@ -8,6 +8,15 @@
 
 #include "ui/message_box.h"
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include <QFileInfo>
+#include <string_view>
+
+#include "fileio/wide_text.h"
+#endif
+
 const char kSharedFootprintBoard[] =
     "PARTS\n"
     "SO8 = U1\n"
@@ -25,9 +34,31 @@ QByteArray Bytes(const std::string& s) {
 
 void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
+#ifdef _WIN32
+namespace {
+// Windows' words for what a POSIX system calls `reason`.
+QString WindowsReason(const QString& path, const char* reason) {
+  const std::string_view posix(reason);
+  DWORD error = ERROR_ACCESS_DENIED;  // "Permission denied", and "Is a directory" as well
+  if (posix == "No such file or directory") {
+    const bool folder_exists = QFileInfo(QFileInfo(path).absolutePath()).isDir();
+    error = folder_exists ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
+  } else if (posix == "No space left on device") {
+    error = ERROR_DISK_FULL;
+  }
+  return QString::fromStdString(tavrino::SystemReason(error));
+}
+}  // namespace
+#endif
+
 QString FileError(const char* headline, const QString& path, const char* reason) {
+#ifdef _WIN32
+  const QString shown_reason = WindowsReason(path, reason);
+#else
+  const QString shown_reason = QString::fromLatin1(reason);
+#endif
   return QString::fromLatin1(headline) + QLatin1Char('\n') + path + QStringLiteral(": ") +
-         QString::fromLatin1(reason);
+         shown_reason;
 }
 
 WindowFixture::WindowFixture() {

@@ -38,7 +38,8 @@ QByteArray Bytes(const std::string& s);
 void Click(QPushButton* button);
 
 // "Error open file" or "Error write file" over the path and the system's reason, as the window
-// reports a file that failed.
+// reports a file that failed. `reason` is a POSIX system's; on Windows, Windows' words for the
+// same failure stand in its place.
 QString FileError(const char* headline, const QString& path, const char* reason);
 
 // A shown main window whose dialogs and message boxes are answered by the test.

@@ -26,7 +26,7 @@ one_scale() {
   "$wine" "$program" "$windows_path" >"$out/tavrino-$dpi.log" 2>&1 &
   local pid=$! window=
   for _ in $(seq 120); do
-    window=$(xwininfo -root -tree | awk -v name="\"$caption\":" 'index($0, name) { print $1; exit }')
+    window=$(xwininfo -root -tree | awk -v name="\"$caption\":" 'index($0, name) { print $1 }')
     [ -n "$window" ] && break
     sleep 0.5
   done
@@ -69,11 +69,6 @@ one_scale() {
   wait "$pid" 2>/dev/null || true
   return "$failures"
 }
-
-if [ -z "${TAVRINO_INSIDE_XVFB:-}" ]; then
-  TAVRINO_INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 ${screen_width}x${screen_height}x24" \
-    bash "$0" "$@"
-fi
 
 failures=0
 for dpi in 96 144 192; do
