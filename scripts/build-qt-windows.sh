@@ -42,7 +42,8 @@ options=(
 )
 
 tag=$(printf '%s\n' "$qt_version" "${options[@]}" | sha256sum | cut -c1-10)
-prefix=${TAVRINO_QT_WINDOWS:-${XDG_CACHE_HOME:-$HOME/.cache}/tavrino/qt-$qt_version-mingw-w64-static-$tag}
+home=${HOME:-$(getent passwd "$(id -u)" | cut -d: -f6)}
+prefix=${TAVRINO_QT_WINDOWS:-${XDG_CACHE_HOME:-$home/.cache}/tavrino/qt-$qt_version-mingw-w64-static-$tag}
 complete=$prefix/.tavrino-complete
 if [ -f "$complete" ]; then
   echo "$prefix"
