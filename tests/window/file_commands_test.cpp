@@ -1,9 +1,11 @@
 // "Save ALT", "Save MPF" and "Load MPF": their dialogs, the files they write and read, and
 // what they do when a file cannot be opened or written.
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#endif
 
 #include <QDir>
 #include <QFile>
@@ -54,6 +56,7 @@ void SetParts(WindowFixture& w, const std::vector<std::string>& parts) {
   w.window().grid()->TableChanged();
 }
 
+#ifndef _WIN32
 // Makes a file unwritable for whoever runs the test: permission bits for a user, the immutable
 // attribute for root, whom permission bits do not stop. Undone when it goes.
 class UnwritableFile {
@@ -97,6 +100,7 @@ class UnwritableFile {
   QString path_;
   bool made_ = false;
 };
+#endif
 
 }  // namespace
 
@@ -159,22 +163,32 @@ class FileCommandsTest : public QObject {
     MainWindowTestAccess& f = w.window();
     w.OpenNetlist("board.net", kBoard);
     QVERIFY(QDir().mkpath(w.Path("sub")));
+    QStringList targets = {w.Path("board.net"), w.Path("sub/../board.net")};
+    QStringList entries = {"board.net", "sub"};
+#ifndef _WIN32
+    // A symbolic link to it (on Windows QFile::link makes a shortcut, a file of its own).
     QVERIFY(QFile::link(w.Path("board.net"), w.Path("link.alt")));
-    const QString targets[] = {w.Path("board.net"), w.Path("link.alt"), w.Path("sub/../board.net")};
+    targets.append(w.Path("link.alt"));
+    entries.insert(1, QStringLiteral("link.alt"));
+#endif
     for (const QString& target : targets) {
       w.AnswerNextDialog(target);
       Click(f.save_alt_button());
     }
-    QCOMPARE(w.messages().size(), 3);
+    QCOMPARE(w.messages().size(), targets.size());
     for (const QString& message : w.messages()) {
       QVERIFY2(message.contains(QLatin1String("netlist")), qPrintable(message));
       QVERIFY(message != QLatin1String("Error open file"));
     }
     QCOMPARE(Bytes(w.ReadFile("board.net")), QByteArray(kBoard));
+#ifndef _WIN32
     QVERIFY(QFileInfo(w.Path("link.alt")).isSymLink());
-    QCOMPARE(w.Entries(), QStringList({"board.net", "link.alt", "sub"}));
+#endif
+    QCOMPARE(w.Entries(), entries);
   }
 
+  // POSIX files: permission bits and the immutable attribute (Windows: file_io_test).
+#ifndef _WIN32
   void saveAltReportsAFileItCannotOpen_data() {
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("trouble");
@@ -224,6 +238,8 @@ class FileCommandsTest : public QObject {
     QCOMPARE(f.alt_name_field()->text(), kEightBlanks);
   }
 
+#endif
+
   // The designer regenerated the netlist after Open NET: an ALT of the old rows with the new
   // nets would name components that its PARTS section does not list.
   void saveAltRefusesANetlistChangedOnDisk_data() {
@@ -272,6 +288,7 @@ class FileCommandsTest : public QObject {
     QCOMPARE(f.alt_name_field()->text(), QStringLiteral("board"));
   }
 
+#ifndef _WIN32
   // A save onto a FIFO or a device writes into it and leaves it what it was: a script that
   // reads the pipe gets the bytes, and /dev/null stays a device.
   void saveOntoAFifoOrADeviceWritesIntoIt_data() {
@@ -325,6 +342,7 @@ class FileCommandsTest : public QObject {
     QCOMPARE(w.Entries(), QStringList({"board.net", "sink.out"}));
     QCOMPARE((alt ? f.alt_name_field() : f.map_name_field())->text(), QStringLiteral("sink"));
   }
+#endif
 
   void saveAltWriteFailureKeepsTheOldAlt() {
     WindowFixture w;
