@@ -10,7 +10,7 @@
 # The Qt lands in a cache folder named after the Qt version and the build options, outside the
 # clone: $TAVRINO_QT_WINDOWS if set, else ${XDG_CACHE_HOME:-~/.cache}/tavrino/qt-VERSION-OPTIONS.
 # When that folder is complete this does nothing. An interrupted build goes on where it stopped.
-# The first build takes about 40 minutes of both cores.
+# The first build takes about 35 minutes of both cores.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -53,7 +53,7 @@ fi
 work=$prefix.work
 mkdir -p "$work"
 log=$work/build.log
-echo "Building Qt $qt_version for Windows into $prefix (about 40 minutes the first time; log: $log)" >&2
+echo "Building Qt $qt_version for Windows into $prefix (about 35 minutes the first time; log: $log)" >&2
 
 # Debian's source package, fetched with a sources list of our own (the machine's archives, as
 # deb-src) so that the machine's apt configuration stays as it is. apt checks the hashes.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds tavrino.exe and tavrino-cli.exe for 64-bit Windows (Release, into BUILD_DIR, default
 # build-windows/), from the same sources as on Linux, with MinGW-w64 and the static Qt that
-# scripts/build-qt-windows.sh builds the first time (about 40 minutes; later it is there):
+# scripts/build-qt-windows.sh builds the first time (about 35 minutes; later it is there):
 #   bash scripts/build-windows.sh [BUILD_DIR]
 # Each program is one statically linked file that needs only DLLs that come with Windows.
 # The build runs a helper under Wine (the window's icon is drawn by the window's own code).

@@ -3,7 +3,7 @@
 # CTest, the install tree and the Debian package among them; then the same tests built with
 # AddressSanitizer and UndefinedBehaviorSanitizer, a short pass of every fuzz target, and the
 # Windows build of tavrino.exe and tavrino-cli.exe with their tests under Wine (the first time
-# with Qt for Windows built from its source, about 40 minutes). TAVRINO_SKIP_WINDOWS=1 leaves
+# with Qt for Windows built from its source, about 35 minutes). TAVRINO_SKIP_WINDOWS=1 leaves
 # the Windows part out, for work on Linux-only code; CI never does.
 set -euo pipefail
 cd "$(dirname "$0")/.."

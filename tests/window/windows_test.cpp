@@ -135,47 +135,23 @@ class WindowsTest : public QObject {
   // upper-cases it: beyond Latin-1's rules for the letters of the code page.
   void keyJumpUpperCasesAsTheLocaleDoes_data() {
     QTest::addColumn<int>("code_page");
-    QTest::addColumn<QByteArray>("u2");
+    QTest::addColumn<QByteArray>("letter");  // the first letter of U2's reference, a byte
     QTest::addColumn<QString>("key");
-    QTest::newRow("1252, y diaeresis") << 1252
-                                       << QByteArray(
-                                              " \x9F"
-                                              "2")
-                                       << QStringLiteral("ÿ");
-    QTest::newRow("1252, s caron") << 1252
-                                   << QByteArray(
-                                          " \x8A"
-                                          "2")
-                                   << QStringLiteral("š");
-    QTest::newRow("1252, e acute") << 1252
-                                   << QByteArray(
-                                          " \xC9"
-                                          "2")
-                                   << QStringLiteral("é");
-    QTest::newRow("1251, ya") << 1251
-                              << QByteArray(
-                                     " \xDF"
-                                     "2")
-                              << QStringLiteral("я");
-    QTest::newRow("1251, che") << 1251
-                               << QByteArray(
-                                      " \xD7"
-                                      "2")
-                               << QStringLiteral("ч");
-    QTest::newRow("1251, io") << 1251
-                              << QByteArray(
-                                     " \xA8"
-                                     "2")
-                              << QStringLiteral("ё");
+    QTest::newRow("1252, y diaeresis") << 1252 << QByteArray("\x9F") << QStringLiteral("ÿ");
+    QTest::newRow("1252, s caron") << 1252 << QByteArray("\x8A") << QStringLiteral("š");
+    QTest::newRow("1252, e acute") << 1252 << QByteArray("\xC9") << QStringLiteral("é");
+    QTest::newRow("1251, ya") << 1251 << QByteArray("\xDF") << QStringLiteral("я");
+    QTest::newRow("1251, che") << 1251 << QByteArray("\xD7") << QStringLiteral("ч");
+    QTest::newRow("1251, io") << 1251 << QByteArray("\xA8") << QStringLiteral("ё");
   }
   void keyJumpUpperCasesAsTheLocaleDoes() {
     QFETCH(int, code_page);
-    QFETCH(QByteArray, u2);
+    QFETCH(QByteArray, letter);
     QFETCH(QString, key);
     REQUIRE_CODE_PAGE(code_page);
     WindowFixture w;
     MainWindowTestAccess& f = w.window();
-    w.OpenNetlist("board.net", Board("10k", u2.toStdString()));
+    w.OpenNetlist("board.net", Board("10k", " " + letter.toStdString() + "2"));
     w.ClickCell(kRefDes, 1);
     w.Type(key);
     QCOMPARE(f.grid()->Row(), 2);
