@@ -23,65 +23,101 @@ constexpr int kFileFailed = 1;
 constexpr int kUsage = 2;
 constexpr int kNeedsAttention = 3;
 
-// Kept within 80 columns and laid out as help2man reads it: "Options:" and "Examples:" head
-// their sections of the manual page, "*Exit status*" one of its own, "$ " marks a command.
-constexpr std::string_view kHelp =
-    "Usage: tavrino-cli [OPTION]... NETLIST\n"
-    "Read the OrCAD netlist NETLIST, merge map files into its components and write\n"
-    "the P-CAD ALT netlist and the map file, byte for byte as the Tavrino window\n"
-    "does.\n"
-    "\n"
-    "Options and NETLIST may come in any order; \"--\" ends the options, so that\n"
-    "\"-- -x.net\" reads a netlist named -x.net. A NETLIST or --map FILE of \"-\" is\n"
+// The help speaks the language of the system it runs on: a Windows user types cmd's commands at
+// cmd's prompt, asks for help with /? and writes to NUL rather than /dev/null.
+#ifdef _WIN32
+constexpr std::string_view kStandardStreamsHelp =
+    "read from standard input (once). An --alt or --save-map FILE of \"-\" is written\n"
+    "to standard output (one of them); the summary then goes to standard error.\n";
+constexpr std::string_view kOutputsHelp =
+    "components. A regular output file is replaced only once every byte is on disk,\n"
+    "so a failed write leaves the old file as it was; a device such as NUL is\n"
+    "written into, never replaced. When one output cannot be written, none is\n"
+    "replaced. An output that is the netlist itself is refused.\n";
+constexpr std::string_view kHelpOption = "  -h, --help, /?        print this help and exit\n";
+constexpr std::string_view kPrompt = "    > tavrino-cli.exe ";
+constexpr std::string_view kPipeExample =
+    "    > type board.net | tavrino-cli.exe - --map board.mpf --alt - > board.alt\n";
+#else
+constexpr std::string_view kStandardStreamsHelp =
     "read from standard input (once). An --alt or --save-map FILE of \"-\" or\n"
     "/dev/stdout is written to standard output (one of them); the summary then goes\n"
-    "to standard error.\n"
-    "\n"
-    "NETLIST must have a line beginning with PARTS, or the run ends with status 1\n"
-    "and writes nothing; a PARTS section without components is a netlist of 0\n"
+    "to standard error.\n";
+constexpr std::string_view kOutputsHelp =
     "components. A regular output file is replaced only once every byte is on disk,\n"
     "so a failed write leaves the old file as it was; a device or a FIFO is written\n"
-    "into, never replaced. An output that is the netlist itself is refused.\n"
-    "\n"
-    "The summary counts the components, those without a part and those marked NEW,\n"
-    "then lists each of them as \"no part: row 3 U3 SO8\" or \"NEW: row 2 U2 DIP14\".\n"
-    "Map lines that could not be used are reported on standard error, each as\n"
-    "FILE:LINE: and the reason.\n"
-    "\n"
-    "Options:\n"
-    "  -m, --map=FILE        merge the map file FILE into the components; may be\n"
-    "                          repeated: maps are merged in the order given, the\n"
-    "                          later one winning\n"
-    "  -o, --alt=FILE        write the ALT netlist to FILE\n"
-    "  -s, --save-map=FILE   write the map file of the components, after every\n"
-    "                          merge, to FILE\n"
-    "  -c, --check           exit with status 3 while any component has no part or\n"
-    "                          is marked NEW\n"
-    "  -q, --quiet           print nothing but errors\n"
-    "  -h, --help            print this help and exit\n"
-    "      --version         print the version and exit\n"
-    "\n"
-    "Examples:\n"
-    "  Merge the map, write the ALT netlist and save the map again, now also listing\n"
-    "  the components added since:\n"
-    "\n"
-    "    $ tavrino-cli board.net --map board.mpf --alt board.alt --save-map board.mpf\n"
-    "\n"
-    "  Gate a CI job: status 3 while a component still needs a part:\n"
-    "\n"
-    "    $ tavrino-cli --quiet --check --map board.mpf --alt board.alt board.net\n"
-    "\n"
-    "  Read the netlist from standard input and write the ALT netlist to standard\n"
-    "  output; the summary goes to standard error:\n"
-    "\n"
-    "    $ cat board.net | tavrino-cli - --map board.mpf --alt - > board.alt\n"
-    "\n"
-    "*Exit status*\n"
-    "  0   done\n"
-    "  1   a file could not be read or written (\"Error open file: PATH: REASON\",\n"
-    "      \"Error write file: PATH: REASON\"), or NETLIST has no PARTS section\n"
-    "  2   usage error\n"
-    "  3   --check found components without a part or marked NEW\n";
+    "into, never replaced. When one output cannot be written, none is replaced. An\n"
+    "output that is the netlist itself is refused.\n";
+constexpr std::string_view kHelpOption = "  -h, --help            print this help and exit\n";
+constexpr std::string_view kPrompt = "    $ tavrino-cli ";
+constexpr std::string_view kPipeExample =
+    "    $ cat board.net | tavrino-cli - --map board.mpf --alt - > board.alt\n";
+#endif
+
+// Kept within 80 columns and laid out as help2man reads it: "Options:" and "Examples:" head
+// their sections of the manual page, "*Exit status*" one of its own, "$ " marks a command.
+std::string HelpText() {
+  std::string help =
+      "Usage: tavrino-cli [OPTION]... NETLIST\n"
+      "Read the OrCAD netlist NETLIST, merge map files into its components and write\n"
+      "the P-CAD ALT netlist and the map file, byte for byte as the Tavrino window\n"
+      "does.\n"
+      "\n"
+      "Options and NETLIST may come in any order; \"--\" ends the options, so that\n"
+      "\"-- -x.net\" reads a netlist named -x.net. A NETLIST or --map FILE of \"-\" is\n";
+  help.append(kStandardStreamsHelp);
+  help.append(
+      "\n"
+      "NETLIST must have a line beginning with PARTS, or the run ends with status 1\n"
+      "and writes nothing; a PARTS section without components is a netlist of 0\n");
+  help.append(kOutputsHelp);
+  help.append(
+      "\n"
+      "The summary counts the components, those without a part and those marked NEW,\n"
+      "then lists each of them as \"no part: row 3 U3 SO8\" or \"NEW: row 2 U2 DIP14\".\n"
+      "Map lines that could not be used are reported on standard error, each as\n"
+      "FILE:LINE: and the reason.\n"
+      "\n"
+      "Options:\n"
+      "  -m, --map=FILE        merge the map file FILE into the components; may be\n"
+      "                          repeated: maps are merged in the order given, the\n"
+      "                          later one winning\n"
+      "  -o, --alt=FILE        write the ALT netlist to FILE\n"
+      "  -s, --save-map=FILE   write the map file of the components, after every\n"
+      "                          merge, to FILE\n"
+      "  -c, --check           exit with status 3 while any component has no part or\n"
+      "                          is marked NEW\n"
+      "  -q, --quiet           print nothing but errors\n");
+  help.append(kHelpOption);
+  help.append(
+      "      --version         print the version and exit\n"
+      "\n"
+      "Examples:\n"
+      "  Merge the map, write the ALT netlist and save the map again, now also listing\n"
+      "  the components added since:\n"
+      "\n");
+  help.append(kPrompt).append("board.net --map board.mpf --alt board.alt --save-map board.mpf\n");
+  help.append(
+      "\n"
+      "  Gate a CI job: status 3 while a component still needs a part:\n"
+      "\n");
+  help.append(kPrompt).append("--quiet --check --map board.mpf --alt board.alt board.net\n");
+  help.append(
+      "\n"
+      "  Read the netlist from standard input and write the ALT netlist to standard\n"
+      "  output; the summary goes to standard error:\n"
+      "\n");
+  help.append(kPipeExample);
+  help.append(
+      "\n"
+      "*Exit status*\n"
+      "  0   done\n"
+      "  1   a file could not be read or written (\"Error open file: PATH: REASON\",\n"
+      "      \"Error write file: PATH: REASON\"), or NETLIST has no PARTS section\n"
+      "  2   usage error\n"
+      "  3   --check found components without a part or marked NEW\n");
+  return help;
+}
 
 // "-" names standard input as NETLIST or map, standard output as --alt or --save-map.
 const std::string kStandardStream = "-";
@@ -189,6 +225,10 @@ Request ParseCommandLine(const std::vector<std::string>& args, Options& options)
       return args[++i];
     };
 
+#ifdef _WIN32
+    // What Windows' own commands answer with their help.
+    if (!options_ended && arg == "/?") return Request::kHelp;
+#endif
     if (options_ended || arg == kStandardStream || !arg.starts_with('-')) {
       if (has_netlist) throw NotExpected(arg);
       options.netlist = arg;
@@ -235,8 +275,9 @@ Request ParseCommandLine(const std::vector<std::string>& args, Options& options)
   return Request::kRun;
 }
 
+// Errors are the last thing a run says: a failure to write them has nobody left to be told.
 void PrintToStandardError(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stderr);
+  (void)tavrino::WriteText(tavrino::TextStream::kError, text);
 }
 
 int FileError(const FileResult& result) {
@@ -251,15 +292,16 @@ FileResult ReadInput(const std::string& path, tavrino::InputFile& input) {
   return path == kStandardStream ? input.OpenStandardInput() : input.Open(path);
 }
 
-FileResult WriteOutput(const std::string& path, std::string_view bytes) {
-  return IsStandardOutput(path) ? tavrino::WriteStandardOutput(bytes)
-                                : tavrino::SaveFileSafely(path, bytes);
+FileResult StageOutput(const std::string& path, std::string_view bytes, tavrino::FileSaves& saves) {
+  if (!IsStandardOutput(path)) return saves.Stage(path, bytes);
+  saves.StageStandardOutput(bytes);
+  return {tavrino::FileStatus::kDone, path, {}};
 }
 
 // Scripts read the summary and the help from standard output, so a failed write of them fails
 // the run like that of a file.
 int PrintToStandardOutput(std::string_view text) {
-  const FileResult result = tavrino::WriteStandardOutput(text);
+  const FileResult result = tavrino::WriteText(tavrino::TextStream::kOutput, text);
   return result.ok() ? kDone : FileError(result);
 }
 
@@ -329,21 +371,25 @@ int Run(const Options& options) {
     if (!options.quiet) ReportMapProblems(map_path, problems);
   }
 
-  // One buffer for both files: the map goes into the memory the ALT had.
+  // Both outputs are replaced or neither: a map saved beside an ALT that could not be would
+  // no longer describe the board in use. One buffer for both files: the map goes into the
+  // memory the ALT had, once the ALT is in its temporary file.
+  tavrino::FileSaves saves;
   std::string out;
   if (!options.alt.empty()) {
     tavrino::WriteAltNetlist(netlist, table, out);
-    if (FileResult written = WriteOutput(options.alt, out); !written.ok()) {
-      return FileError(written);
+    if (FileResult staged = StageOutput(options.alt, out, saves); !staged.ok()) {
+      return FileError(staged);
     }
   }
   if (!options.save_map.empty()) {
     out.clear();
     tavrino::WriteMapFile(table, out);
-    if (FileResult written = WriteOutput(options.save_map, out); !written.ok()) {
-      return FileError(written);
+    if (FileResult staged = StageOutput(options.save_map, out, saves); !staged.ok()) {
+      return FileError(staged);
     }
   }
+  if (FileResult written = saves.Commit(); !written.ok()) return FileError(written);
 
   const tavrino::PartCounts counts = tavrino::CountParts(table);
   if (!options.quiet) {
@@ -374,7 +420,7 @@ int main(int argc, char** argv) {
   }
   switch (request) {
     case Request::kHelp:
-      return PrintToStandardOutput(kHelp);
+      return PrintToStandardOutput(HelpText());
     case Request::kVersion:
       return PrintToStandardOutput("tavrino-cli " TAVRINO_VERSION "\n");
     case Request::kRun:

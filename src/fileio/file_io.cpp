@@ -2,6 +2,9 @@
 
 #include "fileio/file_io.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "fileio/file_io_internal.h"
 
 namespace tavrino {
@@ -21,6 +24,59 @@ FileResult InputFile::OpenStandardInput() {
   Close();
   const FileResult result = ReadStandardInput(read_);
   bytes_ = read_;
+  return result;
+}
+
+FileResult SaveFileSafely(const std::string& path, std::string_view bytes) {
+  StagedSave staged;
+  if (FileResult staging = StageSave(path, bytes, staged); !staging.ok()) return staging;
+  return FinishSave(staged, bytes);
+}
+
+struct FileSaves::Staged {
+  StagedSave save;
+  std::string bytes;  // for a target that takes them itself
+};
+
+FileSaves::FileSaves() = default;
+
+FileSaves::~FileSaves() {
+  for (const Staged& staged : staged_) DropSave(staged.save);
+}
+
+FileResult FileSaves::Stage(const std::string& path, std::string_view bytes) {
+  Staged staged;
+  FileResult result = StageSave(path, bytes, staged.save);
+  if (!result.ok()) return result;
+  if (staged.save.temporary.empty()) staged.bytes.assign(bytes);
+  staged_.push_back(std::move(staged));
+  return result;
+}
+
+void FileSaves::StageStandardOutput(std::string_view bytes) {
+  Staged staged;
+  staged.save.path = kStandardStream;
+  staged.save.standard_output = true;
+  staged.bytes.assign(bytes);
+  staged_.push_back(std::move(staged));
+}
+
+FileResult FileSaves::Commit() {
+  // A write into a device or a pipe can fail late (a full device, a reader gone); a rename on
+  // one volume hardly can. So the writes go first, while every file is still as it was.
+  std::stable_partition(staged_.begin(), staged_.end(),
+                        [](const Staged& staged) { return staged.save.temporary.empty(); });
+  FileResult result{FileStatus::kDone, {}, {}};
+  for (const Staged& staged : staged_) {
+    if (!result.ok()) {
+      DropSave(staged.save);
+    } else if (staged.save.standard_output) {
+      result = WriteStandardOutput(staged.bytes);
+    } else {
+      result = FinishSave(staged.save, staged.bytes);
+    }
+  }
+  staged_.clear();
   return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavrino {
 
@@ -75,10 +76,41 @@ FileResult WriteStandardOutput(std::string_view bytes);
 // temporary file beside it, renamed over `path` only when every byte is written and on disk; on
 // any failure an existing file is left exactly as it was and no temporary file remains. An
 // existing file keeps its permissions (on Windows the new file takes the folder's), and an
-// existing read-only file is refused (kOpenFailed). A link at `path` keeps pointing to the file
+// existing read-only file is refused (kOpenFailed), and so on Windows is a file that another
+// program holds open, with Windows' words for it ("being used by another process"). A link at `path` keeps pointing to the file
 // it names; that file is replaced. A target that exists and is not a regular file or folder (a
 // device, a FIFO) is written into directly, never replaced.
 FileResult SaveFileSafely(const std::string& path, std::string_view bytes);
+
+// Saves of several files that take effect together, for a run that writes more than one: either
+// every file is replaced or, when one of them cannot be, none is.
+//
+// Stage checks that a file can be replaced and writes its bytes to a temporary file beside it,
+// flushed to disk, as SaveFileSafely does; a target that is not a regular file (a device, a
+// FIFO) and standard output keep a copy of their bytes instead. Commit then writes those into
+// their targets first, the writes that can fail late, and renames the temporary files over
+// theirs. On the first failure the saves not yet done are dropped: their temporary files are
+// removed, as they are when the object goes without a Commit.
+class FileSaves {
+ public:
+  FileSaves();
+  FileSaves(const FileSaves&) = delete;
+  FileSaves& operator=(const FileSaves&) = delete;
+  ~FileSaves();
+
+  // Stages the save of `bytes` as the file at `path`. The bytes need not outlive the call.
+  FileResult Stage(const std::string& path, std::string_view bytes);
+
+  // Stages `bytes` for standard output (path "-" in results).
+  void StageStandardOutput(std::string_view bytes);
+
+  // Carries out every staged save, or stops at the first that fails and reports it.
+  FileResult Commit();
+
+ private:
+  struct Staged;
+  std::vector<Staged> staged_;
+};
 
 // True when `a` and `b` both name one existing file, through links or other spellings of the
 // path included. False when either does not exist.

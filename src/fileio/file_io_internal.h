@@ -3,6 +3,9 @@
 // Shared by the POSIX and the Windows implementations of file_io.h.
 
 #include <string>
+#include <string_view>
+
+#include "fileio/file_io.h"
 
 namespace tavrino {
 
@@ -12,5 +15,31 @@ inline const std::string kStandardStream = "-";
 // True once after SetSaveFaultForTesting(true): the save in progress must then fail after
 // writing half of its bytes.
 bool TakeSaveFault();
+
+#ifdef _WIN32
+using NativePath = std::wstring;
+#else
+using NativePath = std::string;
+#endif
+
+// A save between its two steps.
+struct StagedSave {
+  std::string path;      // as the caller gave it, for the result
+  NativePath target;     // what is replaced or written into: the file a link names
+  NativePath temporary;  // the temporary file with the bytes; empty when the target takes them
+  bool standard_output = false;
+};
+
+// The first step of a save: checks that the target can be replaced and writes `bytes` to a
+// temporary file beside it, flushed to disk. A target that is not a regular file is only looked
+// at: it takes the bytes in FinishSave. On failure nothing is left behind.
+FileResult StageSave(const std::string& path, std::string_view bytes, StagedSave& staged);
+
+// The second step: the temporary file replaces the target, or the target takes `bytes` (which
+// must be those given to StageSave). On failure the temporary file is removed.
+FileResult FinishSave(const StagedSave& staged, std::string_view bytes);
+
+// Removes the temporary file of a save that is not to be finished.
+void DropSave(const StagedSave& staged);
 
 }  // namespace tavrino

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "fileio/file_io_internal.h"
 
@@ -140,22 +141,26 @@ FileResult WriteStandardOutput(std::string_view bytes) {
   return {FileStatus::kDone, kStandardStream, {}};
 }
 
-FileResult SaveFileSafely(const std::string& path, std::string_view bytes) {
-  const std::string target = SaveTarget(path);
+FileResult StageSave(const std::string& path, std::string_view bytes, StagedSave& staged) {
+  staged.path = path;
+  staged.target = SaveTarget(path);
+  staged.temporary.clear();
 
   const mode_t umask_now = ::umask(0);
   ::umask(umask_now);
   mode_t mode = 0666 & ~umask_now;
   struct stat existing {};
-  if (::stat(target.c_str(), &existing) == 0) {
+  if (::stat(staged.target.c_str(), &existing) == 0) {
     if (S_ISDIR(existing.st_mode)) return Failure(FileStatus::kOpenFailed, path, EISDIR);
-    if (!S_ISREG(existing.st_mode)) return WriteInto(path, target, bytes);
+    if (!S_ISREG(existing.st_mode)) return {FileStatus::kDone, path, {}};
     // Replacing a read-only file by rename would go through; its owner made it read-only.
-    if (::access(target.c_str(), W_OK) != 0) return Failure(FileStatus::kOpenFailed, path, errno);
+    if (::access(staged.target.c_str(), W_OK) != 0) {
+      return Failure(FileStatus::kOpenFailed, path, errno);
+    }
     mode = existing.st_mode & 07777;
   }
 
-  std::string temporary = target + ".XXXXXX";
+  std::string temporary = staged.target + ".XXXXXX";
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return Failure(FileStatus::kOpenFailed, path, errno);
   // Best effort: a file system without permissions (FAT) still takes the bytes.
@@ -170,13 +175,27 @@ FileResult SaveFileSafely(const std::string& path, std::string_view bytes) {
   }
   if (error == 0 && ::fsync(fd) != 0) error = errno;
   if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
   if (error != 0) {
     ::unlink(temporary.c_str());
     return Failure(FileStatus::kWriteFailed, path, error);
   }
-  SyncFolderOf(target);
+  staged.temporary = std::move(temporary);
   return {FileStatus::kDone, path, {}};
+}
+
+FileResult FinishSave(const StagedSave& staged, std::string_view bytes) {
+  if (staged.temporary.empty()) return WriteInto(staged.path, staged.target, bytes);
+  if (::rename(staged.temporary.c_str(), staged.target.c_str()) != 0) {
+    const int error = errno;
+    DropSave(staged);
+    return Failure(FileStatus::kWriteFailed, staged.path, error);
+  }
+  SyncFolderOf(staged.target);
+  return {FileStatus::kDone, staged.path, {}};
+}
+
+void DropSave(const StagedSave& staged) {
+  if (!staged.temporary.empty()) ::unlink(staged.temporary.c_str());
 }
 
 bool IsSameFile(const std::string& a, const std::string& b) {

@@ -117,6 +117,13 @@ Existing WhatIsAt(const std::wstring& target) {
   return Existing::kFile;
 }
 
+// True when another program has the file open without letting others delete it, as an editor
+// or a layout tool holding its file does: then the file cannot be replaced.
+bool IsHeldOpen(const std::wstring& target) {
+  const Handle file = Open(target, DELETE, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
+  return !file.ok() && GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
 // A device cannot be replaced by a file, so it gets the bytes itself.
 FileResult WriteInto(const std::string& path, const std::wstring& target, std::string_view bytes) {
   Handle device = Open(target, GENERIC_WRITE, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
@@ -180,24 +187,30 @@ FileResult WriteStandardOutput(std::string_view bytes) {
   return {FileStatus::kDone, kStandardStream, {}};
 }
 
-FileResult SaveFileSafely(const std::string& path, std::string_view bytes) {
-  const std::wstring target = SaveTarget(WideFromUtf8(path));
-  switch (WhatIsAt(target)) {
+FileResult StageSave(const std::string& path, std::string_view bytes, StagedSave& staged) {
+  staged.path = path;
+  staged.target = SaveTarget(WideFromUtf8(path));
+  staged.temporary.clear();
+  switch (WhatIsAt(staged.target)) {
     case Existing::kDevice:
-      return WriteInto(path, target, bytes);
+      return {FileStatus::kDone, path, {}};
     // Windows itself says "access denied" to a program that opens a folder as a file.
     case Existing::kFolder:
       return Failure(FileStatus::kOpenFailed, path, ERROR_ACCESS_DENIED);
     // Replacing a read-only file by rename would go through; its owner made it read-only.
     case Existing::kReadOnlyFile:
       return Failure(FileStatus::kOpenFailed, path, ERROR_ACCESS_DENIED);
-    case Existing::kNothing:
     case Existing::kFile:
+      if (IsHeldOpen(staged.target)) {
+        return Failure(FileStatus::kOpenFailed, path, ERROR_SHARING_VIOLATION);
+      }
+      break;
+    case Existing::kNothing:
       break;
   }
 
   std::wstring temporary;
-  Handle file = CreateTemporary(target, temporary);
+  Handle file = CreateTemporary(staged.target, temporary);
   if (!file.ok()) return Failure(FileStatus::kOpenFailed, path, GetLastError());
 
   DWORD error = 0;
@@ -209,18 +222,32 @@ FileResult SaveFileSafely(const std::string& path, std::string_view bytes) {
   }
   if (error == 0 && !FlushFileBuffers(file.get())) error = GetLastError();
   if (const DWORD closing = file.Close(); error == 0) error = closing;
-  // MoveFileExW rather than ReplaceFileW: ReplaceFileW can fail half way
-  // (ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) with the old file gone. The price: the new file takes
-  // the folder's permissions, not the old file's.
-  if (error == 0 && !MoveFileExW(temporary.c_str(), target.c_str(),
-                                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    error = GetLastError();
-  }
   if (error != 0) {
     DeleteFileW(temporary.c_str());
     return Failure(FileStatus::kWriteFailed, path, error);
   }
+  staged.temporary = std::move(temporary);
   return {FileStatus::kDone, path, {}};
+}
+
+FileResult FinishSave(const StagedSave& staged, std::string_view bytes) {
+  if (staged.temporary.empty()) return WriteInto(staged.path, staged.target, bytes);
+  // MoveFileExW rather than ReplaceFileW: ReplaceFileW can fail half way
+  // (ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) with the old file gone. The price: the new file takes
+  // the folder's permissions, not the old file's.
+  if (!MoveFileExW(staged.temporary.c_str(), staged.target.c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    DWORD error = GetLastError();
+    // Windows refuses the replace of a file another program holds open as "access denied".
+    if (error == ERROR_ACCESS_DENIED && IsHeldOpen(staged.target)) error = ERROR_SHARING_VIOLATION;
+    DropSave(staged);
+    return Failure(FileStatus::kWriteFailed, staged.path, error);
+  }
+  return {FileStatus::kDone, staged.path, {}};
+}
+
+void DropSave(const StagedSave& staged) {
+  if (!staged.temporary.empty()) DeleteFileW(staged.temporary.c_str());
 }
 
 bool IsSameFile(const std::string& a, const std::string& b) {

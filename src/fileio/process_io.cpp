@@ -1,6 +1,9 @@
 #include "fileio/process_io.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <system_error>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -13,12 +16,6 @@
 #endif
 
 namespace tavrino {
-
-namespace {
-
-std::FILE* CStream(TextStream stream) { return stream == TextStream::kOutput ? stdout : stderr; }
-
-}  // namespace
 
 #ifdef _WIN32
 
@@ -52,24 +49,48 @@ HANDLE ParentConsole() {
   return console;
 }
 
+// Writes to a console in pieces: older consoles refuse a single write of more than 64 KB.
+DWORD WriteToConsole(HANDLE console, std::string_view utf8) {
+  const std::wstring wide = WideFromUtf8(utf8);
+  std::wstring_view rest = wide;
+  while (!rest.empty()) {
+    size_t piece = std::min<size_t>(rest.size(), 8192);
+    // A surrogate pair stays whole.
+    if (piece < rest.size() && IS_HIGH_SURROGATE(rest[piece - 1])) --piece;
+    DWORD written = 0;
+    if (!WriteConsoleW(console, rest.data(), static_cast<DWORD>(piece), &written, nullptr)) {
+      return GetLastError();
+    }
+    if (written == 0) return ERROR_WRITE_FAULT;
+    rest.remove_prefix(written);
+  }
+  return 0;
+}
+
+DWORD WriteBytes(HANDLE file, std::string_view utf8) {
+  while (!utf8.empty()) {
+    DWORD written = 0;
+    const DWORD piece = static_cast<DWORD>(std::min<size_t>(utf8.size(), 1u << 30));
+    if (!WriteFile(file, utf8.data(), piece, &written, nullptr)) return GetLastError();
+    utf8.remove_prefix(written);
+  }
+  return 0;
+}
+
 }  // namespace
 
-void WriteText(TextStream stream, std::string_view utf8) {
-  std::fflush(CStream(stream));
+FileResult WriteText(TextStream stream, std::string_view utf8) {
+  // Text still in stdio's buffer comes first.
+  DWORD error = std::fflush(stream == TextStream::kOutput ? stdout : stderr) == 0 ? 0 : ERROR_WRITE_FAULT;
   HANDLE handle =
       GetStdHandle(stream == TextStream::kOutput ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
   if (handle == nullptr || handle == INVALID_HANDLE_VALUE) handle = ParentConsole();
-  if (handle == INVALID_HANDLE_VALUE) return;
-  DWORD mode = 0;
-  DWORD written = 0;
-  if (GetConsoleMode(handle, &mode)) {
-    // A console shows wide characters whatever its code page.
-    const std::wstring wide = WideFromUtf8(utf8);
-    WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
-  } else {
-    // A file or a pipe gets the bytes.
-    WriteFile(handle, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
+  if (error == 0 && handle != INVALID_HANDLE_VALUE) {
+    DWORD mode = 0;
+    error = GetConsoleMode(handle, &mode) ? WriteToConsole(handle, utf8) : WriteBytes(handle, utf8);
   }
+  if (error != 0) return {FileStatus::kWriteFailed, "-", SystemReason(error)};
+  return {FileStatus::kDone, "-", {}};
 }
 
 #else
@@ -78,10 +99,15 @@ std::vector<std::string> Utf8Arguments(int argc, char** argv) { return {argv + 1
 
 void UseBinaryStandardStreams() {}
 
-void WriteText(TextStream stream, std::string_view utf8) {
-  std::FILE* file = CStream(stream);
-  std::fwrite(utf8.data(), 1, utf8.size(), file);
-  std::fflush(file);
+FileResult WriteText(TextStream stream, std::string_view utf8) {
+  if (stream == TextStream::kOutput) return WriteStandardOutput(utf8);
+  std::fwrite(utf8.data(), 1, utf8.size(), stderr);
+  if (std::fflush(stderr) != 0 || std::ferror(stderr)) {
+    const int error = errno;
+    std::clearerr(stderr);
+    return {FileStatus::kWriteFailed, "-", std::generic_category().message(error)};
+  }
+  return {FileStatus::kDone, "-", {}};
 }
 
 #endif

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "fileio/file_io.h"
+
 namespace tavrino {
 
 // The arguments after the program's name, as UTF-8 strings. On Windows they come from the wide
@@ -22,9 +24,11 @@ void UseBinaryStandardStreams();
 enum class TextStream { kOutput, kError };
 
 // Writes `utf8`, text for a person, to standard output or error, after anything printed there
-// through C's streams. On Windows a program of the GUI subsystem has no console of its own: when
-// its stream was not redirected, the text goes to the console of the program that started it
-// (cmd, PowerShell), and to none when there is none.
-void WriteText(TextStream stream, std::string_view utf8);
+// through C's streams. A file or a pipe gets the UTF-8 bytes. On Windows a console gets the
+// text as wide characters, which it shows as written whatever its code page; and a program of
+// the GUI subsystem, which has no console of its own, writes to the console of the program that
+// started it (cmd, PowerShell) when its stream was not redirected, and nowhere when there is
+// none. The result names the path "-"; a failed write says kWriteFailed.
+FileResult WriteText(TextStream stream, std::string_view utf8);
 
 }  // namespace tavrino

@@ -456,6 +456,7 @@ TEST_F(CliTest, WritesIntoDevicesInsteadOfReplacingThem) {
       ::mknod(full_device.constData(), S_IFCHR | 0666, makedev(1, 7)) != 0) {
     GTEST_SKIP() << "making a device node needs root";
   }
+  Write("old.alt", "the old ALT");
   const struct {
     QStringList args;
     QString output_file;
@@ -468,6 +469,11 @@ TEST_F(CliTest, WritesIntoDevicesInsteadOfReplacingThem) {
        1,
        "tavrino-cli: Error write file: full: No space left on device\n"},
       {{"board.net", "-s", "full"},
+       "",
+       1,
+       "tavrino-cli: Error write file: full: No space left on device\n"},
+      // The device is written first: the file stays as it was when the device fails.
+      {{"board.net", "-o", "old.alt", "-s", "full"},
        "",
        1,
        "tavrino-cli: Error write file: full: No space left on device\n"},
@@ -494,7 +500,9 @@ TEST_F(CliTest, WritesIntoDevicesInsteadOfReplacingThem) {
     ASSERT_EQ(::stat(device.constData(), &status), 0);
     EXPECT_TRUE(S_ISCHR(status.st_mode)) << device.constData();
   }
-  EXPECT_EQ(Names(), (QStringList{"board.mpf", "board.net", "full", "full.mpf", "null"}));
+  EXPECT_EQ(Read("old.alt"), "the old ALT");
+  EXPECT_EQ(Names(),
+            (QStringList{"board.mpf", "board.net", "full", "full.mpf", "null", "old.alt"}));
 }
 
 TEST_F(CliTest, RefusesToWriteOverTheNetlist) {
@@ -524,6 +532,43 @@ TEST_F(CliTest, AFailedWriteKeepsTheOldFile) {
   EXPECT_EQ(r.err, "tavrino-cli: Error write file: big.alt: File too large\n");
   EXPECT_EQ(Read("big.alt"), "the old ALT");
   EXPECT_EQ(Names(), (QStringList{"big.alt", "big.net", "board.mpf", "board.net", "full.mpf"}));
+}
+
+// An ALT and a map are replaced together or not at all, whichever of them cannot be written.
+TEST_F(CliTest, OneRunReplacesAllItsOutputsOrNone) {
+  Write("old.alt", "the old ALT");
+  Write("old.mpf", "the old map");
+  Write("readonly.mpf", "the read-only map");
+  QFile::setPermissions(Path("readonly.mpf"), QFile::ReadOwner | QFile::ReadOther);
+  // So that a run as "nobody" may make its temporary files here.
+  QFile::setPermissions(dir_.path(), QFile::permissions(dir_.path()) | QFile::WriteOther);
+  QFile::setPermissions(Path("old.alt"), QFile::permissions(Path("old.alt")) | QFile::WriteOther);
+  const struct {
+    QStringList args;
+    std::string err;
+    bool as_other_user;
+  } cases[] = {
+      {{"-o", "old.alt", "-s", "missing/new.mpf", "board.net"},
+       "tavrino-cli: Error open file: missing/new.mpf: No such file or directory\n", false},
+      {{"-s", "old.mpf", "-o", "missing/new.alt", "board.net"},
+       "tavrino-cli: Error open file: missing/new.alt: No such file or directory\n", false},
+      {{"-o", "old.alt", "-s", "readonly.mpf", "board.net"},
+       "tavrino-cli: Error open file: readonly.mpf: Permission denied\n", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    RunSetup setup;
+    setup.as_other_user = c.as_other_user;
+    const Result r = Run(c.args, setup);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(Read("old.alt"), "the old ALT");
+    EXPECT_EQ(Read("old.mpf"), "the old map");
+    EXPECT_EQ(Read("readonly.mpf"), "the read-only map");
+    EXPECT_EQ(Names(), (QStringList{"board.mpf", "board.net", "full.mpf", "old.alt", "old.mpf",
+                                    "readonly.mpf"}));
+  }
 }
 
 TEST_F(CliTest, HelpAndVersion) {

@@ -360,6 +360,83 @@ TEST_F(FileIoTest, InjectedWriteFailureKeepsTheOldFileAndLeavesNoTemporary) {
   EXPECT_EQ(NamesIn(), (Names{"board.alt", "fresh.alt"}));
 }
 
+TEST_F(FileIoTest, SavesStagedTogetherReplaceEveryFileOrNone) {
+  Write("board.alt", "the old ALT");
+  Write("board.mpf", "the old map");
+  {
+    FileSaves saves;
+    ASSERT_TRUE(saves.Stage(Path("board.alt"), "new ALT").ok());
+    ASSERT_TRUE(saves.Stage(Path("board.mpf"), kAwkwardBytes).ok());
+    EXPECT_EQ(Read("board.alt"), "the old ALT") << "nothing is replaced before Commit";
+    const FileResult result = saves.Commit();
+    EXPECT_TRUE(result.ok()) << result.reason;
+  }
+  EXPECT_EQ(Read("board.alt"), "new ALT");
+  EXPECT_EQ(Read("board.mpf"), kAwkwardBytes);
+
+  // A second save that cannot be staged leaves the first file as it was.
+  const struct {
+    const char* second;
+    bool fault;
+    FileStatus status;
+  } cases[] = {
+      {"missing/board.mpf", false, FileStatus::kOpenFailed},
+      {"board.mpf", true, FileStatus::kWriteFailed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.second);
+    {
+      FileSaves saves;
+      ASSERT_TRUE(saves.Stage(Path("board.alt"), "newer ALT").ok());
+      SetSaveFaultForTesting(c.fault);
+      EXPECT_EQ(saves.Stage(Path(c.second), "newer map").status, c.status);
+    }
+    EXPECT_EQ(Read("board.alt"), "new ALT");
+    EXPECT_EQ(Read("board.mpf"), kAwkwardBytes);
+    EXPECT_EQ(NamesIn(), (Names{"board.alt", "board.mpf"}));
+  }
+}
+
+#ifdef _WIN32
+// An editor or a layout tool holding its file open, letting others read it but not delete it.
+struct HeldOpen {
+  explicit HeldOpen(const std::string& path)
+      : handle(CreateFileW(Native(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+  ~HeldOpen() { CloseHandle(handle); }
+  HANDLE handle;
+};
+
+TEST_F(FileIoTest, AFileHeldOpenByAnotherProgramIsNotReplacedAndSaysSo) {
+  const std::string in_use = std::system_category().message(ERROR_SHARING_VIOLATION);
+  Write("board.alt", "the old ALT");
+  Write("board.mpf", "the old map");
+  {
+    const HeldOpen held(Path("board.mpf"));
+    ASSERT_NE(held.handle, INVALID_HANDLE_VALUE);
+    const FileResult result = SaveFileSafely(Path("board.mpf"), "new map");
+    EXPECT_EQ(result.status, FileStatus::kOpenFailed);
+    EXPECT_EQ(result.reason, in_use);
+
+    FileSaves saves;
+    ASSERT_TRUE(saves.Stage(Path("board.alt"), "new ALT").ok());
+    EXPECT_EQ(saves.Stage(Path("board.mpf"), "new map").reason, in_use);
+  }
+  // Taken by another program between the check and the replace.
+  {
+    FileSaves saves;
+    ASSERT_TRUE(saves.Stage(Path("board.mpf"), "new map").ok());
+    const HeldOpen held(Path("board.mpf"));
+    const FileResult result = saves.Commit();
+    EXPECT_EQ(result.status, FileStatus::kWriteFailed);
+    EXPECT_EQ(result.reason, in_use);
+  }
+  EXPECT_EQ(Read("board.alt"), "the old ALT");
+  EXPECT_EQ(Read("board.mpf"), "the old map");
+  EXPECT_EQ(NamesIn(), (Names{"board.alt", "board.mpf"}));
+}
+#endif
+
 #ifndef _WIN32
 // A real failure: the file size limit makes the kernel refuse the bytes (EFBIG) like a full
 // disk would.
