@@ -158,9 +158,9 @@ void BM_FindNoPartPass(benchmark::State& state) {
   auto no_part = [](const ComponentTable& t, int row) { return HasNoPart(t.Cell(kPart, row)); };
   int hits = 0;
   for (auto _ : state) {
-    int cursor = 0;
     hits = 0;
-    while (FindNextRow(table, cursor, no_part) != 0) ++hits;
+    // Until the search wraps around to the top.
+    for (int row = 0, next; (next = FindNextRow(table, row, no_part)) > row; row = next) ++hits;
     benchmark::DoNotOptimize(hits);
   }
   state.counters["no_part_rows"] = hits;

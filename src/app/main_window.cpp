@@ -25,6 +25,9 @@ namespace {
 
 constexpr char kEightBlanks[] = "        ";
 
+// How long a note stays in the status bar: long enough to read a line twice.
+constexpr int kNoteMilliseconds = 6000;
+
 QPushButton* MakeButton(QWidget* parent, const char* caption, QRect geometry) {
   auto* button = new ui::PushButton(QString::fromLatin1(caption), parent);
   button->setGeometry(geometry);
@@ -125,6 +128,9 @@ MainWindow::MainWindow(QWidget* parent)
 
   hint_timer_ = new QTimer(this);
   hint_timer_->setInterval(250);
+  note_timer_ = new QTimer(this);
+  note_timer_->setSingleShot(true);
+  note_timer_->setInterval(kNoteMilliseconds);
 
   setTabOrder(grid_, open_net_button_);
   setTabOrder(open_net_button_, load_map_button_);
@@ -145,6 +151,7 @@ MainWindow::MainWindow(QWidget* parent)
   connect(part_edit_, &ui::EditBox::Exit, this, &MainWindow::FinishPartEdit);
   connect(part_edit_, &ui::EditBox::Cancel, this, &MainWindow::CancelPartEdit);
   connect(hint_timer_, &QTimer::timeout, this, &MainWindow::TickHint);
+  connect(note_timer_, &QTimer::timeout, status_bar_, [this] { status_bar_->setToolTip({}); });
   hint_timer_->start();
   SetUpPartHistory();
   SetUpKeys();
@@ -159,6 +166,19 @@ MainWindow::MainWindow(QWidget* parent)
 }
 
 void MainWindow::TickHint() {
+  if (note_timer_->isActive()) return;
   status_bar_->SetPanelText(3, ui::ToScreenText(hint_ticker_, ui::CellEncoding::kCodePage));
   std::rotate(hint_ticker_.begin(), hint_ticker_.begin() + 1, hint_ticker_.end());
+}
+
+void MainWindow::ShowNote(const QString& note) {
+  status_bar_->SetPanelText(3, note);
+  status_bar_->setToolTip(note);
+  note_timer_->start();
+}
+
+QString MainWindow::Counted(qsizetype count, const char* thing) {
+  QString text = QString::number(count) + QLatin1Char(' ') + QString::fromLatin1(thing);
+  if (count != 1) text += QLatin1Char('s');
+  return text;
 }

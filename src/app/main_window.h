@@ -3,6 +3,7 @@
 #include <QPoint>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -125,10 +126,12 @@ class MainWindow : public QWidget {
   // is stored first, as the focus leaving it for the button would.
   void PressButtonByKey(QPushButton* button);
 
-  // The searches: each moves to the next row that needs the user, wrapping to row 1.
+  // The searches: each moves to the next row after the current one that needs the user,
+  // wrapping around to the top; without one, the current cell stays.
   void FindNextNoPart();
   void FindNextNew();
   void JumpToReference(QChar key);
+  void GoToNextRow(const std::function<bool(const tavrino::ComponentTable&, int)>& accepts);
   // Makes the FootPrint cell of `row` the grid's current cell, scrolling it into view.
   void GoToRow(int row);
 
@@ -138,6 +141,15 @@ class MainWindow : public QWidget {
 
   // Moves the usage hint in status panel 3 on by one character.
   void TickHint();
+  // Shows `note` in status panel 3 for a few seconds, in place of the usage hint.
+  void ShowNote(const QString& note);
+  // "1 row", "2 rows": `count` and `thing`, with the plural's "s" when it is not 1.
+  static QString Counted(qsizetype count, const char* thing);
+
+  // Whether a save may go to `path`: a new name, a device or a pipe, or the file that this
+  // window last loaded or saved in the same role (`role_path`) may; another existing file only
+  // when the user answers that it may be replaced.
+  bool MayReplace(const QString& path, const QString& role_path);
 
   // What a drop of `data` at `pos` (window coordinates) does. `kind` is what the window takes
   // the one file for in its present state, kNone when it takes none; a part file is taken only
@@ -186,14 +198,15 @@ class MainWindow : public QWidget {
   std::string net_bytes_;
   QString work_dir_;
   QString part_dir_;
+  // The ALT file saved last and the map file loaded or saved last, which saves replace without
+  // asking.
+  QString alt_path_;
+  QString map_path_;
 
-  // Row of the last hit of each search; 0 before the first and after a pass without one.
-  int no_part_cursor_ = 0;
-  int new_cursor_ = 0;
-  int key_cursor_ = 0;
-
-  // The usage hint that scrolls through status panel 3, one character per tick.
+  // The usage hint that scrolls through status panel 3, one character per tick, unless a note
+  // stands there until note_timer_ ends it.
   std::string hint_ticker_;
+  QTimer* note_timer_;
 
   // The Part row the edit box was opened over; 0 while it is closed.
   int edit_row_ = 0;

@@ -1,12 +1,17 @@
 #include <QLabel>
 #include <QUndoStack>
 #include <string>
+#include <vector>
 
 #include "app/file_reports.h"
 #include "app/main_window.h"
 #include "editing/part_changes.h"
 #include "mapfile/map_file.h"
+#include "table/component_table.h"
+#include "textfile/file_names.h"
+#include "ui/message_box.h"
 #include "ui/string_grid.h"
+#include "ui/text_codec.h"
 
 bool MainWindow::SaveMap() {
   // A map saved under a name typed without extension must not land on the ALT netlist.
@@ -14,11 +19,12 @@ bool MainWindow::SaveMap() {
                                           .file_name = net_name_field_->text(),
                                           .initial_dir = work_dir_,
                                           .default_ext = QStringLiteral("mpf")});
-  if (!path) return false;
+  if (!path || !MayReplace(*path, map_path_)) return false;
   std::string map;
   tavrino::WriteMapFile(grid_->Table(), map);
   if (!SaveOrReport(this, *path, map)) return false;
   map_name_field_->setText(BaseNameOfPath(*path));
+  map_path_ = *path;
   part_history_->setClean();
   return true;
 }
@@ -37,7 +43,37 @@ void MainWindow::LoadMapFile(const QString& path) {
   std::string map;
   if (!ReadOrReport(this, path, map)) return;
   map_name_field_->setText(BaseNameOfPath(path));
-  CommitPartChanges(tavrino::RecordPartChanges(
+  map_path_ = path;
+  std::vector<tavrino::MapLineProblem> problems;
+  std::vector<tavrino::PartChange> changes = tavrino::RecordPartChanges(
       grid_->Table(),
-      [&map](tavrino::ComponentTable& table) { tavrino::MergeMapFile(map, table); }));
+      [&](tavrino::ComponentTable& table) { problems = tavrino::MergeMapFile(map, table); });
+
+  int marked_new = 0;
+  for (const tavrino::PartChange& change : changes) marked_new += tavrino::IsMarkedNew(change.after);
+  const int parts_back = static_cast<int>(changes.size()) - marked_new;
+  // Names that came from a map file are no work of the user's to lose: a table without unsaved
+  // names stays so, while the merge is still one step that Ctrl+Z takes back.
+  const bool was_saved = part_history_->isClean();
+  CommitPartChanges(std::move(changes));
+  if (was_saved) part_history_->setClean();
+
+  ShowNote(Counted(parts_back, "part") + QStringLiteral(" back, ") +
+           QString::number(marked_new) + QStringLiteral(" NEW, ") +
+           Counted(std::ssize(problems), "line") + QStringLiteral(" not used"));
+  if (problems.empty()) return;
+  // Each line as tavrino-cli reports it, so that the user can find it in the file.
+  const QString file_name = ui::PathFromBytes(tavrino::NamePart(ui::PathToBytes(path)));
+  QString lines;
+  for (const tavrino::MapLineProblem& problem : problems) {
+    lines += file_name + QLatin1Char(':') + QString::number(problem.line_number) +
+             QStringLiteral(": ") +
+             ui::ToScreenText(tavrino::DescribeProblem(problem), grid_->Encoding()) +
+             QLatin1Char('\n');
+  }
+  lines.chop(1);
+  ui::ShowMessageWithDetails(
+      this, Counted(std::ssize(problems), "line") + QStringLiteral(" of ") + file_name +
+                QStringLiteral(" could not be used."),
+      lines);
 }

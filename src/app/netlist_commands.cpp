@@ -1,3 +1,4 @@
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QUndoStack>
@@ -88,7 +89,21 @@ void MainWindow::SaveAlt() {
     ui::ShowMessage(this, QStringLiteral("The ALT file cannot replace its own netlist"));
     return;
   }
+  if (!MayReplace(*alt_path, alt_path_)) return;
   std::string alt;
   tavrino::WriteAltNetlist(netlist, grid_->Table(), alt);
-  if (SaveOrReport(this, *alt_path, alt)) alt_name_field_->setText(BaseNameOfPath(*alt_path));
+  if (!SaveOrReport(this, *alt_path, alt)) return;
+  alt_name_field_->setText(BaseNameOfPath(*alt_path));
+  alt_path_ = *alt_path;
+}
+
+bool MainWindow::MayReplace(const QString& path, const QString& role_path) {
+  // Devices and pipes are written into, never replaced.
+  if (!QFileInfo(path).isFile()) return true;
+  if (!role_path.isEmpty() &&
+      tavrino::IsSameFile(ui::PathToBytes(path), ui::PathToBytes(role_path))) {
+    return true;
+  }
+  const QString file_name = ui::PathFromBytes(tavrino::NamePart(ui::PathToBytes(path)));
+  return ui::AskYesNo(this, QStringLiteral("%1 already exists. Replace it?").arg(file_name));
 }

@@ -1,8 +1,10 @@
 #include <string>
+#include <vector>
 
 #include "app/main_window.h"
 #include "editing/part_assignment.h"
 #include "editing/part_changes.h"
+#include "table/component_table.h"
 #include "textfile/file_names.h"
 #include "ui/edit_box.h"
 #include "ui/message_box.h"
@@ -48,9 +50,21 @@ void MainWindow::AssignPartFile(int row, const QString& path) {
     return;
   }
   const std::string name_bytes = ui::FromScreenText(part_name, grid_->Encoding());
-  CommitPartChanges(tavrino::RecordPartChanges(grid_->Table(), [&](tavrino::ComponentTable& table) {
-    tavrino::AssignPartByFootprint(table, row, name_bytes);
-  }));
+  std::vector<tavrino::PartChange> changes =
+      tavrino::RecordPartChanges(grid_->Table(), [&](tavrino::ComponentTable& table) {
+        tavrino::AssignPartByFootprint(table, row, name_bytes);
+      });
+  // A pick names every later row of the footprint, over names typed there by hand too: the
+  // user learns how many, and how to take it back.
+  int replaced = 0;
+  for (const tavrino::PartChange& change : changes) {
+    replaced += !tavrino::HasNoPart(change.before) && !tavrino::IsMarkedNew(change.before);
+  }
+  QString note = Counted(std::ssize(changes), "row") + QStringLiteral(" named, ") +
+                 Counted(replaced, "name") + QStringLiteral(" replaced");
+  if (replaced > 0) note += QStringLiteral(" (Ctrl+Z undoes)");
+  CommitPartChanges(std::move(changes));
+  ShowNote(note);
 }
 
 void MainWindow::StartPartEdit(int row) {

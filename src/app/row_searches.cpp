@@ -1,4 +1,5 @@
 #include <QPushButton>
+#include <functional>
 
 #include "app/main_window.h"
 #include "editing/row_search.h"
@@ -13,33 +14,32 @@ void MainWindow::GoToRow(int row) {
 
 void MainWindow::FindNextNoPart() {
   find_no_part_button_->setText(QStringLiteral("Next NoPart"));
-  const int row = tavrino::FindNextRow(grid_->Table(), no_part_cursor_,
-                                       [](const tavrino::ComponentTable& table, int r) {
-                                         return tavrino::HasNoPart(table.Cell(tavrino::kPart, r));
-                                       });
-  GoToRow(row > 0 ? row : 1);
+  GoToNextRow([](const tavrino::ComponentTable& table, int r) {
+    return tavrino::HasNoPart(table.Cell(tavrino::kPart, r));
+  });
 }
 
 void MainWindow::FindNextNew() {
   find_new_button_->setText(QStringLiteral("Next New"));
-  const int row = tavrino::FindNextRow(grid_->Table(), new_cursor_,
-                                       [](const tavrino::ComponentTable& table, int r) {
-                                         return tavrino::IsMarkedNew(table.Cell(tavrino::kPart, r));
-                                       });
-  GoToRow(row > 0 ? row : 1);
+  GoToNextRow([](const tavrino::ComponentTable& table, int r) {
+    return tavrino::IsMarkedNew(table.Cell(tavrino::kPart, r));
+  });
 }
 
 void MainWindow::JumpToReference(QChar key) {
   // Only a character that is one byte in the cell encoding begins a reference.
   const ui::CellEncoding encoding = grid_->Encoding();
   const QString text = ui::KeyForJump(key, encoding);
-  const std::string bytes =
-      ui::HasBytesFor(text, encoding) ? ui::FromScreenText(text, encoding) : std::string();
-  const int row = tavrino::FindNextRow(
-      grid_->Table(), key_cursor_, [&](const tavrino::ComponentTable& table, int r) {
-        return bytes.size() == 1 &&
-               tavrino::RefDesStartsWithKey(table.Cell(tavrino::kRefDes, r),
-                                            static_cast<unsigned char>(bytes[0]));
-      });
-  GoToRow(row > 0 ? row : 1);
+  if (!ui::HasBytesFor(text, encoding)) return;
+  const std::string bytes = ui::FromScreenText(text, encoding);
+  if (bytes.size() != 1) return;
+  GoToNextRow([&](const tavrino::ComponentTable& table, int r) {
+    return tavrino::RefDesStartsWithKey(table.Cell(tavrino::kRefDes, r),
+                                        static_cast<unsigned char>(bytes[0]));
+  });
+}
+
+void MainWindow::GoToNextRow(const std::function<bool(const tavrino::ComponentTable&, int)>& accepts) {
+  const int row = tavrino::FindNextRow(grid_->Table(), grid_->Row(), accepts);
+  if (row > 0) GoToRow(row);
 }

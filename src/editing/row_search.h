@@ -6,17 +6,20 @@
 
 namespace tavrino {
 
-// Tests rows cursor + 1 .. RowCount() - 1 in order with `accepts(table, row)`. At the first row
-// accepted, sets `cursor` to it and returns it; when none is, sets `cursor` to 0 and returns 0.
+// Finds the next row after `current` that `accepts(table, row)`, as an editor's "find next"
+// does: tests rows current + 1 .. RowCount() - 1, then wraps around to rows 1 .. current. Returns
+// the first row accepted (`current` itself when it is the only one), or 0 when none is. A
+// `current` outside the data rows starts the search at row 1.
 template <class RowTest>
-int FindNextRow(const ComponentTable& table, int& cursor, RowTest accepts) {
-  for (int row = (cursor < 0 ? 0 : cursor) + 1; row < table.RowCount(); ++row) {
-    if (accepts(table, row)) {
-      cursor = row;
-      return row;
-    }
+int FindNextRow(const ComponentTable& table, int current, RowTest accepts) {
+  const int rows = table.RowCount() - 1;  // data rows, 1 .. rows
+  const int start = current >= 1 && current <= rows ? current : rows;
+  for (int row = start + 1; row <= rows; ++row) {
+    if (accepts(table, row)) return row;
   }
-  cursor = 0;
+  for (int row = 1; row <= start; ++row) {
+    if (accepts(table, row)) return row;
+  }
   return 0;
 }
 

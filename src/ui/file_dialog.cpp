@@ -24,8 +24,16 @@ QStringList FileDialog::FilterPatterns() const { return FilterFields(filter_, 1)
 
 std::optional<QString> FileDialog::Execute(const Request& request) {
   std::optional<QString> chosen = TestAnswerer() ? TestAnswerer()(*this, request) : Show(request);
+  if (!chosen) return chosen;
+  // A name that exists (a file, a device, a pipe, a link) is used as typed: "/dev/null" must not
+  // become a new file "/dev/null.alt". Only a new name without an extension gets one.
+  const QFileInfo typed(*chosen);
+  if (kind_ == Kind::kSave && !request.default_ext.isEmpty() && !typed.exists() &&
+      !typed.isSymLink() && !typed.fileName().contains(QLatin1Char('.'))) {
+    *chosen += QLatin1Char('.') + request.default_ext;
+  }
   // Full paths as the system writes them: "C:\boards\board.net" on Windows.
-  if (chosen) *chosen = QDir::toNativeSeparators(*chosen);
+  *chosen = QDir::toNativeSeparators(*chosen);
   return chosen;
 }
 
@@ -53,7 +61,6 @@ std::optional<QString> FileDialog::Show(const Request& request) {
   if (request.filter_index >= 1 && request.filter_index <= qt_filters.size()) {
     dialog.selectNameFilter(qt_filters[request.filter_index - 1]);
   }
-  if (!request.default_ext.isEmpty()) dialog.setDefaultSuffix(request.default_ext);
   if (!request.initial_dir.isEmpty() && QFileInfo(request.initial_dir).isDir()) {
     dialog.setDirectory(request.initial_dir);
   }

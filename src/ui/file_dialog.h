@@ -11,8 +11,8 @@ namespace ui {
 
 // An open or save file dialog configured by a filter text of "Name|pattern|Name|pattern...".
 // Each time it is shown it is told which filter to show, the proposed file name, the start folder
-// and the extension added to a name typed without one. A save asks no question before an
-// existing file is chosen.
+// and the extension added to a new name typed without one. A save asks no question before an
+// existing file is chosen: the caller decides.
 class FileDialog {
  public:
   enum class Kind { kOpen, kSave };

@@ -15,6 +15,11 @@ QuestionAnswerer& Answerer() {
   static QuestionAnswerer answerer;
   return answerer;
 }
+
+YesNoAnswerer& YesNo() {
+  static YesNoAnswerer answerer;
+  return answerer;
+}
 }  // namespace
 
 void ShowMessage(QWidget* parent, const QString& text, bool is_error) {
@@ -24,6 +29,16 @@ void ShowMessage(QWidget* parent, const QString& text, bool is_error) {
   }
   QMessageBox box(is_error ? QMessageBox::Critical : QMessageBox::NoIcon, Application::Title(),
                   text, QMessageBox::Ok, parent);
+  box.exec();
+}
+
+void ShowMessageWithDetails(QWidget* parent, const QString& text, const QString& details) {
+  if (Sink()) {
+    Sink()(text + QStringLiteral("\n\n") + details);
+    return;
+  }
+  QMessageBox box(QMessageBox::NoIcon, Application::Title(), text, QMessageBox::Ok, parent);
+  box.setDetailedText(details);
   box.exec();
 }
 
@@ -46,5 +61,16 @@ SaveAnswer AskSaveDiscardCancel(QWidget* parent, const QString& question) {
 }
 
 void SetQuestionAnswererForTesting(QuestionAnswerer answerer) { Answerer() = std::move(answerer); }
+
+bool AskYesNo(QWidget* parent, const QString& question) {
+  if (YesNo()) return YesNo()(question);
+  QMessageBox box(QMessageBox::Question, Application::Title(), question,
+                  QMessageBox::Yes | QMessageBox::No, parent);
+  box.setDefaultButton(QMessageBox::No);
+  box.setEscapeButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
+}
+
+void SetYesNoAnswererForTesting(YesNoAnswerer answerer) { YesNo() = std::move(answerer); }
 
 }  // namespace ui

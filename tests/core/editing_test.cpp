@@ -65,58 +65,58 @@ TEST(RecordPartChangesTest, KeepsOnlyTheCellsThatGotAnotherText) {
 bool NoPartRow(const ComponentTable& table, int row) { return HasNoPart(table.Cell(kPart, row)); }
 bool NewRow(const ComponentTable& table, int row) { return IsMarkedNew(table.Cell(kPart, row)); }
 
-TEST(FindNextRowTest, StepsThroughNoPartRowsAndStartsOver) {
+TEST(FindNextRowTest, GoesOnAfterTheCurrentRowAndWrapsAround) {
   std::vector<RowCells> rows(10, RowCells{"F", "7400", " R"});
   rows[3].part = " ";
   rows[8].part = "";
-  const ComponentTable table = MakeTable(rows);
-  int cursor = 0;
-  std::vector<int> hits;
-  for (int click = 0; click < 4; ++click) hits.push_back(FindNextRow(table, cursor, NoPartRow));
-  EXPECT_EQ(hits, (std::vector<int>{4, 9, 0, 4}));
-  EXPECT_EQ(cursor, 4);
+  ComponentTable table = MakeTable(rows);
+  table.SetCell(kPart, 0, kNoPart);  // row 0 would qualify, but is never tested
+  const struct {
+    int current;
+    int found;
+  } cases[] = {
+      {0, 4},  {1, 4},  {3, 4},   {4, 9},  {5, 9},  {9, 4},
+      {10, 4},  // from the last row, around to the top
+      {-1, 4}, {50, 4},  // outside the data rows: from row 1
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FindNextRow(table, c.current, NoPartRow), c.found) << "from row " << c.current;
+  }
+}
+
+TEST(FindNextRowTest, TheCurrentRowComesLastAndNoneIsZero) {
+  ComponentTable table = MakeTable(std::vector<RowCells>(5, RowCells{"F", "7400", " R"}));
+  table.SetCell(kPart, 3, kNoPart);
+  EXPECT_EQ(FindNextRow(table, 3, NoPartRow), 3);
+  table.SetCell(kPart, 3, "7400");
+  EXPECT_EQ(FindNextRow(table, 3, NoPartRow), 0);
+
+  ComponentTable header_only(1);
+  header_only.SetCell(kPart, 0, kNoPart);
+  EXPECT_EQ(FindNextRow(header_only, 0, NoPartRow), 0);
 }
 
 TEST(FindNextRowTest, NewRowsAreCaseSensitive) {
   const ComponentTable table =
       MakeTable({{"F", "New", ""}, {"F", "NEWER", ""}, {"F", " NEW", ""}, {"F", "NEW", ""}});
-  int cursor = 0;
-  EXPECT_EQ(FindNextRow(table, cursor, NewRow), 2);
-  EXPECT_EQ(FindNextRow(table, cursor, NewRow), 4);
-  EXPECT_EQ(FindNextRow(table, cursor, NewRow), 0);
+  EXPECT_EQ(FindNextRow(table, 0, NewRow), 2);
+  EXPECT_EQ(FindNextRow(table, 2, NewRow), 4);
+  EXPECT_EQ(FindNextRow(table, 4, NewRow), 2);
 }
 
-TEST(FindNextRowTest, CursorPastTheEndAndRowZero) {
-  ComponentTable table = MakeTable(std::vector<RowCells>(19, RowCells{"F", "7400", " R"}));
-  table.SetCell(kPart, 0, kNoPart);  // row 0 would qualify, but is never tested
-  table.SetCell(kPart, 7, kNoPart);
-  int cursor = 50;
-  EXPECT_EQ(FindNextRow(table, cursor, NoPartRow), 0);
-  EXPECT_EQ(cursor, 0);
-  EXPECT_EQ(FindNextRow(table, cursor, NoPartRow), 7);
-
-  cursor = 7;
-  EXPECT_EQ(FindNextRow(table, cursor, NoPartRow), 0);
-  table.SetCell(kPart, 7, "7400");
-  EXPECT_EQ(FindNextRow(table, cursor, NoPartRow), 0);
-
-  ComponentTable header_only(1);
-  header_only.SetCell(kPart, 0, kNoPart);
-  cursor = 0;
-  EXPECT_EQ(FindNextRow(header_only, cursor, NoPartRow), 0);
-}
-
-TEST(FindNextRowTest, KeyCursorIsSharedByAllKeys) {
+TEST(FindNextRowTest, KeyJumpsFromRowToRow) {
   const ComponentTable table =
       MakeTable({{"F", "", " C1"}, {"F", "", " R1"}, {"F", "", " C2"}, {"F", "", " R2"}});
-  int cursor = 0;
+  int row = 1;
   std::vector<int> hits;
-  for (unsigned char key : {'r', 'r', 'r', 'R', 'c'}) {
-    hits.push_back(FindNextRow(table, cursor, [key](const ComponentTable& t, int row) {
-      return RefDesStartsWithKey(t.Cell(kRefDes, row), key);
-    }));
+  for (unsigned char key : {'r', 'r', 'r', 'R', 'c', 'x'}) {
+    const int found = FindNextRow(table, row, [key](const ComponentTable& t, int r) {
+      return RefDesStartsWithKey(t.Cell(kRefDes, r), key);
+    });
+    hits.push_back(found);
+    if (found != 0) row = found;
   }
-  EXPECT_EQ(hits, (std::vector<int>{2, 4, 0, 2, 3}));
+  EXPECT_EQ(hits, (std::vector<int>{2, 4, 2, 4, 1, 0}));
 }
 
 TEST(RefDesStartsWithKeyTest, BlankThenTheKeyWithoutCaseForAsciiLetters) {

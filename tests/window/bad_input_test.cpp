@@ -177,7 +177,12 @@ class BadInputTest : public QObject {
     AnswerEveryDialog(w.Path("binary.mpf"));
     Click(f.save_map_button());
     Click(f.load_map_button());
-    QCOMPARE(w.messages(), messages);
+    // Lines that the binary bytes made unusable are listed in a box of their own.
+    QCOMPARE(w.messages().mid(0, messages.size()), messages);
+    QVERIFY(w.messages().size() <= messages.size() + 1);
+    if (w.messages().size() > messages.size()) {
+      QVERIFY(w.messages().last().contains(QStringLiteral(" of binary.mpf could not be used.")));
+    }
     QVERIFY(HasNoBareLineFeed(w.ReadFile("binary.alt")));
     QVERIFY(HasNoBareLineFeed(w.ReadFile("binary.mpf")));
   }
@@ -336,7 +341,9 @@ class BadInputTest : public QObject {
     w.AnswerNextDialog(w.Path("board.net"));
     Click(f.load_map_button());
 
-    QVERIFY(w.messages().isEmpty());
+    QCOMPARE(w.messages().size(), 1);
+    QVERIFY(w.messages().first().contains(QStringLiteral(" of board.net could not be used.\n\n"
+                                                         "board.net:1: ")));
     QCOMPARE(w.AllCells(), before);
     QCOMPARE(f.status_bar()->PanelText(1), QStringLiteral("No parts :0"));
     QCOMPARE(f.status_bar()->PanelText(2), QStringLiteral("New :0"));

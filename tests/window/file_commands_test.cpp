@@ -117,10 +117,12 @@ class FileCommandsTest : public QObject {
     MainWindowTestAccess& f = w.window();
     w.OpenNetlist("board.v2.net", kBoard);
     SetParts(w, {"DIP14X", " ", "SO8X"});
-    w.WriteFile("board.alt", "an older ALT, replaced without a question\r\n");
+    w.WriteFile("board.alt", "an older ALT, replaced once the user agrees\r\n");
 
     w.AnswerNextDialog(w.Path("board.alt"));
+    w.AnswerNextYesNo(true);
     Click(f.save_alt_button());
+    QCOMPARE(w.questions(), QStringList{"board.alt already exists. Replace it?"});
 
     QCOMPARE(w.last_dialog().kind, ui::FileDialog::Kind::kSave);
     QCOMPARE(w.last_dialog().filter_index, 1);
@@ -227,6 +229,7 @@ class FileCommandsTest : public QObject {
     const QStringList entries = w.Entries();
 
     w.AnswerNextDialog(w.Path(target));
+    w.AnswerNextYesNo(true);
     Click(f.save_alt_button());
 
     QCOMPARE(w.messages(),
@@ -263,6 +266,8 @@ class FileCommandsTest : public QObject {
     w.WriteFile("board.alt", old_alt);
     w.WriteFile("board.net", on_disk.toStdString());
 
+    // Asked once, by the save that goes ahead: a changed netlist is refused before the question.
+    w.AnswerNextYesNo(true);
     w.AnswerNextDialog(w.Path("board.alt"));
     Click(f.save_alt_button());
 
@@ -355,6 +360,7 @@ class FileCommandsTest : public QObject {
 
     tavrino::SetSaveFaultForTesting(true);
     w.AnswerNextDialog(w.Path("board.alt"));
+    w.AnswerNextYesNo(true);
     Click(f.save_alt_button());
 
     QCOMPARE(w.messages(), QStringList({FileError("Error write file", w.Path("board.alt"),
@@ -365,6 +371,7 @@ class FileCommandsTest : public QObject {
 
     // Once the disk has room again the same save goes through.
     w.AnswerNextDialog(w.Path("board.alt"));
+    w.AnswerNextYesNo(true);
     Click(f.save_alt_button());
     QCOMPARE(w.messages().size(), 1);
     QCOMPARE(Bytes(w.ReadFile("board.alt")), QByteArray(kBoardAlt));
@@ -493,6 +500,7 @@ class FileCommandsTest : public QObject {
     const QStringList entries = w.Entries();
     tavrino::SetSaveFaultForTesting(true);
     w.AnswerNextDialog(w.Path("board.mpf"));
+    w.AnswerNextYesNo(true);
     Click(f.save_map_button());
     QCOMPARE(w.messages().size(), 3);
     QCOMPARE(w.messages().last(),
@@ -543,6 +551,7 @@ class FileCommandsTest : public QObject {
                               : command == "Save ALT" ? ".alt"
                                                       : ".mpf";
     w.AnswerNextDialog(w.Path("first" + extension));
+    w.AnswerNextYesNo(true);  // first.mpf is there already
     Click(button);
     QVERIFY(w.messages().isEmpty());
     QCOMPARE(field->text(), QStringLiteral("first"));

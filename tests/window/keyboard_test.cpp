@@ -129,7 +129,6 @@ class KeyboardTest : public QObject {
       QCOMPARE(f.grid()->Row(), effect.row);
       QCOMPARE(f.grid()->Col(), kFootPrint);
     }
-    QCOMPARE(f.key_cursor(), 0);
     QVERIFY(w.messages().isEmpty());
   }
 
@@ -184,8 +183,6 @@ class KeyboardTest : public QObject {
     PressKey(QKeySequence(QStringLiteral("Shift+F3")));
     QCOMPARE(f.grid()->Row(), 5);
     QCOMPARE(f.grid()->Col(), kRefDes);
-    QCOMPARE(f.new_cursor(), 0);
-    QCOMPARE(f.key_cursor(), 0);
 
     // Storing the box gives the last row without a part its part: the search has nothing left.
     SetPart(f, 3, "A");
@@ -198,7 +195,6 @@ class KeyboardTest : public QObject {
     QVERIFY(f.part_edit()->isHidden());
     QCOMPARE(w.Cell(kPart, 5), std::string("C"));
     QVERIFY(f.find_no_part_button()->isHidden());
-    QCOMPARE(f.no_part_cursor(), 0);
     QCOMPARE(f.grid()->Row(), 5);
     QCOMPARE(f.grid()->Col(), kPart);
     QCOMPARE(w.dialogs_shown(), 1);
@@ -302,9 +298,6 @@ class KeyboardTest : public QObject {
     }
     QCOMPARE(w.last_dialog().kind, ui::FileDialog::Kind::kSave);
     QCOMPARE(w.last_dialog().filter_index, 1);
-    // The searches each found their first row once.
-    QCOMPARE(f.no_part_cursor(), 3);
-    QCOMPARE(f.new_cursor(), 2);
     QCOMPARE(f.grid()->Row(), 2);
   }
 

@@ -102,7 +102,6 @@ class MainWindowTest : public QObject {
     }
     QCOMPARE(f.status_bar()->PanelRect(3).right(), f.status_bar()->width() - 1);
     QVERIFY(f.net_file_name().isEmpty() && f.work_dir().isEmpty() && f.part_dir().isEmpty());
-    QCOMPARE(f.no_part_cursor() + f.new_cursor() + f.key_cursor(), 0);
     QVERIFY(f.hint_timer()->isActive());
     QCOMPARE(f.hint_timer()->interval(), 250);
     QCOMPARE(f.open_dialog().filter(),

@@ -41,6 +41,7 @@ class MainWindowTestAccess {
   const ui::FileDialog& open_dialog() const { return w_.open_dialog_; }
   const ui::FileDialog& save_dialog() const { return w_.save_dialog_; }
   QTimer* hint_timer() const { return w_.hint_timer_; }
+  QTimer* note_timer() const { return w_.note_timer_; }
   QUndoStack* part_history() const { return w_.part_history_; }
   // The number of Part cells that step `index` of the history keeps.
   int ChangedCellCount(int index) const {
@@ -51,9 +52,6 @@ class MainWindowTestAccess {
   const QString& net_file_name() const { return w_.net_file_name_; }
   const QString& work_dir() const { return w_.work_dir_; }
   const QString& part_dir() const { return w_.part_dir_; }
-  int no_part_cursor() const { return w_.no_part_cursor_; }
-  int new_cursor() const { return w_.new_cursor_; }
-  int key_cursor() const { return w_.key_cursor_; }
 
   // For tests that change cells behind the window's back, as a command would.
   void UpdateCounts() const { w_.UpdateCounts(); }

@@ -139,7 +139,6 @@ class PartHistoryTest : public QObject {
     QCOMPARE(Shown(w), shown[3]);
     // The keys moved no current cell: none of them reached the key jump.
     QCOMPARE(f.grid()->Row(), row);
-    QCOMPARE(f.key_cursor(), 0);
     QVERIFY(w.messages().isEmpty());
   }
 
@@ -153,10 +152,9 @@ class PartHistoryTest : public QObject {
     for (const char* key : {"Ctrl+Z", "Ctrl+Shift+Z", "Ctrl+Y"}) {
       QTest::keySequence(f.grid(), QKeySequence(QString::fromLatin1(key)));
       QCOMPARE(f.grid()->Row(), 5);
-      QCOMPARE(f.key_cursor(), 0);
     }
-    w.Type("u");  // an ordinary character still jumps
-    QCOMPARE(f.grid()->Row(), 1);
+    w.Type("u");  // an ordinary character still jumps, to the next U after row 5
+    QCOMPARE(f.grid()->Row(), 6);
   }
 
   void openNetStartsANewHistory() {

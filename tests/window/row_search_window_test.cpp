@@ -103,8 +103,8 @@ class RowSearchTest : public QObject {
     const std::vector<std::string> cells = w.AllCells();
     const QString counts = f.status_bar()->PanelText(1) + f.status_bar()->PanelText(2);
 
-    // Row 1 comes third although it is not one of them: the pass ended without a hit.
-    for (int expected : {4, 9, 1, 4}) {
+    // From row 7 on, then around to the top: row 1, which has a part, is not stopped at.
+    for (int expected : {9, 4, 9, 4}) {
       QTest::mouseClick(button, Qt::LeftButton);
       QCOMPARE(button->text(), next_caption);
       QCOMPARE(f.grid()->Row(), expected);
@@ -147,7 +147,7 @@ class RowSearchTest : public QObject {
     QCOMPARE(button->text(), find_caption);
   }
 
-  void keyJumpSharesOneCursorAmongAllKeys() {
+  void keyJumpGoesOnFromTheCurrentRow() {
     WindowFixture w;
     MainWindowTestAccess& f = w.window();
     w.OpenNetlist("four.net", Netlist({"C1", "R1", "C2", "R2"}));
@@ -156,16 +156,16 @@ class RowSearchTest : public QObject {
     const std::vector<std::string> cells = w.AllCells();
     const QString counts = f.status_bar()->PanelText(1);
 
+    // Around to the top after the last R; a key that no reference begins with stays.
     const struct {
       char key;
       int row;
-    } steps[] = {{'r', 2}, {'R', 4}, {'r', 1}, {'R', 2}, {'c', 3}};
+    } steps[] = {{'r', 2}, {'R', 4}, {'r', 2}, {'c', 3}, {'c', 1}, {'x', 1}};
     for (const auto& step : steps) {
       QVERIFY(g->hasFocus());
       w.Type(QString(QChar::fromLatin1(step.key)));
       QCOMPARE(g->Row(), step.row);
       QCOMPARE(g->Col(), kFootPrint);
-      QCOMPARE(f.key_cursor(), step.row == 1 ? 0 : step.row);
     }
     QVERIFY(g->hasFocus());
     QVERIFY(f.part_edit()->isHidden());
@@ -173,40 +173,49 @@ class RowSearchTest : public QObject {
     QCOMPARE(f.status_bar()->PanelText(1), counts);
   }
 
-  void searchesContinueFromTheirCursorNotFromTheRowSelectedByHand() {
+  // As an editor's "find next": from the current cell, wherever the user put it.
+  void searchesStartAfterTheCurrentRow() {
     WindowFixture w;
     MainWindowTestAccess& f = w.window();
     w.OpenNetlist("ten.net",
                   Netlist({"C1", "R1", "C2", "R2", "U5", "U6", "U7", "U8", "U9", "U10"}));
     MarkRows4And9(f, Search::kNoPart);
     ui::StringGrid* g = f.grid();
+    QPushButton* button = f.find_no_part_button();
 
-    QTest::mouseClick(f.find_no_part_button(), Qt::LeftButton);
-    QCOMPARE(g->Row(), 4);
-    w.ClickCell(kPart, 2);
-    QTest::mouseClick(f.find_no_part_button(), Qt::LeftButton);
-    QCOMPARE(g->Row(), 9);
-    w.ClickCell(kPart, 3);
-    QTest::mouseClick(f.find_no_part_button(), Qt::LeftButton);
-    QCOMPARE(g->Row(), 1);
-    w.ClickCell(kPart, 8);
-    QTest::mouseClick(f.find_no_part_button(), Qt::LeftButton);
+    const struct {
+      int from_row;  // the row clicked before the search; 0: where the last search left it
+      int found;
+    } steps[] = {{0, 4}, {0, 9}, {1, 4}, {5, 9}, {9, 4}, {3, 4}, {10, 4}, {4, 9}};
+    for (const auto& step : steps) {
+      if (step.from_row > 0) w.ClickCell(kPart, step.from_row);
+      QTest::mouseClick(button, Qt::LeftButton);
+      QCOMPARE(g->Row(), step.found);
+    }
+    // Ctrl+Home back to row 1, then F3: the first row without a part.
+    w.ClickCell(kPart, 5);
+    w.Press(Qt::Key_Home, Qt::ControlModifier);
+    w.Press(Qt::Key_F3);
     QCOMPARE(g->Row(), 4);
 
-    // The key jump likewise: from row 4 by hand the next R would be none, hence row 1.
-    w.ClickCell(kRefDes, 5);
-    w.Type("r");
-    QCOMPARE(g->Row(), 2);
-    w.ClickCell(kRefDes, 4);
-    w.Type("r");
-    QCOMPARE(g->Row(), 4);
-    QCOMPARE(f.no_part_cursor(), 4);  // each command keeps its own cursor
+    // The key jump likewise, from the row the user is on.
+    const struct {
+      int from_row;
+      char key;
+      int found;
+    } jumps[] = {{5, 'r', 2}, {4, 'r', 2}, {2, 'r', 4}, {1, 'u', 5}, {8, 'u', 9}, {10, 'u', 5}};
+    for (const auto& jump : jumps) {
+      w.ClickCell(kRefDes, jump.from_row);
+      w.Type(QString(QChar::fromLatin1(jump.key)));
+      QCOMPARE(g->Row(), jump.found);
+    }
   }
 
   void theRowFoundIsScrolledIntoView() {
     WindowFixture w;
     MainWindowTestAccess& f = w.window();
     std::vector<std::string> refs = References(200);
+    refs[0] = "C1";
     refs[149] = "C150";
     w.OpenNetlist("long.net", Netlist(refs));
     SetParts(f, "P", {180}, " ");
@@ -219,7 +228,7 @@ class RowSearchTest : public QObject {
     QCOMPARE(g->Row(), 150);
     QVERIFY(!g->CellRect(kFootPrint, 150).isEmpty());
     QVERIFY(g->hasFocus());
-    w.Type("c");  // no further C: back to row 1, at the top again
+    w.Type("c");  // no further C: around to row 1, at the top again
     QCOMPARE(g->Row(), 1);
     QVERIFY(!g->CellRect(kFootPrint, 1).isEmpty());
 

@@ -51,13 +51,15 @@ class SameOutputTest : public QObject {
     QTest::mouseClick(f.save_alt_button(), Qt::LeftButton);
     w.AnswerNextDialog(w.Path("window.mpf"));
     QTest::mouseClick(f.save_map_button(), Qt::LeftButton);
-    QCOMPARE(w.messages(), QStringList{});
 
     QProcess cli;
+    cli.setWorkingDirectory(w.Path(""));
     cli.start(QStringLiteral(TAVRINO_CLI_PATH),
-              {"-q", "-m", w.Path("board.mpf"), "-o", w.Path("cli.alt"), "-s", w.Path("cli.mpf"),
-               w.Path("board.net")});
+              {"-m", "board.mpf", "-o", "cli.alt", "-s", "cli.mpf", "board.net"});
     QVERIFY(cli.waitForFinished(30000));
+    // The map's line that could not be used, as tavrino-cli reports it.
+    QCOMPARE(w.messages(), QStringList{"1 line of board.mpf could not be used.\n\n" +
+                                       QString::fromUtf8(cli.readAllStandardError()).trimmed()});
     QCOMPARE(cli.exitCode(), 0);
 
     QVERIFY(w.ReadFile("window.alt").find("74HC00:A=B  =  U1;74HC00 \xB5\r\n") !=

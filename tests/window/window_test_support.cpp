@@ -81,6 +81,13 @@ WindowFixture::WindowFixture() {
     question_answers_.erase(question_answers_.begin());
     return answer;
   });
+  ui::SetYesNoAnswererForTesting([this](const QString& question) {
+    questions_.append(question);
+    if (yes_no_answers_.empty()) return false;
+    const bool yes = yes_no_answers_.front();
+    yes_no_answers_.erase(yes_no_answers_.begin());
+    return yes;
+  });
   window_ = std::make_unique<MainWindow>();
   access_ = std::make_unique<MainWindowTestAccess>(*window_);
   window_->show();
@@ -96,6 +103,7 @@ WindowFixture::~WindowFixture() {
   ui::FileDialog::SetAnswererForTesting(nullptr);
   ui::SetMessageSinkForTesting(nullptr);
   ui::SetQuestionAnswererForTesting(nullptr);
+  ui::SetYesNoAnswererForTesting(nullptr);
 }
 
 void WindowFixture::AnswerNextDialog(const QString& path) { answers_.push_back(path); }
@@ -105,6 +113,8 @@ void WindowFixture::CancelNextDialog() { answers_.push_back(std::nullopt); }
 void WindowFixture::AnswerNextQuestion(ui::SaveAnswer answer) {
   question_answers_.push_back(answer);
 }
+
+void WindowFixture::AnswerNextYesNo(bool yes) { yes_no_answers_.push_back(yes); }
 
 void WindowFixture::WriteFile(const QString& name, const std::string& bytes) const {
   QFile file(Path(name));

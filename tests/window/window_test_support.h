@@ -72,6 +72,9 @@ class WindowFixture {
   // is cancelled. The questions asked so far are kept in questions().
   void AnswerNextQuestion(ui::SaveAnswer answer);
   const QStringList& questions() const { return questions_; }
+  // The next yes-or-no question ("... already exists. Replace it?") gets `yes`; one that finds
+  // no answer waiting gets No. They are kept in questions() too.
+  void AnswerNextYesNo(bool yes);
 
   // A folder for the test's files, with full paths as the system writes them (as the dialogs
   // hand them over), and helpers to write and read them byte for byte.
@@ -116,6 +119,7 @@ class WindowFixture {
   std::unique_ptr<MainWindowTestAccess> access_;
   std::vector<std::optional<QString>> answers_;
   std::vector<ui::SaveAnswer> question_answers_;
+  std::vector<bool> yes_no_answers_;
   QStringList questions_;
   SeenDialog last_dialog_{};
   int dialogs_shown_ = 0;
