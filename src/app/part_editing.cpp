@@ -61,8 +61,8 @@ void MainWindow::AssignPartFile(int row, const QString& path) {
     replaced += !tavrino::HasNoPart(change.before) && !tavrino::IsMarkedNew(change.before);
   }
   QString note = Counted(std::ssize(changes), "row") + QStringLiteral(" named, ") +
-                 Counted(replaced, "name") + QStringLiteral(" replaced");
-  if (replaced > 0) note += QStringLiteral(" (Ctrl+Z undoes)");
+                 QString::number(replaced) + QStringLiteral(" replaced");
+  if (replaced > 0) note += QStringLiteral(" (Ctrl+Z)");
   CommitPartChanges(std::move(changes));
   ShowNote(note);
 }

@@ -221,19 +221,19 @@ class SaveAndLoadFeedbackTest : public QObject {
     w.AnswerNextDialog(w.Path("LM358.prt"));
     w.DoubleClickCell(kFootPrint, 2);
     QCOMPARE(w.Parts(), std::vector<std::string>({" ", "LM358", "LM358", "LM358"}));
-    QCOMPARE(Note(f), QStringLiteral("3 rows named, 1 name replaced (Ctrl+Z undoes)"));
+    QCOMPARE(Note(f), QStringLiteral("3 rows named, 1 replaced (Ctrl+Z)"));
     QVERIFY(f.note_timer()->isActive());
     f.TickHint();  // the hint waits while the note is shown
-    QCOMPARE(Note(f), QStringLiteral("3 rows named, 1 name replaced (Ctrl+Z undoes)"));
+    QCOMPARE(Note(f), QStringLiteral("3 rows named, 1 replaced (Ctrl+Z)"));
     w.Press(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(w.Parts(), std::vector<std::string>({" ", " ", " ", "RES_0603_typed"}));
 
     w.AnswerNextDialog(w.Path("LM358.prt"));
     w.DoubleClickCell(kFootPrint, 3);
-    QCOMPARE(Note(f), QStringLiteral("2 rows named, 1 name replaced (Ctrl+Z undoes)"));
+    QCOMPARE(Note(f), QStringLiteral("2 rows named, 1 replaced (Ctrl+Z)"));
     w.AnswerNextDialog(w.Path("LM358.prt"));
     w.DoubleClickCell(kFootPrint, 1);
-    QCOMPARE(Note(f), QStringLiteral("1 row named, 0 names replaced"));
+    QCOMPARE(Note(f), QStringLiteral("1 row named, 0 replaced"));
 
     // A few seconds later the hint scrolls there again.
     f.note_timer()->stop();
@@ -250,7 +250,7 @@ class SaveAndLoadFeedbackTest : public QObject {
     w.WriteFile("board.mpf", kMap);
     w.AnswerNextDialog(w.Path("board.mpf"));
     Click(f.load_map_button());
-    QCOMPARE(Note(f), QStringLiteral("1 part back, 1 NEW, 2 lines not used"));
+    QCOMPARE(Note(f), QStringLiteral("1 part back, 1 NEW, 2 lines unused"));
     QCOMPARE(w.messages(),
              QStringList{"2 lines of board.mpf could not be used.\n\n"
                          "board.mpf:3: skipped, not a map line\n"
@@ -259,7 +259,7 @@ class SaveAndLoadFeedbackTest : public QObject {
     w.WriteFile("fits.mpf", " U3=LM358  :SO8 \r\n U4=LM324  :SO8 \r\n");
     w.AnswerNextDialog(w.Path("fits.mpf"));
     Click(f.load_map_button());
-    QCOMPARE(Note(f), QStringLiteral("2 parts back, 0 NEW, 0 lines not used"));
+    QCOMPARE(Note(f), QStringLiteral("2 parts back, 0 NEW, 0 lines unused"));
     QCOMPARE(w.messages().size(), 1);
   }
 };
