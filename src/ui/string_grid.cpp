@@ -155,7 +155,7 @@ QRect StringGrid::CellRect(int col, int row) const {
 QRect StringGrid::EditorRect(int col, int row) const {
   const QRect cell = CellRect(col, row);
   if (cell.isEmpty()) return QRect();
-  const QPoint corner = viewport()->mapTo(parentWidget(), cell.topLeft()) - QPoint(1, 1);
+  const QPoint corner = mapToParent(viewport()->mapToParent(cell.topLeft())) - QPoint(1, 1);
   const int room = viewport()->width() - cell.left() + 1;
   const int width = std::max(kMinEditorWidth, std::min(cell.width() + 3, room));
   return QRect(corner, QSize(width, row_height_));
@@ -340,9 +340,10 @@ bool StringGrid::viewportEvent(QEvent* event) {
     QToolTip::hideText();
     return true;
   }
-  // Shown for the cell under the pointer: moved off it, the tip makes way for the next cell's.
+  // A cell's text is shown for that cell: moved off it, the tip makes way for the next one's. The
+  // hint stays up from cell to cell.
   const QPoint cell = MouseToCell(help->pos());
-  const QRect area = cell.x() >= 0 ? CellRect(cell.x(), cell.y()) : QRect();
+  const QRect area = text != toolTip() ? CellRect(cell.x(), cell.y()) : QRect();
   // A cell is plain text, even one that looks like markup.
   const QString shown =
       Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNoWrap) : text;
