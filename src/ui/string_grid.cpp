@@ -153,12 +153,16 @@ QRect StringGrid::CellRect(int col, int row) const {
 }
 
 QRect StringGrid::EditorRect(int col, int row) const {
-  const QRect cell = CellRect(col, row);
-  if (cell.isEmpty()) return QRect();
-  const QPoint corner = mapToParent(viewport()->mapToParent(cell.topLeft())) - QPoint(1, 1);
-  const int room = viewport()->width() - cell.left() + 1;
-  const int width = std::max(kMinEditorWidth, std::min(cell.width() + 3, room));
-  return QRect(corner, QSize(width, row_height_));
+  // The row's place from its first cell, which is always in view when the row is.
+  const QRect row_start = CellRect(0, row);
+  if (row_start.isEmpty()) return QRect();
+  const int cell_left = ColLeft(col);
+  const int room = viewport()->width() - (cell_left - 1);
+  const int width = std::max(kMinEditorWidth, std::min(ShownColWidth(col) + 3, room));
+  // A cell pushed past the right edge by wide columns before it gets its box at the edge.
+  const int left = std::min(cell_left - 1, viewport()->width() - width);
+  const QPoint corner(left, row_start.top() - 1);
+  return QRect(mapToParent(viewport()->mapToParent(corner)), QSize(width, row_height_));
 }
 
 QString StringGrid::ToolTipAt(QPoint client_pos) const {

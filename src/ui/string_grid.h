@@ -89,7 +89,8 @@ class StringGrid : public QAbstractScrollArea {
   // Where an edit box laid over a cell goes, in the coordinates of the grid's parent: from one
   // pixel above and left of the cell (over the grid lines there), as high as a row, as wide as the
   // cell and its lines on both sides and one pixel more (at least kMinEditorWidth) but not past
-  // the viewport's right edge. Empty when the cell is not in view.
+  // the viewport's right edge; moved left to end there when the cell lies beyond it. Empty when
+  // the row is not in view.
   QRect EditorRect(int col, int row) const;
 
   // The tooltip at a point of the client area: the whole text of the cell there when the cell

@@ -330,6 +330,30 @@ class WindowSizeTest : public QObject {
     QCOMPARE(w.Cell(kPart, 20), std::string("LM358"));
   }
 
+  // Columns widened past the grid's edge push the Part column out of view; F2 on a Part cell
+  // there still opens the box where the user sees it, at the grid's right edge.
+  void editBoxOfAPartCellBeyondTheEdgeOpensInView() {
+    WindowFixture w;
+    MainWindowTestAccess& f = w.window();
+    w.OpenNetlist("board.net", Board(5));
+    ui::StringGrid* g = f.grid();
+    Drag(f, BorderOf(g, kFootPrint), BorderOf(g, kFootPrint) + QPoint(300, 0));
+    QCOMPARE(g->ColWidth(kFootPrint), 411);
+    QVERIFY(g->CellRect(kPart, 3).isEmpty());
+    w.ClickCell(kFootPrint, 3);
+    w.Press(Qt::Key_Right);
+    w.Press(Qt::Key_F2);
+    QTRY_VERIFY(f.part_edit()->hasFocus());
+    const QRect viewport(g->viewport()->mapTo(f.widget(), QPoint(0, 0)), g->viewport()->size());
+    const QRect box = f.part_edit()->geometry();
+    QCOMPARE(box.size(), QSize(74, 20));
+    QCOMPARE(box.right(), viewport.right());
+    QCOMPARE(box.top(), viewport.top() + g->CellRect(kFootPrint, 3).top() - 1);
+    w.Type("OP07");
+    w.Press(Qt::Key_Return);
+    QCOMPARE(w.Cell(kPart, 3), std::string("OP07"));
+  }
+
   // A drag in the title row takes the focus from the box: the typing is stored and the box
   // closes, as a click on the grid does.
   void columnDragEndsTheEditAndStoresIt() {
