@@ -24,8 +24,8 @@ const QString kHint = QStringLiteral("Dbl-Click on FootPrint or Part for change 
 std::string Board(int rows) {
   std::string netlist = "PARTS\n";
   for (int i = 1; i <= rows; ++i) {
-    netlist += "SO8 = U" + std::to_string(i) + ";remark number " + std::to_string(i) +
-               " that runs on\n";
+    netlist +=
+        "SO8 = U" + std::to_string(i) + ";remark number " + std::to_string(i) + " that runs on\n";
   }
   return netlist + "NETS\n";
 }
@@ -158,7 +158,7 @@ class WindowSizeTest : public QObject {
     QTest::addColumn<QSize>("window_size");
     QTest::addColumn<int>("col");
     QTest::addColumn<int>("dx");
-    QTest::addColumn<int>("own_width");  // ColWidth(col) after the drag
+    QTest::addColumn<int>("own_width");    // ColWidth(col) after the drag
     QTest::addColumn<int>("part_change");  // of the Part column's shown width
     const QSize first(459, 468);
     const QSize wide(900, 700);
@@ -166,8 +166,8 @@ class WindowSizeTest : public QObject {
     QTest::newRow("number column narrower") << first << int(kNo) << -10 << 31 << 0;
     QTest::newRow("Part wider") << first << int(kPart) << 40 << 111 << 40;
     QTest::newRow("RefDes down to the least width") << first << int(kRefDes) << -100 << 12 << 0;
-    QTest::newRow("wide: FootPrint wider, Part gives way") << wide << int(kFootPrint) << 30 << 141
-                                                           << -30;
+    QTest::newRow("wide: FootPrint wider, Part gives way")
+        << wide << int(kFootPrint) << 30 << 141 << -30;
     QTest::newRow("wide: RefDes narrower, Part fills") << wide << int(kRefDes) << -20 << 31 << 20;
     QTest::newRow("wide: Part wider than its stretch") << wide << int(kPart) << 20 << -1 << 20;
     QTest::newRow("wide: Part narrower, stretch stays") << wide << int(kPart) << -50 << 71 << 0;
@@ -211,7 +211,8 @@ class WindowSizeTest : public QObject {
     ui::StringGrid* g = f.grid();
     const QList<int> widths = ShownWidths(g);
     // In the middle of a title cell, and along a border's line one row down.
-    Drag(f, g->CellRect(kFootPrint, 0).center(), g->CellRect(kFootPrint, 0).center() + QPoint(40, 0));
+    Drag(f, g->CellRect(kFootPrint, 0).center(),
+         g->CellRect(kFootPrint, 0).center() + QPoint(40, 0));
     QCOMPARE(ShownWidths(g), widths);
     const QPoint on_line_below = BorderOf(g, kFootPrint) + QPoint(0, g->CellRect(0, 1).top());
     Drag(f, on_line_below, on_line_below + QPoint(40, 0));
@@ -230,9 +231,8 @@ class WindowSizeTest : public QObject {
     QWindow* window = f.widget()->windowHandle();
     auto move_to = [&](QPoint viewport_pos) {
       QTest::mouseMove(window, g->viewport()->mapTo(f.widget(), viewport_pos));
-      return g->viewport()->testAttribute(Qt::WA_SetCursor)
-                 ? g->viewport()->cursor().shape()
-                 : Qt::ArrowCursor;
+      return g->viewport()->testAttribute(Qt::WA_SetCursor) ? g->viewport()->cursor().shape()
+                                                            : Qt::ArrowCursor;
     };
     for (int col : {kNo, kFootPrint, kPart, kRefDes}) {
       QCOMPARE(move_to(BorderOf(g, col)), Qt::SplitHCursor);
