@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QTimer>
 #include <algorithm>
 
@@ -27,6 +28,13 @@ constexpr char kEightBlanks[] = "        ";
 
 // How long a note stays in the status bar: long enough to read a line twice.
 constexpr int kNoteMilliseconds = 6000;
+// Where the controls that follow the window's edges stand at its first size, 459 x 468. What the
+// window gains beyond it goes to the grid; the search buttons keep their distance from the bottom
+// edge, and the status bar lies along it from side to side.
+constexpr QRect kGridRect(20, 104, 406, 300);
+constexpr QRect kFindNoPartRect(88, 416, 75, 20);
+constexpr QRect kFindNewRect(184, 416, 75, 20);
+constexpr QRect kStatusBarRect(0, 453, 459, 15);
 
 QPushButton* MakeButton(QWidget* parent, const char* caption, QRect geometry) {
   auto* button = new ui::PushButton(QString::fromLatin1(caption), parent);
@@ -56,7 +64,7 @@ QLabel* MakeNameField(QWidget* parent, QRect geometry) {
 MainWindow::MainWindow(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowCloseButtonHint),
+                          Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
       open_dialog_(ui::FileDialog::Kind::kOpen,
                    QStringLiteral("Orcad NetList (*.net)|*.net|Map file (*.mpf)|*.mpf|"
                                   "Part (*.prt)|*.prt|All files|*.*"),
@@ -67,7 +75,10 @@ MainWindow::MainWindow(QWidget* parent)
       hint_ticker_(kInitialHint) {
   setWindowTitle(QString::fromLatin1(kCaption));
   setWindowIcon(AppIcon());
-  setFixedSize(kClientWidth, kClientHeight);
+  // Opens at its first size, which is also the least it can be made: less has no room for the
+  // file names and buttons at the top.
+  resize(kClientWidth, kClientHeight);
+  setMinimumSize(kClientWidth, kClientHeight);
   ui::PlaceOnScreen(this, QPoint(265, 60));
   // The window keeps its light look on a dark desktop; the controls take the palette from it.
   setPalette(ui::LightPalette());
@@ -101,7 +112,7 @@ MainWindow::MainWindow(QWidget* parent)
   save_alt_button_->setEnabled(false);
 
   grid_ = new ui::StringGrid(15, this);
-  grid_->setGeometry(20, 104, 406, 300);
+  grid_->setGeometry(kGridRect);
   grid_->SetDefaultRowHeight(20);
   grid_->setToolTip(QStringLiteral("Dbl-Click on FootPrint or Part for change value"));
   QPalette grid_palette = grid_->palette();
@@ -114,13 +125,13 @@ MainWindow::MainWindow(QWidget* parent)
   part_edit_->setText(QStringLiteral("Edit1"));
   part_edit_->hide();
 
-  find_no_part_button_ = MakeButton(this, "Find NoParts", QRect(88, 416, 75, 20));
-  find_new_button_ = MakeButton(this, "NEW", QRect(184, 416, 75, 20));
+  find_no_part_button_ = MakeButton(this, "Find NoParts", kFindNoPartRect);
+  find_new_button_ = MakeButton(this, "NEW", kFindNewRect);
   find_no_part_button_->hide();
   find_new_button_->hide();
 
   status_bar_ = new ui::StatusBar(this);
-  status_bar_->setGeometry(0, 453, 459, 15);
+  status_bar_->setGeometry(kStatusBarRect);
   status_bar_->AddPanel(120, QStringLiteral("Components :"));
   status_bar_->AddPanel(90, QStringLiteral("No parts :"));
   status_bar_->AddPanel(65, QStringLiteral("New :"));
@@ -152,6 +163,13 @@ MainWindow::MainWindow(QWidget* parent)
   connect(part_edit_, &ui::EditBox::Cancel, this, &MainWindow::CancelPartEdit);
   connect(hint_timer_, &QTimer::timeout, this, &MainWindow::TickHint);
   connect(note_timer_, &QTimer::timeout, status_bar_, [this] { status_bar_->setToolTip({}); });
+  // The open edit box stays over its cell when the grid's size or columns change: its row is
+  // kept in view, and the box follows the cell's place and width.
+  connect(grid_, &ui::StringGrid::LayoutChanged, this, [this] {
+    if (!part_edit_->isVisible()) return;
+    grid_->ScrollToRow(edit_row_);
+    part_edit_->setGeometry(grid_->EditorRect(tavrino::kPart, edit_row_));
+  });
   hint_timer_->start();
   SetUpPartHistory();
   SetUpKeys();
@@ -160,9 +178,20 @@ MainWindow::MainWindow(QWidget* parent)
   for (int col = 0; col < grid_->ColCount(); ++col) {
     grid_->SetColWidth(col, grid_->GridLineWidth() + widths[col]);
   }
+  // The Part column takes the room the grid gains: long part names show whole.
+  grid_->SetStretchCol(tavrino::kPart);
   grid_->Table().SetColumnTitles();
   grid_->TableChanged();
   grid_->setFocus();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  const QSize gain = size() - QSize(kClientWidth, kClientHeight);
+  grid_->setGeometry(kGridRect.adjusted(0, 0, gain.width(), gain.height()));
+  find_no_part_button_->setGeometry(kFindNoPartRect.translated(0, gain.height()));
+  find_new_button_->setGeometry(kFindNewRect.translated(0, gain.height()));
+  status_bar_->setGeometry(kStatusBarRect.adjusted(0, gain.height(), gain.width(), gain.height()));
 }
 
 void MainWindow::TickHint() {

@@ -18,6 +18,7 @@ class QFrame;
 class QLabel;
 class QMimeData;
 class QPushButton;
+class QResizeEvent;
 class QTimer;
 class QUndoStack;
 
@@ -56,6 +57,9 @@ class MainWindow : public QWidget {
   // Asks about unsaved part names (MaybeSaveMap); the window stays open when the user cancels or
   // the map file is not saved.
   void closeEvent(QCloseEvent* event) override;
+  // The grid takes the room the window gains over its first size; the search buttons and the
+  // status bar keep to the bottom edge, the file names and buttons to the top left.
+  void resizeEvent(QResizeEvent* event) override;
 
   // One local file dropped anywhere on the window (file_drops.cpp): a netlist (.net) opens as with
   // Open NET; a map file (.mpf) merges as with Load MPF, while that button is enabled; a part file

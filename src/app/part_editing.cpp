@@ -68,9 +68,7 @@ void MainWindow::AssignPartFile(int row, const QString& path) {
 }
 
 void MainWindow::StartPartEdit(int row) {
-  const QRect rect = grid_->CellRect(tavrino::kPart, row);
-  part_edit_->move(rect.left() + grid_->x() + 1, rect.top() + grid_->y() + 1);
-  part_edit_->resize(grid_->GridLineWidth() + 73, grid_->DefaultRowHeight());
+  part_edit_->setGeometry(grid_->EditorRect(tavrino::kPart, row));
   part_edit_->SetEncoding(grid_->Encoding());
   // All of it selected: typing replaces the part, as in an empty box.
   part_edit_->setText(grid_->CellText(tavrino::kPart, row));

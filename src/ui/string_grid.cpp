@@ -1,10 +1,14 @@
 #include "ui/string_grid.h"
 
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTextDocument>
+#include <QToolTip>
 #include <algorithm>
+#include <cstdlib>
 
 #include "ui/string_grid_accessible.h"
 
@@ -21,6 +25,8 @@ StringGrid::StringGrid(int row_count, QWidget* parent)
   // its edit, before the rows move away from under it.
   setFocusPolicy(Qt::WheelFocus);
   viewport()->setBackgroundRole(QPalette::Base);
+  // Moves without a button show the resize cursor over a column border.
+  viewport()->setMouseTracking(true);
   verticalScrollBar()->setSingleStep(1);
   UpdateScrollRange();
 }
@@ -61,8 +67,24 @@ void StringGrid::SetDefaultRowHeight(int height) {
 }
 
 void StringGrid::SetColWidth(int col, int width) {
+  if (col_widths_[col] == width) return;
   col_widths_[col] = width;
   viewport()->update();
+  emit LayoutChanged();
+}
+
+void StringGrid::SetStretchCol(int col) {
+  if (stretch_col_ == col) return;
+  stretch_col_ = col;
+  viewport()->update();
+  emit LayoutChanged();
+}
+
+int StringGrid::ShownColWidth(int col) const {
+  if (col != stretch_col_) return col_widths_[col];
+  int used = 0;
+  for (int c = 0; c < ColCount(); ++c) used += col_widths_[c] + GridLineWidth();
+  return col_widths_[col] + std::max(0, viewport()->width() - used);
 }
 
 void StringGrid::SetCol(int col) {
@@ -86,15 +108,26 @@ int StringGrid::VisibleRowCount() const {
 
 int StringGrid::ColLeft(int col) const {
   int left = 0;
-  for (int c = 0; c < col; ++c) left += col_widths_[c] + GridLineWidth();
+  for (int c = 0; c < col; ++c) left += ShownColWidth(c) + GridLineWidth();
   return left;
+}
+
+int StringGrid::ColBorderAt(QPoint client_pos) const {
+  if (client_pos.y() < 0 || client_pos.y() >= kFixedRows * RowPitch()) return -1;
+  // The border of a column is the grid line along its right edge.
+  int line = -GridLineWidth();
+  for (int col = 0; col < ColCount(); ++col) {
+    line += ShownColWidth(col) + GridLineWidth();
+    if (std::abs(client_pos.x() - line) <= kBorderGrip) return col;
+  }
+  return -1;
 }
 
 QPoint StringGrid::MouseToCell(QPoint client_pos) const {
   if (client_pos.x() < 0 || client_pos.y() < 0) return QPoint(-1, -1);
   int col = -1;
   for (int c = 0, left = 0; c < ColCount(); ++c) {
-    left += col_widths_[c] + GridLineWidth();
+    left += ShownColWidth(c) + GridLineWidth();
     if (client_pos.x() < left) {
       col = c;
       break;
@@ -116,7 +149,28 @@ QRect StringGrid::CellRect(int col, int row) const {
   const int top = slot * RowPitch();
   const int left = ColLeft(col);
   if (top >= viewport()->height() || left >= viewport()->width()) return QRect();
-  return QRect(left, top, col_widths_[col], row_height_);
+  return QRect(left, top, ShownColWidth(col), row_height_);
+}
+
+QRect StringGrid::EditorRect(int col, int row) const {
+  // The row's place from its first cell, which is always in view when the row is.
+  const QRect row_start = CellRect(0, row);
+  if (row_start.isEmpty()) return QRect();
+  const int cell_left = ColLeft(col);
+  const int room = viewport()->width() - (cell_left - 1);
+  const int width = std::max(kMinEditorWidth, std::min(ShownColWidth(col) + 3, room));
+  // A cell pushed past the right edge by wide columns before it gets its box at the edge.
+  const int left = std::min(cell_left - 1, viewport()->width() - width);
+  const QPoint corner(left, row_start.top() - 1);
+  return QRect(mapToParent(viewport()->mapToParent(corner)), QSize(width, row_height_));
+}
+
+QString StringGrid::ToolTipAt(QPoint client_pos) const {
+  const QPoint cell = MouseToCell(client_pos);
+  if (cell.x() < 0) return toolTip();
+  const QString text = CellText(cell.x(), cell.y());
+  const QRect shown = TextRect(CellRect(cell.x(), cell.y())).intersected(viewport()->rect());
+  return fontMetrics().horizontalAdvance(text) > shown.width() ? text : toolTip();
 }
 
 void StringGrid::MoveCurrent(QPoint cell) {
@@ -163,23 +217,66 @@ void StringGrid::PressAt(QPoint client_pos, Qt::KeyboardModifiers modifiers) {
   selecting_ = true;
 }
 
+bool StringGrid::StartColDrag(QPoint client_pos) {
+  const int col = ColBorderAt(client_pos);
+  if (col < 0) return false;
+  col_drag_ = {col, client_pos.x(), col_widths_[col], ShownColWidth(col)};
+  selecting_ = false;
+  return true;
+}
+
+void StringGrid::DragColTo(int x) {
+  const int delta = x - col_drag_.start_x;
+  const int wanted = col_drag_.start_shown + delta;
+  // A stretched column widens from the width it shows; narrowed, it gives up at most its own
+  // width, and the stretch goes on filling the room.
+  const int width = delta >= 0 ? wanted : std::min(col_drag_.start_width, wanted);
+  SetColWidth(col_drag_.col, std::max(kMinColWidth, width));
+}
+
+void StringGrid::ShowBorderCursor(bool on) {
+  if (viewport()->testAttribute(Qt::WA_SetCursor) == on) return;
+  if (on) {
+    viewport()->setCursor(Qt::SplitHCursor);
+  } else {
+    viewport()->unsetCursor();
+  }
+}
+
 void StringGrid::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
+  if (StartColDrag(event->position().toPoint())) return;
   PressAt(event->position().toPoint(), event->modifiers());
 }
 
+void StringGrid::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) col_drag_.col = -1;
+}
+
 void StringGrid::mouseMoveEvent(QMouseEvent* event) {
-  if (!selecting_ || !(event->buttons() & Qt::LeftButton)) {
+  const QPoint pos = event->position().toPoint();
+  const bool left_down = event->buttons() & Qt::LeftButton;
+  if (col_drag_.col >= 0) {
+    if (left_down) {
+      DragColTo(pos.x());
+      return;
+    }
+    col_drag_.col = -1;
+  }
+  if (!left_down) ShowBorderCursor(ColBorderAt(pos) >= 0);
+  if (!selecting_ || !left_down) {
     selecting_ = false;
     return;
   }
-  const QPoint cell = MouseToCell(event->position().toPoint());
+  const QPoint cell = MouseToCell(pos);
   if (cell.x() >= kFixedCols && cell.y() >= kFixedRows && cell != anchor_) MoveAnchor(cell);
 }
 
 void StringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   const QPoint pos = event->position().toPoint();
+  // The second press of a quick double drag of a border.
+  if (StartColDrag(pos)) return;
   PressAt(pos, event->modifiers());
   selecting_ = false;
   emit DblClick(pos);
@@ -231,9 +328,31 @@ void StringGrid::keyPressEvent(QKeyEvent* event) {
   }
 }
 
+// Called for the grid's resizes and for its viewport's (which the scroll bar's coming and going
+// resizes on its own).
 void StringGrid::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
   UpdateScrollRange();
+  emit LayoutChanged();
+}
+
+bool StringGrid::viewportEvent(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return QAbstractScrollArea::viewportEvent(event);
+  const auto* help = static_cast<QHelpEvent*>(event);
+  const QString text = ToolTipAt(help->pos());
+  if (text.isEmpty()) {
+    QToolTip::hideText();
+    return true;
+  }
+  // A cell's text is shown for that cell: moved off it, the tip makes way for the next one's. The
+  // hint stays up from cell to cell.
+  const QPoint cell = MouseToCell(help->pos());
+  const QRect area = text != toolTip() ? CellRect(cell.x(), cell.y()) : QRect();
+  // A cell is plain text, even one that looks like markup.
+  const QString shown =
+      Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNoWrap) : text;
+  QToolTip::showText(help->globalPos(), shown, viewport(), area);
+  return true;
 }
 
 void StringGrid::focusInEvent(QFocusEvent* event) {
@@ -298,7 +417,7 @@ void StringGrid::DrawCell(QPainter& painter, int col, int row, const QRect& rect
   painter.setPen(text_colour);
   painter.save();
   painter.setClipRect(rect);
-  painter.drawText(rect.adjusted(2, 2, -1, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+  painter.drawText(TextRect(rect), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                    CellText(col, row));
   painter.restore();
   if (focused) {

@@ -15,7 +15,10 @@ namespace ui {
 // drawn in the button face colour, kept in view and never the current cell. Rows scroll
 // vertically by whole rows; there is no horizontal scrolling. The user moves the current cell
 // with the mouse and the arrow keys and can widen the selection with Shift or a drag; nobody
-// types into a cell: a typed character is only reported (KeyPress).
+// types into a cell: a typed character is only reported (KeyPress). A drag of a column's right
+// border in row 0 sets the column's width; one column may stretch to fill the room the columns
+// leave at the right. Over a cell whose text is cut, the tooltip is the whole text; elsewhere
+// it is the grid's toolTip().
 //
 // The grid is a view: painting reads the visible cells from the table, so a table of any size
 // costs nothing until it is shown. Code that changes the table through Table() calls
@@ -26,6 +29,12 @@ class StringGrid : public QAbstractScrollArea {
  public:
   static constexpr int kFixedRows = 1;
   static constexpr int kFixedCols = 1;
+  // The narrowest a drag of its border makes a column.
+  static constexpr int kMinColWidth = 12;
+  // How far from a column's border line in row 0 a press still takes the border.
+  static constexpr int kBorderGrip = 3;
+  // The narrowest an editor laid over a cell is (EditorRect).
+  static constexpr int kMinEditorWidth = 74;
 
   StringGrid(int row_count, QWidget* parent = nullptr);
 
@@ -48,8 +57,16 @@ class StringGrid : public QAbstractScrollArea {
   int GridLineWidth() const { return 1; }
   int DefaultRowHeight() const { return row_height_; }
   void SetDefaultRowHeight(int height);
+  // A column's own width, as set or dragged.
   int ColWidth(int col) const { return col_widths_[col]; }
   void SetColWidth(int col, int width);
+  // The column that stretches, -1 (the default) for none. Its width on the screen grows beyond
+  // its own to fill the room that all columns leave at the viewport's right; the others always
+  // show their own width.
+  int StretchCol() const { return stretch_col_; }
+  void SetStretchCol(int col);
+  // The width a column takes on the screen.
+  int ShownColWidth(int col) const;
 
   // The current cell; the selection is the rectangle from it to the anchor.
   int Col() const { return current_.x(); }
@@ -69,17 +86,32 @@ class StringGrid : public QAbstractScrollArea {
   QPoint MouseToCell(QPoint client_pos) const;
   // The rectangle of a cell in client coordinates; empty when the cell is not in view.
   QRect CellRect(int col, int row) const;
+  // Where an edit box laid over a cell goes, in the coordinates of the grid's parent: from one
+  // pixel above and left of the cell (over the grid lines there), as high as a row, as wide as the
+  // cell and its lines on both sides and one pixel more (at least kMinEditorWidth) but not past
+  // the viewport's right edge; moved left to end there when the cell lies beyond it. Empty when
+  // the row is not in view.
+  QRect EditorRect(int col, int row) const;
+
+  // The tooltip at a point of the client area: the whole text of the cell there when the cell
+  // shows only part of it (cut by its column or by the viewport's edge), else toolTip().
+  QString ToolTipAt(QPoint client_pos) const;
 
  signals:
   // A double-click at `client_pos`, after its press has been handled like a single press.
   void DblClick(QPoint client_pos);
   // A character typed while the grid has the focus.
   void KeyPress(QChar key);
+  // The viewport was resized or a column's width changed: cells may stand elsewhere now. Not
+  // emitted when the rows scroll.
+  void LayoutChanged();
 
  protected:
+  bool viewportEvent(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -90,6 +122,15 @@ class StringGrid : public QAbstractScrollArea {
  private:
   int RowPitch() const { return row_height_ + GridLineWidth(); }
   int ColLeft(int col) const;
+  // The room a cell's text is drawn in, within the cell's rectangle.
+  static QRect TextRect(const QRect& cell_rect) { return cell_rect.adjusted(2, 2, -1, 0); }
+  // The column whose right border in row 0 lies within kBorderGrip of the point; -1 for none.
+  int ColBorderAt(QPoint client_pos) const;
+  // Starts a drag of the border under the point; false when there is none.
+  bool StartColDrag(QPoint client_pos);
+  void DragColTo(int x);
+  // The resize cursor over the viewport while `on`, the usual one otherwise.
+  void ShowBorderCursor(bool on);
   void MoveCurrent(QPoint cell);
   void MoveAnchor(QPoint cell);
   void UpdateScrollRange();
@@ -99,10 +140,20 @@ class StringGrid : public QAbstractScrollArea {
   tavrino::ComponentTable table_;
   CellEncoding encoding_ = CellEncoding::kCodePage;
   std::array<int, tavrino::kColumnCount> col_widths_{};
+  int stretch_col_ = -1;
   int row_height_ = 24;
   QPoint current_{1, 1};  // (column, row)
   QPoint anchor_{1, 1};
   bool selecting_ = false;
+  // The drag of a column border under way: the column (-1 while none), where the press was, and
+  // the column's own and shown width then.
+  struct ColDrag {
+    int col = -1;
+    int start_x = 0;
+    int start_width = 0;
+    int start_shown = 0;
+  };
+  ColDrag col_drag_;
 };
 
 }  // namespace ui

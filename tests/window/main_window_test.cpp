@@ -35,15 +35,16 @@ class MainWindowTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void windowIsFixedSizeWithItsCaption() {
+  // Its first size is also its least; it can be made larger and maximised (window_size_test).
+  void windowOpensAtItsSizeWithItsCaption() {
     WindowFixture w;
     MainWindowTestAccess& f = w.window();
     QCOMPARE(f.widget()->windowTitle(), QStringLiteral("Tavrino   v2.8"));
     QCOMPARE(ui::Application::Title(), QStringLiteral("Tavrino"));
     QCOMPARE(f.widget()->size(), QSize(459, 468));
     QCOMPARE(f.widget()->minimumSize(), QSize(459, 468));
-    QCOMPARE(f.widget()->maximumSize(), QSize(459, 468));
-    QVERIFY(!(f.widget()->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(f.widget()->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    QVERIFY(f.widget()->windowFlags() & Qt::WindowMaximizeButtonHint);
     QVERIFY(f.widget()->windowFlags() & Qt::WindowMinimizeButtonHint);
     QCOMPARE(f.widget()->font().pixelSize(), 10);
     QVERIFY(!f.widget()->windowIcon().isNull());
