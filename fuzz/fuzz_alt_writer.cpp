@@ -3,7 +3,8 @@
 // The ALT must be the netlist's lines up to its first "PARTS" line, then exactly one part line
 // per table row ("<Part>  = <RefDes>;<Remark>"), then, when a "NETS" line follows, an empty line
 // and the netlist from that line on; every line end CR LF. Lines are compared as the line reader
-// gives them, so the netlist's own line ends and anything behind a Ctrl-Z do not count.
+// gives them, so the netlist's own line ends and anything behind a Ctrl-Z do not count. A UTF-8
+// byte-order mark at the netlist's start is not part of its first line and comes first as it is.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,6 +14,7 @@
 #include "mapfile/map_file.h"
 #include "netlist/alt_writer.h"
 #include "netlist/netlist_reader.h"
+#include "textfile/text_encoding.h"
 #include "textfile/text_lines.h"
 
 using namespace tavrino;
@@ -23,6 +25,10 @@ namespace {
 // The ALT as its layout describes it, with LF line ends.
 std::string ExpectedAlt(std::string_view netlist, const ComponentTable& table) {
   std::string out;
+  if (netlist.starts_with(kUtf8ByteOrderMark)) {
+    out.append(kUtf8ByteOrderMark);
+    netlist.remove_prefix(kUtf8ByteOrderMark.size());
+  }
   LineReader reader(netlist);
   std::string_view line;
   bool found_parts = false;

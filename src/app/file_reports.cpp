@@ -2,6 +2,7 @@
 
 #include "fileio/file_io.h"
 #include "textfile/file_names.h"
+#include "textfile/text_encoding.h"
 #include "ui/message_box.h"
 #include "ui/text_codec.h"
 
@@ -33,6 +34,15 @@ QString FolderOfPath(const QString& path) {
 
 bool ReadOrReport(QWidget* parent, const QString& path, std::string& bytes) {
   return Report(parent, tavrino::ReadWholeFile(ui::PathToBytes(path), bytes));
+}
+
+bool ReadTextOrReport(QWidget* parent, const QString& path, std::string& bytes) {
+  if (!ReadOrReport(parent, path, bytes)) return false;
+  if (!tavrino::IsUtf16Text(bytes)) return true;
+  const std::string_view message = tavrino::kUtf16TextMessage;
+  ui::ShowMessage(parent, path + QStringLiteral(": ") +
+                              QString::fromLatin1(message.data(), std::ssize(message)));
+  return false;
 }
 
 bool SaveOrReport(QWidget* parent, const QString& path, std::string_view bytes) {

@@ -41,7 +41,7 @@ void MainWindow::LoadMap() {
 void MainWindow::LoadMapFile(const QString& path) {
   work_dir_ = FolderOfPath(path);
   std::string map;
-  if (!ReadOrReport(this, path, map)) return;
+  if (!ReadTextOrReport(this, path, map)) return;
   map_name_field_->setText(BaseNameOfPath(path));
   map_path_ = path;
   std::vector<tavrino::MapLineProblem> problems;

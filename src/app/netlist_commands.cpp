@@ -48,7 +48,8 @@ bool MainWindow::OpenNetlistFile(const QString& path) {
   work_dir_ = FolderOfPath(path);
 
   std::string netlist;
-  if (!ReadOrReport(this, path, netlist)) return false;
+  // A file refused here leaves the open netlist, its table and its name as they were.
+  if (!ReadTextOrReport(this, path, netlist)) return false;
   // The name, the path and the bytes change together, so that Save ALT always reads the netlist
   // whose name the window shows.
   const QString file_name = ui::PathFromBytes(tavrino::NamePart(ui::PathToBytes(path)));

@@ -12,6 +12,7 @@
 #include "netlist/alt_writer.h"
 #include "netlist/netlist_reader.h"
 #include "table/component_table.h"
+#include "textfile/text_encoding.h"
 
 namespace {
 
@@ -113,7 +114,8 @@ std::string HelpText() {
       "*Exit status*\n"
       "  0   done\n"
       "  1   a file could not be read or written (\"Error open file: PATH: REASON\",\n"
-      "      \"Error write file: PATH: REASON\"), or NETLIST has no PARTS section\n"
+      "      \"Error write file: PATH: REASON\"), NETLIST has no PARTS section, or\n"
+      "      NETLIST or a map is UTF-16 text (\"PATH: UTF-16 text: ...\")\n"
       "  2   usage error\n"
       "  3   --check found components without a part or marked NEW\n");
   return help;
@@ -340,6 +342,14 @@ std::string Summary(const ComponentTable& table, int components, tavrino::PartCo
   return out;
 }
 
+// Read byte by byte, UTF-16 would be a file without a PARTS section or a map whose every line
+// fails: the file is refused as a whole, before anything is written.
+int RefuseUtf16Text(const std::string& path) {
+  PrintToStandardError("tavrino-cli: " + path + ": " + std::string(tavrino::kUtf16TextMessage) +
+                       "\n");
+  return kFileFailed;
+}
+
 int Run(const Options& options) {
   // Refused before anything is read or written: the output would destroy the only copy of
   // the netlist that the run reads from.
@@ -356,6 +366,7 @@ int Run(const Options& options) {
     return FileError(read);
   }
   const std::string_view netlist = netlist_file.Bytes();
+  if (tavrino::IsUtf16Text(netlist)) return RefuseUtf16Text(options.netlist);
   // Any text file would otherwise pass as a board of 0 components, and a CI gate with it.
   if (!tavrino::HasPartsSection(netlist)) {
     PrintToStandardError("tavrino-cli: " + options.netlist + ": no PARTS section\n");
@@ -367,6 +378,7 @@ int Run(const Options& options) {
   for (const std::string& map_path : options.maps) {
     tavrino::InputFile map;
     if (FileResult read = ReadInput(map_path, map); !read.ok()) return FileError(read);
+    if (tavrino::IsUtf16Text(map.Bytes())) return RefuseUtf16Text(map_path);
     const auto problems = tavrino::MergeMapFile(map.Bytes(), table);
     if (!options.quiet) ReportMapProblems(map_path, problems);
   }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "textfile/text_encoding.h"
 #include "textfile/text_lines.h"
 
 namespace tavrino {
@@ -148,7 +149,8 @@ class RefDesIndex {
 std::vector<MapLineProblem> MergeMapFile(std::string_view map, ComponentTable& table) {
   const RefDesIndex index(table);
   std::vector<MapLineProblem> problems;
-  LineReader reader(map);
+  const std::string_view text = WithoutByteOrderMark(map);
+  LineReader reader(text);
 
   // Lines are taken in batches: the slots of a batch are asked for, then its rows, and only then
   // are its lines merged, one after the other in file order. Most lines are views of the map; a
@@ -176,7 +178,7 @@ std::vector<MapLineProblem> MergeMapFile(std::string_view map, ComponentTable& t
       b.number = reader.LineNumber();
       b.line = line;
       b.copied_at = kInMap;
-      if (before(line.data(), map.data()) || !before(line.data(), map.data() + map.size())) {
+      if (before(line.data(), text.data()) || !before(line.data(), text.data() + text.size())) {
         b.copied_at = copies.size();
         copies.append(line);
       }

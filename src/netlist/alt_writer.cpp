@@ -2,15 +2,18 @@
 
 #include <array>
 
+#include "textfile/text_encoding.h"
 #include "textfile/text_lines.h"
 
 namespace tavrino {
 
 void WriteAltNetlist(std::string_view netlist, const ComponentTable& table, std::string& alt) {
-  LineReader reader(netlist);
+  // Head: up to and including the first "PARTS" line, behind the byte-order mark the netlist
+  // may begin with, which is copied as it is.
+  const std::string_view text = WithoutByteOrderMark(netlist);
+  alt.append(netlist.substr(0, netlist.size() - text.size()));
+  LineReader reader(text);
   std::string_view line;
-
-  // Head: up to and including the first "PARTS" line.
   bool found_parts = false;
   while (!found_parts && reader.Next(line)) {
     AppendText(alt, line);

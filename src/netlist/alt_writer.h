@@ -8,9 +8,10 @@
 namespace tavrino {
 
 // Appends to `alt` the P-CAD netlist made from `netlist` (the bytes of the netlist file) and
-// `table`: the netlist up to its first "PARTS" line, one part line per data row
-// ("<Part>  = <RefDes>;<Remark>"), an empty line, then the netlist from the first "NETS" line
-// behind it to its end. Written as a text file: CR LF line ends, every other byte unchanged.
+// `table`: the netlist up to its first "PARTS" line (with the UTF-8 byte-order mark it may begin
+// with), one part line per data row ("<Part>  = <RefDes>;<Remark>"), an empty line, then the
+// netlist from the first "NETS" line behind it to its end. Written as a text file: CR LF line
+// ends, every other byte unchanged.
 void WriteAltNetlist(std::string_view netlist, const ComponentTable& table, std::string& alt);
 
 }  // namespace tavrino

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "textfile/text_encoding.h"
 #include "textfile/text_lines.h"
 
 namespace tavrino {
@@ -21,7 +22,7 @@ struct PartsSections {
 
 PartsSections FindPartsSections(std::string_view netlist) {
   PartsSections found;
-  LineReader reader(netlist);
+  LineReader reader(WithoutByteOrderMark(netlist));
   std::string_view text;
   const char* section = nullptr;  // where the open section begins
   const char* line_begin = reader.Unread().data();
@@ -107,7 +108,7 @@ int ReadNetlist(std::string_view netlist, ComponentTable& table) {
 }
 
 bool HasPartsSection(std::string_view netlist) {
-  LineReader reader(netlist);
+  LineReader reader(WithoutByteOrderMark(netlist));
   std::string_view line;
   while (reader.NextWithoutLineFeed(line)) {
     if (StartsPartsSection(line)) return true;

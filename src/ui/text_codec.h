@@ -13,7 +13,8 @@ namespace ui {
 enum class CellEncoding { kCodePage, kUtf8 };
 
 // The encoding of a netlist's cells: UTF-8 when its bytes are valid UTF-8 and hold a byte above
-// 127, the code page otherwise (plain ASCII reads the same either way).
+// 127 (as the UTF-8 byte-order mark of a netlist saved by Notepad does), the code page otherwise
+// (plain ASCII reads the same either way).
 CellEncoding EncodingOfNetlist(std::string_view netlist);
 
 QString ToScreenText(std::string_view bytes, CellEncoding encoding);

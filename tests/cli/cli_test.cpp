@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <csignal>
 #include <fstream>
@@ -353,6 +354,75 @@ TEST_F(CliTest, ExitStatusAndFirstLineOfTheErrorTellWhatHappened) {
 TEST_F(CliTest, AnEmptyNetlistHasNoComponents) {
   Write("no-parts.net", "PARTS\nNETS\n");
   EXPECT_EQ(Run({"no-parts.net"}).out, "Components : 0\nNo parts :0\nNew :0\n");
+}
+
+// `text` as some Windows tools save it: UTF-16, with or without its byte-order mark.
+std::string SavedAsUtf16(const char* text, QStringConverter::Encoding encoding,
+                         bool with_byte_order_mark) {
+  QStringEncoder encoder(encoding, with_byte_order_mark ? QStringConverter::Flag::WriteBom
+                                                        : QStringConverter::Flag::Default);
+  return QByteArray(encoder(QString::fromLatin1(text))).toStdString();
+}
+
+// Files from Windows editors. UTF-8 with a byte-order mark reads as if it had none, the first
+// line too; the ALT begins with the netlist's bytes, the mark included. UTF-16 ends the run with
+// status 1, a line that names the file, and nothing written.
+TEST_F(CliTest, FilesFromWindowsEditors) {
+  const std::string mark = "\xEF\xBB\xBF";
+  const std::string netlist =
+      "PARTS\r\n"
+      "DIP14 = U1;74HC00\r\n"
+      "      U2;74HC04\r\n"
+      "SO8 = U3\r\n"
+      "NETS\r\n"
+      "N1 U1.1 U2.1\r\n";
+  Write("notepad.net", mark + netlist);
+  Write("notepad.mpf", mark + kFullMap);
+  const Result r =
+      Run({"notepad.net", "-m", "notepad.mpf", "-o", "notepad.alt", "-s", "notepad-out.mpf"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, "Components : 3\nNo parts :0\nNew :0\n");
+  EXPECT_EQ(Read("notepad.alt"), mark +
+                                     "PARTS\r\n"
+                                     "7400  =  U1;74HC00\r\n"
+                                     "7404  =  U2;74HC04\r\n"
+                                     "LM358  =  U3;  \r\n"
+                                     "\r\n"
+                                     "NETS\r\n"
+                                     "N1 U1.1 U2.1\r\n");
+  EXPECT_EQ(Read("notepad-out.mpf"),
+            " U1=7400  :DIP14 \r\n U2=7404  :DIP14 \r\n U3=LM358  :SO8 \r\n");
+
+  Write("le.net", SavedAsUtf16(kNetlist, QStringConverter::Utf16LE, true));
+  Write("be.net", SavedAsUtf16(kNetlist, QStringConverter::Utf16BE, true));
+  Write("bare.net", SavedAsUtf16(kNetlist, QStringConverter::Utf16LE, false));
+  Write("le.mpf", SavedAsUtf16(kFullMap, QStringConverter::Utf16LE, true));
+  Write("bare.mpf", SavedAsUtf16(kFullMap, QStringConverter::Utf16BE, false));
+  const QStringList files = Names();
+  const struct {
+    QStringList args;
+    std::string input;
+    const char* refused;
+  } cases[] = {
+      {{"le.net", "-o", "out.alt", "-s", "out.mpf"}, "", "le.net"},
+      {{"be.net", "-o", "out.alt"}, "", "be.net"},
+      {{"-q", "--check", "bare.net", "-s", "out.mpf"}, "", "bare.net"},
+      {{"-", "-o", "-"}, SavedAsUtf16(kNetlist, QStringConverter::Utf16LE, true), "-"},
+      {{"board.net", "-m", "le.mpf", "-o", "out.alt", "-s", "out.mpf"}, "", "le.mpf"},
+      {{"board.net", "-m", "full.mpf", "-m", "bare.mpf", "-s", "-"}, "", "bare.mpf"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    RunSetup setup;
+    setup.input = c.input;
+    const Result r = Run(c.args, setup);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "tavrino-cli: " + std::string(c.refused) +
+                         ": UTF-16 text: save it as UTF-8 or ANSI\n");
+    EXPECT_EQ(r.out, "");
+  }
+  EXPECT_EQ(Names(), files) << "nothing written";
 }
 
 TEST_F(CliTest, DashIsStandardInputAndOutput) {

@@ -74,8 +74,11 @@ TEST(WriteAltNetlistTest, CopiesHeadAndTailAroundThePartLines) {
        "\0\xFF\x80\r\nPARTS\r\n"s + parts + "\r\nNETS\r\n\x1B\0\r\n"s},
       {"empty netlist", "", ""},
   };
+  // A UTF-8 byte-order mark in front is not part of the first line and stays in front.
+  const std::string mark = "\xEF\xBB\xBF";
   for (const auto& c : cases) {
     EXPECT_EQ(Alt(c.netlist, table), c.alt) << c.name;
+    EXPECT_EQ(Alt(mark + c.netlist, table), mark + c.alt) << c.name << ", byte-order mark";
   }
 }
 

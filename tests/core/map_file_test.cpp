@@ -156,13 +156,22 @@ TEST(MergeMapFileTest, MergesLineByLine) {
        " U1=\xFF\0\x80  :DIP14 \n"s,
        {"\xFF\0\x80"s, "OLD", "a1", "b1", "c1", " "},
        {}},
+      {"a byte-order mark behind the start is part of its line",
+       "\n\xEF\xBB\xBF U1=7400  :DIP14 \n",
+       {" ", "OLD", "a1", "b1", "c1", " "},
+       {Skipped(1), Unknown(2, "\xEF\xBB\xBF U1")}},
   };
+  // A UTF-8 byte-order mark at the start is not part of the first line: the same merge.
+  const std::string mark = "\xEF\xBB\xBF";
   for (const auto& c : cases) {
-    ComponentTable table = MakeTable(MergeRows());
-    const Problems problems = Described(MergeMapFile(c.map, table));
-    EXPECT_EQ(ColumnOf(table, kPart), c.parts) << c.name;
-    EXPECT_EQ(problems, c.problems) << c.name;
-    EXPECT_EQ(ColumnOf(table, kRefDes), ColumnOf(MakeTable(MergeRows()), kRefDes)) << c.name;
+    for (const std::string& map : {c.map, mark + c.map}) {
+      SCOPED_TRACE(map == c.map ? "" : "byte-order mark");
+      ComponentTable table = MakeTable(MergeRows());
+      const Problems problems = Described(MergeMapFile(map, table));
+      EXPECT_EQ(ColumnOf(table, kPart), c.parts) << c.name;
+      EXPECT_EQ(problems, c.problems) << c.name;
+      EXPECT_EQ(ColumnOf(table, kRefDes), ColumnOf(MakeTable(MergeRows()), kRefDes)) << c.name;
+    }
   }
 }
 

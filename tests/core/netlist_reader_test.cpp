@@ -13,6 +13,9 @@ using namespace std::string_literals;
 using testing::AllCells;
 using testing::MakeTable;
 
+// The UTF-8 byte-order mark that Windows editors save in front of the text.
+const std::string kMark = "\xEF\xBB\xBF";
+
 struct Row {
   std::string footprint, refdes, remark;
   bool operator==(const Row&) const = default;
@@ -103,6 +106,38 @@ TEST(ReadNetlistTest, CutsComponentLines) {
                                    "\nPARTS\nX = Y\n  Z\n"),
               c.rows)
         << "Ctrl-Z";
+    EXPECT_EQ(ReadRows(kMark + c.netlist), c.rows) << "byte-order mark";
+  }
+}
+
+// Only the mark at the very start is passed over: anywhere else it is bytes of a line.
+TEST(ReadNetlistTest, AByteOrderMarkAtTheStartIsNotPartOfTheFirstLine) {
+  const struct {
+    const char* name;
+    std::string netlist;
+    std::vector<Row> rows;
+    bool has_parts;
+  } cases[] = {
+      {"before PARTS",
+       kMark + "PARTS\r\nDIP14 = U1;74HC00\r\n",
+       {{"DIP14 ", " U1", "74HC00"}},
+       true},
+      {"alone on the first line",
+       kMark + "\r\nPARTS\r\nSO8 = U1\r\n",
+       {{"SO8 ", " U1", "  "}},
+       true},
+      {"a second mark is part of the line", kMark + kMark + "PARTS\r\nSO8 = U1\r\n", {}, false},
+      {"inside the file",
+       "PARTS\n" + kMark + "SO8 = U1\n" + kMark + "NETS\n  U2\n",
+       {{kMark + "SO8 ", " U1", "  "},
+        {kMark + "SO8 ", kMark + "NETS", "  "},
+        {kMark + "SO8 ", " U2", "  "}},
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ReadRows(c.netlist), c.rows);
+    EXPECT_EQ(HasPartsSection(c.netlist), c.has_parts);
   }
 }
 
@@ -136,6 +171,7 @@ TEST(HasPartsSectionTest, LooksForALineBeginningWithParts) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.netlist.substr(0, 40));
     EXPECT_EQ(HasPartsSection(c.netlist), c.has_parts);
+    EXPECT_EQ(HasPartsSection(kMark + c.netlist), c.has_parts) << "byte-order mark";
   }
 }
 

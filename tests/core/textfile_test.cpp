@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "textfile/file_names.h"
+#include "textfile/text_encoding.h"
 #include "textfile/text_lines.h"
 
 namespace tavrino {
@@ -218,6 +219,71 @@ TEST(WithoutLineFeedTest, DropsOneFinalLineFeed) {
   EXPECT_EQ(WithoutLineFeed("\n"), "");
   EXPECT_EQ(WithoutLineFeed(""), "");
   EXPECT_EQ(WithoutLineFeed("a\n\n"), "a\n");
+}
+
+// `text` as UTF-16, two bytes per character: its bytes are ASCII or Latin-1 characters.
+std::string Utf16(std::string_view text, bool big_endian) {
+  std::string out;
+  for (char c : text) {
+    if (big_endian) out += '\0';
+    out += c;
+    if (!big_endian) out += '\0';
+  }
+  return out;
+}
+
+TEST(IsUtf16TextTest, TellsUtf16NetlistsAndMapsFromEightBitText) {
+  const std::string netlist = "PARTS\r\nDIP14 = U1;74HC00\r\nNETS\r\n";
+  const std::string map = " U1=7400  :DIP14 \r\n";
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool utf16;
+  } cases[] = {
+      {"netlist, little-endian", "\xFF\xFE" + Utf16(netlist, false), true},
+      {"netlist, big-endian", "\xFE\xFF" + Utf16(netlist, true), true},
+      {"map, little-endian", "\xFF\xFE" + Utf16(map, false), true},
+      {"map, big-endian", "\xFE\xFF" + Utf16(map, true), true},
+      {"a byte-order mark alone", "\xFF\xFE", true},
+      {"netlist without byte-order mark, little-endian", Utf16(netlist, false), true},
+      {"netlist without byte-order mark, big-endian", Utf16(netlist, true), true},
+      {"map without byte-order mark, little-endian", Utf16(map, false), true},
+      {"map without byte-order mark, big-endian", Utf16(map, true), true},
+      {"first line with Latin-1 letters", Utf16("( \xC4nderung )\n", false), true},
+      {"one line without line feed", Utf16(" U1=7400  :DIP14 ", false), true},
+      {"empty first line", Utf16("\r\nPARTS\r\n", true), true},
+      // 8-bit text, however many NUL bytes it holds behind its first line.
+      {"netlist", netlist, false},
+      {"map", map, false},
+      {"UTF-8 with its byte-order mark", "\xEF\xBB\xBF" + netlist, false},
+      {"NUL bytes in the cells of later lines", "PARTS\nA\0 = U\0;\0\n"s + Utf16(map, false),
+       false},
+      {"NUL bytes only", std::string(64, '\0'), false},
+      {"a character with a NUL in both bytes", "P\0\0\0\n\0"s, false},
+      {"a NUL first, then 8-bit text", "\0=X  :F\r\n"s, false},
+      {"the pattern broken before the line feed", "P\0A\0RTS\n\0"s, false},
+      {"little-endian cut in the middle of a character", "P\0A\0R"s, false},
+      {"one byte", "P", false},
+      {"one byte of a byte-order mark", "\xFF", false},
+      {"empty", "", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsUtf16Text(c.bytes), c.utf16) << c.name;
+  }
+  EXPECT_FALSE(IsUtf16Text(std::string_view()));
+}
+
+TEST(WithoutByteOrderMarkTest, TakesOneUtf8MarkFromTheStartOnly) {
+  const std::string mark = "\xEF\xBB\xBF";
+  EXPECT_EQ(WithoutByteOrderMark(mark + "PARTS\n"), "PARTS\n");
+  EXPECT_EQ(WithoutByteOrderMark(mark), "");
+  EXPECT_EQ(WithoutByteOrderMark(mark + mark + "x"), mark + "x");
+  EXPECT_EQ(WithoutByteOrderMark("PARTS\n" + mark), "PARTS\n" + mark);
+  EXPECT_EQ(WithoutByteOrderMark("\xEF\xBB"), "\xEF\xBB");
+  EXPECT_EQ(WithoutByteOrderMark("\xFF\xFEP\0"s), "\xFF\xFEP\0"s);
+  EXPECT_EQ(WithoutByteOrderMark(std::string_view()), "");
+  const std::string bytes = mark + "x";
+  EXPECT_EQ(WithoutByteOrderMark(bytes).data(), bytes.data() + 3) << "a view of the bytes";
 }
 
 TEST(FileNamesTest, FolderNameBaseAndPartName) {

@@ -7,6 +7,7 @@
 
 #include "mapfile/map_file.h"
 #include "table/component_table.h"
+#include "textfile/text_encoding.h"
 #include "textfile/text_lines.h"
 
 namespace tavrino::testing {
@@ -15,7 +16,7 @@ namespace tavrino::testing {
 // results are the ones MergeMapFile must give.
 inline std::vector<MapLineProblem> ScanMergeMapFile(std::string_view map, ComponentTable& table) {
   std::vector<MapLineProblem> problems;
-  LineReader reader(map);
+  LineReader reader(WithoutByteOrderMark(map));
   std::string_view line;
   while (reader.Next(line)) {
     const std::optional<MapRecord> record = SplitMapLine(line);

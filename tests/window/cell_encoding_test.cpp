@@ -117,6 +117,42 @@ class CellEncodingTest : public QObject {
     QCOMPARE(f.grid()->CellText(kRemark, 1), QStringLiteral("Âµ µ"));
   }
 
+  // Notepad saves UTF-8 with a byte-order mark: such a netlist opens, its cells are UTF-8 even
+  // when the rest is ASCII, and the ALT begins with the netlist's bytes, the mark included.
+  void aNetlistWithAByteOrderMarkIsUtf8Text_data() {
+    QTest::addColumn<QByteArray>("remark");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("ASCII behind the mark") << QByteArray("10k") << QStringLiteral("10k");
+    QTest::newRow("UTF-8 behind the mark")
+        << QByteArray::fromStdString(kUtf8Remark) << QStringLiteral("4µ7");
+  }
+  void aNetlistWithAByteOrderMarkIsUtf8Text() {
+    QFETCH(QByteArray, remark);
+    QFETCH(QString, shown);
+    WindowFixture w;
+    MainWindowTestAccess& f = w.window();
+    const std::string mark = "\xEF\xBB\xBF";
+    w.OpenNetlist("board.net", mark + Board(remark.toStdString()));
+    QVERIFY(w.messages().isEmpty());
+    QCOMPARE(f.status_bar()->PanelText(0), QStringLiteral("Components : 3"));
+    QCOMPARE(f.grid()->Encoding(), CellEncoding::kUtf8);
+    QCOMPARE(f.grid()->CellText(kRemark, 1), shown);
+    QCOMPARE(w.Cell(kFootPrint, 1), std::string("C0805 "));
+
+    w.DoubleClickCell(kPart, 2);
+    QTRY_VERIFY(f.part_edit()->hasFocus());
+    w.Type(QStringLiteral("1kΩ"));
+    w.Press(Qt::Key_Tab);
+    QCOMPARE(Bytes(w.Cell(kPart, 2)), QByteArray("1k\xCE\xA9"));
+
+    w.AnswerNextDialog(w.Path("board.alt"));
+    Click(f.save_alt_button());
+    QVERIFY(w.messages().isEmpty());
+    QCOMPARE(Bytes(w.ReadFile("board.alt")),
+             Bytes(mark + "PARTS\r\n   =  C1;" + remark.toStdString() +
+                   "\r\n1k\xCE\xA9  =  R1;  \r\n   =  C2;  \r\n\r\nNETS\r\n"));
+  }
+
   void typedTextIsStoredInTheNetlistsEncoding_data() {
     QTest::addColumn<CellEncoding>("encoding");
     QTest::addColumn<QString>("typed");

@@ -468,6 +468,52 @@ class FileCommandsTest : public QObject {
     QVERIFY(f.find_new_button()->isHidden());
   }
 
+  // Maps from Windows editors: one saved as UTF-8 with a byte-order mark merges every line, the
+  // first one too; one saved as UTF-16 is refused as a whole and changes no part.
+  void loadMpfOfAMapFromAWindowsEditor_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("merged");
+    const QString map =
+        QStringLiteral(" U1=7400  :DIP14 \r\n U2=7404  :DIP14 \r\n U3=LM358  :SO8 \r\n");
+    QTest::newRow("UTF-8 with byte-order mark") << "\xEF\xBB\xBF" + map.toLatin1() << true;
+    QTest::newRow("UTF-16 little-endian")
+        << SavedAsUtf16(map, QStringConverter::Utf16LE, true) << false;
+    QTest::newRow("UTF-16 big-endian")
+        << SavedAsUtf16(map, QStringConverter::Utf16BE, true) << false;
+    QTest::newRow("UTF-16 big-endian without byte-order mark")
+        << SavedAsUtf16(map, QStringConverter::Utf16BE, false) << false;
+  }
+  void loadMpfOfAMapFromAWindowsEditor() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, merged);
+    WindowFixture w;
+    MainWindowTestAccess& f = w.window();
+    w.OpenNetlist("board.net", kBoard);
+    w.WriteFile("windows.mpf", bytes.toStdString());
+
+    w.AnswerNextDialog(w.Path("windows.mpf"));
+    Click(f.load_map_button());
+
+    if (merged) {
+      QVERIFY(w.messages().isEmpty());
+      QCOMPARE(w.Parts(), std::vector<std::string>({"7400", "7404", "LM358"}));
+      QCOMPARE(f.map_name_field()->text(), QStringLiteral("windows"));
+      QCOMPARE(f.status_bar()->PanelText(1), QStringLiteral("No parts :0"));
+    } else {
+      QCOMPARE(w.messages(), QStringList({Utf16Refusal(w.Path("windows.mpf"))}));
+      QCOMPARE(w.Parts(), std::vector<std::string>({" ", " ", " "}));
+      QCOMPARE(f.map_name_field()->text(), kEightBlanks);
+      QCOMPARE(f.status_bar()->PanelText(1), QStringLiteral("No parts :3"));
+      QCOMPARE(f.part_history()->count(), 0);
+    }
+    // Save MPF writes every part the table holds, without a byte-order mark.
+    w.AnswerNextDialog(w.Path("saved.mpf"));
+    Click(f.save_map_button());
+    QCOMPARE(Bytes(w.ReadFile("saved.mpf")),
+             merged ? QByteArray(" U1=7400  :DIP14 \r\n U2=7404  :DIP14 \r\n U3=LM358  :SO8 \r\n")
+                    : QByteArray(" U1=   :DIP14 \r\n U2=   :DIP14 \r\n U3=   :SO8 \r\n"));
+  }
+
   void mapFilesThatCannotBeOpenedOrWritten() {
     WindowFixture w;
     MainWindowTestAccess& f = w.window();

@@ -283,6 +283,39 @@ class MainWindowTest : public QObject {
     QVERIFY(f.save_alt_button()->isEnabled());
   }
 
+  // A netlist that a Windows tool saved as UTF-16 is refused as such, not as a file without a
+  // PARTS section: the table, its name and the netlist that Save ALT reads stay those of the
+  // netlist open before.
+  void aUtf16NetlistIsRefusedAndTheOpenOneStays_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    const QString netlist = QString::fromLatin1(kThreeComponents);
+    QTest::newRow("little-endian") << SavedAsUtf16(netlist, QStringConverter::Utf16LE, true);
+    QTest::newRow("big-endian") << SavedAsUtf16(netlist, QStringConverter::Utf16BE, true);
+    QTest::newRow("little-endian without byte-order mark")
+        << SavedAsUtf16(netlist, QStringConverter::Utf16LE, false);
+  }
+  void aUtf16NetlistIsRefusedAndTheOpenOneStays() {
+    QFETCH(QByteArray, bytes);
+    WindowFixture w;
+    MainWindowTestAccess& f = w.window();
+    w.OpenNetlist("first.net", kThreeComponents);
+    f.grid()->Table().SetCell(tavrino::kPart, 1, "7400");
+    const std::vector<std::string> cells = w.AllCells();
+
+    QVERIFY(QDir().mkpath(w.Path("docs")));
+    w.OpenNetlist("docs/board.net", bytes.toStdString());
+
+    QCOMPARE(w.messages(), QStringList({Utf16Refusal(w.Path("docs/board.net"))}));
+    QCOMPARE(w.AllCells(), cells);
+    QCOMPARE(f.status_bar()->PanelText(0), QStringLiteral("Components : 3"));
+    QCOMPARE(f.net_name_field()->text(), QStringLiteral("first"));
+    QCOMPARE(f.net_file_name(), QStringLiteral("first.net"));
+    w.AnswerNextDialog(w.Path("first.alt"));
+    Click(f.save_alt_button());
+    QCOMPARE(w.messages().size(), 1);
+    QVERIFY(w.ReadFile("first.alt").starts_with("PARTS\r\n7400  =  U1;74HC00\r\n"));
+  }
+
   void openNetReportsAFileThatCannotBeOpened() {
     WindowFixture w;
     MainWindowTestAccess& f = w.window();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTest>
 #include <QWindow>
 
@@ -104,6 +105,17 @@ WindowFixture::~WindowFixture() {
   ui::SetMessageSinkForTesting(nullptr);
   ui::SetQuestionAnswererForTesting(nullptr);
   ui::SetYesNoAnswererForTesting(nullptr);
+}
+
+QByteArray SavedAsUtf16(const QString& text, QStringConverter::Encoding encoding,
+                        bool with_byte_order_mark) {
+  QStringEncoder encoder(encoding, with_byte_order_mark ? QStringConverter::Flag::WriteBom
+                                                        : QStringConverter::Flag::Default);
+  return encoder(text);
+}
+
+QString Utf16Refusal(const QString& path) {
+  return path + QStringLiteral(": UTF-16 text: save it as UTF-8 or ANSI");
 }
 
 void WindowFixture::AnswerNextDialog(const QString& path) { answers_.push_back(path); }

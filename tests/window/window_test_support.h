@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QString>
+#include <QStringConverter>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
@@ -41,6 +42,14 @@ void Click(QPushButton* button);
 // reports a file that failed. `reason` is a POSIX system's; on Windows, Windows' words for the
 // same failure stand in its place.
 QString FileError(const char* headline, const QString& path, const char* reason);
+
+// A netlist or map file as some Windows tools save it: `text` in UTF-16, little- or big-endian
+// (`encoding`), with or without the byte-order mark in front.
+QByteArray SavedAsUtf16(const QString& text, QStringConverter::Encoding encoding,
+                        bool with_byte_order_mark);
+
+// What the window says when the netlist or map file at `path` is UTF-16 text.
+QString Utf16Refusal(const QString& path);
 
 // A shown main window whose dialogs and message boxes are answered by the test.
 class WindowFixture {
