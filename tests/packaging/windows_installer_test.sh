@@ -188,7 +188,7 @@ expect_change before uninstalled "" ""
 # path_case BEFORE AFTER RUN...: with the user's PATH at BEFORE, the installer run once per RUN
 # (its options) leaves it at AFTER ("-": no PATH); the uninstaller leaves everything as before.
 long_path=$(printf 'C:\\Tools\\%04d;' $(seq 100))
-full_path=${long_path:0:$((1020 - ${#programs_win}))}
+full_path=${long_path:0:$((1021 - ${#programs_win}))}
 path_case() {
   local before=$1 after=$2 run
   shift 2
