@@ -31,7 +31,9 @@ if ! { "$wine" wineboot -i && "$wineserver" -w; } </dev/null >"$work/wineboot.lo
   cat "$work/wineboot.log" >&2
   exit 1
 fi
-user=$(ls "$WINEPREFIX/drive_c/users" | grep -vx Public)
+for folder in "$WINEPREFIX"/drive_c/users/*; do
+  [ "${folder##*/}" = Public ] || user=${folder##*/}
+done
 programs_win="C:\\users\\$user\\AppData\\Local\\Programs\\Tavrino"
 programs=$WINEPREFIX/drive_c/users/$user/AppData/Local/Programs/Tavrino
 link=$WINEPREFIX/drive_c/users/$user/AppData/Roaming/Microsoft/Windows/Start\ Menu/Programs/Tavrino.lnk
