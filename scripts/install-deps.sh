@@ -24,6 +24,8 @@ all_packages=(
   g++-mingw-w64-x86-64-posix googletest wine64 ninja-build perl xz-utils
   # A look at tavrino.exe's window under Xvfb.
   x11-utils imagemagick
+  # The Windows installer (makensis, for cpack -G NSIS) and the GPL's text for it.
+  nsis base-files
 )
 
 case "${1:-all}" in

@@ -2,8 +2,8 @@
 # Installs what is missing, builds everything (Release, in build/) and runs every test through
 # CTest, the install tree and the Debian package among them; then the same tests built with
 # AddressSanitizer and UndefinedBehaviorSanitizer, a short pass of every fuzz target, and the
-# Windows build of tavrino.exe and tavrino-cli.exe with their tests under Wine (the first time
-# with Qt for Windows built from its source, about 35 minutes). TAVRINO_SKIP_WINDOWS=1 leaves
+# Windows build of tavrino.exe and tavrino-cli.exe, their installer and .zip, with their tests
+# under Wine (the first time with Qt for Windows built from its source, about 35 minutes). TAVRINO_SKIP_WINDOWS=1 leaves
 # the Windows part out, for work on Linux-only code; CI never does.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds tavrino.exe, tavrino-cli.exe and the test programs for Windows (scripts/build-windows.sh,
-# into build-windows/; Qt for Windows first when its cache is missing) and runs them under Wine:
-# the test programs through CTest (the window's tests offscreen), tavrino.exe in a window of its
-# own under Xvfb, then tavrino-cli.exe on a table of cases, side by side with the Linux build
-# given as $1 (default build/tavrino-cli). Ends with status 1 when anything failed.
+# into build-windows/; Qt for Windows first when its cache is missing), the installer and the .zip
+# (cpack, into build-windows/packages/), and runs them under Wine: the test programs through CTest
+# (the window's tests offscreen), tavrino.exe in a window of its own under Xvfb, the installer
+# in a Wine of its own (tests/packaging/windows_installer_test.sh), then tavrino-cli.exe on a
+# table of cases, side by side with the Linux build given as $1 (default build/tavrino-cli).
+# Ends with status 1 when anything failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -15,6 +17,11 @@ wineserver=/usr/lib/wine/wineserver64
 
 bash scripts/build-windows.sh build-windows
 cmake --build build-windows -j2
+rm -rf build-windows/packages
+(cd build-windows && cpack -B packages) >build-windows/cpack.log 2>&1 ||
+  { cat build-windows/cpack.log >&2; exit 1; }
+installers=("$root"/build-windows/packages/tavrino-*-win64.exe)
+installer=${installers[0]}
 
 # A Wine of our own, thrown away at the end. Wine turns the UTF-8 command line and file names
 # into Windows' wide strings by the locale, and takes its ANSI code page from it (1252 here).
@@ -58,6 +65,20 @@ ctest --test-dir build-windows --output-on-failure --no-tests=error --repeat unt
 rm -rf build-windows/window-under-wine
 bash tests/window/window_under_wine.sh "$wine" "$windows_window" \
   "$root/build-windows/window-under-wine" || fail "tavrino.exe in a window under Wine"
+
+# The installer, in a prefix of its own; the .zip: the same two programs, beside the licence and
+# the readme, in a folder of the package's name.
+bash tests/packaging/windows_installer_test.sh "$installer" build-windows "$linux_cli" ||
+  fail "the installer under Wine"
+zip=${installer%.exe}.zip
+mkdir "$work/zip"
+(cd "$work/zip" && cmake -E tar xf "$zip")
+folder=$(basename "$zip" .zip)
+[ "$(cd "$work/zip" && find . -type f | LC_ALL=C sort)" = "$(printf "./$folder/%s\n" \
+  LICENSE.txt README.txt tavrino-cli.exe tavrino.exe)" ] || fail "$zip: $(cd "$work/zip" && find .)"
+for program in tavrino.exe tavrino-cli.exe; do
+  cmp -s "build-windows/$program" "$work/zip/$folder/$program" || fail "$zip: $program is not the built one"
+done
 
 # The files each case starts from.
 fixture=$work/fixture
