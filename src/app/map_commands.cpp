@@ -60,7 +60,7 @@ void MainWindow::LoadMapFile(const QString& path) {
 
   ShowNote(Counted(parts_back, "part") + QStringLiteral(" back, ") +
            QString::number(marked_new) + QStringLiteral(" NEW, ") +
-           Counted(std::ssize(problems), "line") + QStringLiteral(" unused"));
+           QString::number(problems.size()) + QStringLiteral(" unused"));
   if (problems.empty()) return;
   // Each line as tavrino-cli reports it, so that the user can find it in the file.
   const QString file_name = ui::PathFromBytes(tavrino::NamePart(ui::PathToBytes(path)));

@@ -250,7 +250,7 @@ class SaveAndLoadFeedbackTest : public QObject {
     w.WriteFile("board.mpf", kMap);
     w.AnswerNextDialog(w.Path("board.mpf"));
     Click(f.load_map_button());
-    QCOMPARE(Note(f), QStringLiteral("1 part back, 1 NEW, 2 lines unused"));
+    QCOMPARE(Note(f), QStringLiteral("1 part back, 1 NEW, 2 unused"));
     QCOMPARE(w.messages(),
              QStringList{"2 lines of board.mpf could not be used.\n\n"
                          "board.mpf:3: skipped, not a map line\n"
@@ -259,7 +259,7 @@ class SaveAndLoadFeedbackTest : public QObject {
     w.WriteFile("fits.mpf", " U3=LM358  :SO8 \r\n U4=LM324  :SO8 \r\n");
     w.AnswerNextDialog(w.Path("fits.mpf"));
     Click(f.load_map_button());
-    QCOMPARE(Note(f), QStringLiteral("2 parts back, 0 NEW, 0 lines unused"));
+    QCOMPARE(Note(f), QStringLiteral("2 parts back, 0 NEW, 0 unused"));
     QCOMPARE(w.messages().size(), 1);
   }
 };
