@@ -40,8 +40,28 @@ void* operator new(std::size_t size) {
   }
 }
 
-// new[] and the nothrow forms call the operator above; every block is malloc's to free.
+// Every form is given here, not left to the library's defaults that call the one above: a
+// sanitizer build replaces those defaults with its own, which would then hand out blocks that
+// this delete frees. Every block is malloc's to free.
+void* operator new[](std::size_t size) { return operator new(size); }
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return operator new(size);
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+void* operator new[](std::size_t size, const std::nothrow_t& nothrow) noexcept {
+  return operator new(size, nothrow);
+}
+
 void operator delete(void* block) noexcept { std::free(block); }
 void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+void operator delete[](void* block) noexcept { std::free(block); }
+void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
+void operator delete(void* block, const std::nothrow_t&) noexcept { std::free(block); }
+void operator delete[](void* block, const std::nothrow_t&) noexcept { std::free(block); }
 
 #endif

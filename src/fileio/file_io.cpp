@@ -2,7 +2,6 @@
 
 #include "fileio/file_io.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "fileio/file_io_internal.h"
@@ -64,16 +63,17 @@ void FileSaves::StageStandardOutput(std::string_view bytes) {
 FileResult FileSaves::Commit() {
   // A write into a device or a pipe can fail late (a full device, a reader gone); a rename on
   // one volume hardly can. So the writes go first, while every file is still as it was.
-  std::stable_partition(staged_.begin(), staged_.end(),
-                        [](const Staged& staged) { return staged.save.temporary.empty(); });
   FileResult result{FileStatus::kDone, {}, {}};
-  for (const Staged& staged : staged_) {
-    if (!result.ok()) {
-      DropSave(staged.save);
-    } else if (staged.save.standard_output) {
-      result = WriteStandardOutput(staged.bytes);
-    } else {
-      result = FinishSave(staged.save, staged.bytes);
+  for (const bool renames : {false, true}) {
+    for (const Staged& staged : staged_) {
+      if (staged.save.temporary.empty() == renames) continue;
+      if (!result.ok()) {
+        DropSave(staged.save);
+      } else if (staged.save.standard_output) {
+        result = WriteStandardOutput(staged.bytes);
+      } else {
+        result = FinishSave(staged.save, staged.bytes);
+      }
     }
   }
   staged_.clear();
