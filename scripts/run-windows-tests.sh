@@ -148,8 +148,19 @@ like_linux non-ascii-path 0 -m "dir with blank/карта.mpf" -o "dir with blan
   -s "dir with blank/böard ü.mpf" "dir with blank/böard ü.net"
 like_linux no-parts 1 no-parts.net -o no-parts.alt
 like_linux usage 2 --colour board.net
-like_linux help 0 --help
 like_linux version 0 --version
+
+# The help speaks cmd's language on Windows (console_test reads it off a console's screen): here
+# it answers --help and /? alike, with cmd's examples.
+run "$windows_cli" "$work/help" --help
+run "$windows_cli" "$work/help-slash" "/?"
+for name in help help-slash; do
+  [ "$(cat "$work/$name.status")" = 0 ] && [ ! -s "$work/$name.err" ] ||
+    fail "$name: status $(cat "$work/$name.status"), standard error: $(cat "$work/$name.err")"
+done
+cmp -s "$work/help.out" "$work/help-slash.out" || fail "help: /? differs from --help"
+grep -qF '> type board.net | tavrino-cli.exe - --map board.mpf --alt - > board.alt' \
+  "$work/help.out" || fail "help: no cmd example"
 
 # Wine's words for ERROR_FILE_NOT_FOUND and ERROR_PATH_NOT_FOUND.
 on_windows missing-netlist 1 "tavrino-cli: Error open file: gone.net: File not found" gone.net
