@@ -27,6 +27,10 @@ QString BaseNameOfPath(const QString& path) {
   return ui::PathFromBytes(tavrino::BaseName(tavrino::NamePart(bytes)));
 }
 
+QString FileNameOfPath(const QString& path) {
+  return ui::PathFromBytes(tavrino::NamePart(ui::PathToBytes(path)));
+}
+
 QString FolderOfPath(const QString& path) {
   const std::string bytes = ui::PathToBytes(path);
   return ui::PathFromBytes(tavrino::FolderPart(bytes));

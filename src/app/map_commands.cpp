@@ -8,7 +8,6 @@
 #include "editing/part_changes.h"
 #include "mapfile/map_file.h"
 #include "table/component_table.h"
-#include "textfile/file_names.h"
 #include "ui/message_box.h"
 #include "ui/string_grid.h"
 #include "ui/text_codec.h"
@@ -63,7 +62,7 @@ void MainWindow::LoadMapFile(const QString& path) {
            QString::number(problems.size()) + QStringLiteral(" unused"));
   if (problems.empty()) return;
   // Each line as tavrino-cli reports it, so that the user can find it in the file.
-  const QString file_name = ui::PathFromBytes(tavrino::NamePart(ui::PathToBytes(path)));
+  const QString file_name = FileNameOfPath(path);
   QString lines;
   for (const tavrino::MapLineProblem& problem : problems) {
     lines += file_name + QLatin1Char(':') + QString::number(problem.line_number) +

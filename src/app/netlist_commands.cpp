@@ -9,7 +9,6 @@
 #include "fileio/file_io.h"
 #include "netlist/alt_writer.h"
 #include "netlist/netlist_reader.h"
-#include "textfile/file_names.h"
 #include "ui/message_box.h"
 #include "ui/status_bar.h"
 #include "ui/string_grid.h"
@@ -52,7 +51,7 @@ bool MainWindow::OpenNetlistFile(const QString& path) {
   if (!ReadTextOrReport(this, path, netlist)) return false;
   // The name, the path and the bytes change together, so that Save ALT always reads the netlist
   // whose name the window shows.
-  const QString file_name = ui::PathFromBytes(tavrino::NamePart(ui::PathToBytes(path)));
+  const QString file_name = FileNameOfPath(path);
   net_file_name_ = file_name;
   net_file_path_ = path;
   net_name_field_->setText(BaseNameOfPath(path));
@@ -105,6 +104,6 @@ bool MainWindow::MayReplace(const QString& path, const QString& role_path) {
       tavrino::IsSameFile(ui::PathToBytes(path), ui::PathToBytes(role_path))) {
     return true;
   }
-  const QString file_name = ui::PathFromBytes(tavrino::NamePart(ui::PathToBytes(path)));
+  const QString file_name = FileNameOfPath(path);
   return ui::AskYesNo(this, QStringLiteral("%1 already exists. Replace it?").arg(file_name));
 }
