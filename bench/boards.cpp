@@ -6,8 +6,8 @@
 #include <map>
 #include <memory>
 
-#include "mapfile/map_file.h"
-#include "netlist/netlist_reader.h"
+#include "core/mapfile/map_file.h"
+#include "core/netlist/netlist_reader.h"
 
 namespace tavrino::bench {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "board_generator.h"
-#include "table/component_table.h"
+#include "core/table/component_table.h"
 
 namespace tavrino::bench {
 

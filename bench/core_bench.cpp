@@ -6,13 +6,13 @@
 #include <string>
 
 #include "boards.h"
-#include "editing/part_assignment.h"
-#include "editing/row_search.h"
-#include "mapfile/map_file.h"
-#include "netlist/alt_writer.h"
-#include "netlist/netlist_reader.h"
+#include "core/editing/part_assignment.h"
+#include "core/editing/row_search.h"
+#include "core/mapfile/map_file.h"
+#include "core/netlist/alt_writer.h"
+#include "core/netlist/netlist_reader.h"
 #include "support/scan_merge.h"
-#include "table/component_table.h"
+#include "core/table/component_table.h"
 
 namespace tavrino::bench {
 namespace {

@@ -11,11 +11,11 @@
 #include <string_view>
 
 #include "fuzz_checks.h"
-#include "mapfile/map_file.h"
-#include "netlist/alt_writer.h"
-#include "netlist/netlist_reader.h"
-#include "textfile/text_encoding.h"
-#include "textfile/text_lines.h"
+#include "core/mapfile/map_file.h"
+#include "core/netlist/alt_writer.h"
+#include "core/netlist/netlist_reader.h"
+#include "core/textfile/text_encoding.h"
+#include "core/textfile/text_lines.h"
 
 using namespace tavrino;
 using tavrino::fuzz::Check;

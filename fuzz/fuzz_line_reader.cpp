@@ -10,7 +10,7 @@
 
 #include "fuzz_checks.h"
 #include "plain_lines.h"
-#include "textfile/text_lines.h"
+#include "core/textfile/text_lines.h"
 
 using namespace tavrino;
 using tavrino::fuzz::Check;

@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "fuzz_checks.h"
-#include "mapfile/map_file.h"
-#include "netlist/netlist_reader.h"
+#include "core/mapfile/map_file.h"
+#include "core/netlist/netlist_reader.h"
 #include "scan_merge.h"
 
 using namespace tavrino;

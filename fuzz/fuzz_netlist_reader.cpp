@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "fuzz_checks.h"
-#include "netlist/netlist_reader.h"
+#include "core/netlist/netlist_reader.h"
 
 using namespace tavrino;
 using tavrino::fuzz::Check;

@@ -9,7 +9,7 @@
 #include <QUrl>
 
 #include "app/main_window.h"
-#include "table/component_table.h"
+#include "core/table/component_table.h"
 #include "ui/string_grid.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "app/file_reports.h"
 
 #include "fileio/file_io.h"
-#include "textfile/file_names.h"
-#include "textfile/text_encoding.h"
+#include "core/textfile/file_names.h"
+#include "core/textfile/text_encoding.h"
 #include "ui/message_box.h"
 #include "ui/text_codec.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "editing/part_changes.h"
+#include "core/editing/part_changes.h"
 #include "ui/file_dialog.h"
 
 class QCloseEvent;

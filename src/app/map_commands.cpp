@@ -5,9 +5,9 @@
 
 #include "app/file_reports.h"
 #include "app/main_window.h"
-#include "editing/part_changes.h"
-#include "mapfile/map_file.h"
-#include "table/component_table.h"
+#include "core/editing/part_changes.h"
+#include "core/mapfile/map_file.h"
+#include "core/table/component_table.h"
 #include "ui/message_box.h"
 #include "ui/string_grid.h"
 #include "ui/text_codec.h"

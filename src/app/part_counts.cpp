@@ -1,7 +1,7 @@
 #include <QPushButton>
 
 #include "app/main_window.h"
-#include "table/component_table.h"
+#include "core/table/component_table.h"
 #include "ui/status_bar.h"
 #include "ui/string_grid.h"
 

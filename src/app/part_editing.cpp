@@ -2,10 +2,10 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "editing/part_assignment.h"
-#include "editing/part_changes.h"
-#include "table/component_table.h"
-#include "textfile/file_names.h"
+#include "core/editing/part_assignment.h"
+#include "core/editing/part_changes.h"
+#include "core/table/component_table.h"
+#include "core/textfile/file_names.h"
 #include "ui/edit_box.h"
 #include "ui/message_box.h"
 #include "ui/string_grid.h"

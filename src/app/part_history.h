@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "editing/part_changes.h"
+#include "core/editing/part_changes.h"
 
 // One step of the Part column's history: the cells that one stored edit, one part-file pick or
 // one map merge changed. It is pushed once its changes are in the table; redo writes them again

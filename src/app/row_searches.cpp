@@ -2,8 +2,8 @@
 #include <functional>
 
 #include "app/main_window.h"
-#include "editing/row_search.h"
-#include "table/component_table.h"
+#include "core/editing/row_search.h"
+#include "core/table/component_table.h"
 #include "ui/string_grid.h"
 #include "ui/text_codec.h"
 

@@ -8,11 +8,11 @@
 
 #include "fileio/file_io.h"
 #include "fileio/process_io.h"
-#include "mapfile/map_file.h"
-#include "netlist/alt_writer.h"
-#include "netlist/netlist_reader.h"
-#include "table/component_table.h"
-#include "textfile/text_encoding.h"
+#include "core/mapfile/map_file.h"
+#include "core/netlist/alt_writer.h"
+#include "core/netlist/netlist_reader.h"
+#include "core/table/component_table.h"
+#include "core/textfile/text_encoding.h"
 
 namespace {
 

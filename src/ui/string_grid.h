@@ -6,7 +6,7 @@
 #include <array>
 #include <string_view>
 
-#include "table/component_table.h"
+#include "core/table/component_table.h"
 #include "ui/text_codec.h"
 
 namespace ui {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "netlist/alt_writer.h"
-#include "netlist/netlist_reader.h"
+#include "core/netlist/alt_writer.h"
+#include "core/netlist/netlist_reader.h"
 #include "support/tables.h"
 
 namespace tavrino {

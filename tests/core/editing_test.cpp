@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "editing/part_assignment.h"
-#include "editing/part_changes.h"
-#include "editing/row_search.h"
+#include "core/editing/part_assignment.h"
+#include "core/editing/part_changes.h"
+#include "core/editing/row_search.h"
 #include "support/tables.h"
 
 namespace tavrino {

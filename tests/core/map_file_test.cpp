@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "mapfile/map_file.h"
+#include "core/mapfile/map_file.h"
 #include "support/scan_merge.h"
 #include "support/tables.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "netlist/netlist_reader.h"
+#include "core/netlist/netlist_reader.h"
 #include "support/tables.h"
 
 namespace tavrino {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "textfile/file_names.h"
-#include "textfile/text_encoding.h"
-#include "textfile/text_lines.h"
+#include "core/textfile/file_names.h"
+#include "core/textfile/text_encoding.h"
+#include "core/textfile/text_lines.h"
 
 namespace tavrino {
 namespace {

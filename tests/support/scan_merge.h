@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "mapfile/map_file.h"
-#include "table/component_table.h"
-#include "textfile/text_encoding.h"
-#include "textfile/text_lines.h"
+#include "core/mapfile/map_file.h"
+#include "core/table/component_table.h"
+#include "core/textfile/text_encoding.h"
+#include "core/textfile/text_lines.h"
 
 namespace tavrino::testing {
 

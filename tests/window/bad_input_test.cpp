@@ -16,7 +16,7 @@
 #include <optional>
 
 #include "fileio/file_io.h"
-#include "netlist/netlist_reader.h"
+#include "core/netlist/netlist_reader.h"
 #include "window_test_support.h"
 
 namespace {

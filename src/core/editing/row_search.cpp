@@ -1,4 +1,4 @@
-#include "editing/row_search.h"
+#include "core/editing/row_search.h"
 
 namespace tavrino {
 

@@ -1,4 +1,4 @@
-#include "textfile/text_encoding.h"
+#include "core/textfile/text_encoding.h"
 
 #include <cstddef>
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "table/component_table.h"
+#include "core/table/component_table.h"
 
 namespace tavrino {
 

@@ -1,9 +1,9 @@
-#include "netlist/alt_writer.h"
+#include "core/netlist/alt_writer.h"
 
 #include <array>
 
-#include "textfile/text_encoding.h"
-#include "textfile/text_lines.h"
+#include "core/textfile/text_encoding.h"
+#include "core/textfile/text_lines.h"
 
 namespace tavrino {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "table/component_table.h"
+#include "core/table/component_table.h"
 
 namespace tavrino {
 

@@ -1,4 +1,4 @@
-#include "editing/part_assignment.h"
+#include "core/editing/part_assignment.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "textfile/text_lines.h"
+#include "core/textfile/text_lines.h"
 
 #include <cstring>
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "table/component_table.h"
+#include "core/table/component_table.h"
 
 namespace tavrino {
 

@@ -1,4 +1,4 @@
-#include "table/component_table.h"
+#include "core/table/component_table.h"
 
 namespace tavrino {
 

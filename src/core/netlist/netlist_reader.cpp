@@ -1,11 +1,11 @@
-#include "netlist/netlist_reader.h"
+#include "core/netlist/netlist_reader.h"
 
 #include <charconv>
 #include <string>
 #include <vector>
 
-#include "textfile/text_encoding.h"
-#include "textfile/text_lines.h"
+#include "core/textfile/text_encoding.h"
+#include "core/textfile/text_lines.h"
 
 namespace tavrino {
 

@@ -1,4 +1,4 @@
-#include "textfile/file_names.h"
+#include "core/textfile/file_names.h"
 
 namespace tavrino {
 

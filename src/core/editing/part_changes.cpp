@@ -1,4 +1,4 @@
-#include "editing/part_changes.h"
+#include "core/editing/part_changes.h"
 
 namespace tavrino {
 

@@ -1,11 +1,11 @@
-#include "mapfile/map_file.h"
+#include "core/mapfile/map_file.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
 
-#include "textfile/text_encoding.h"
-#include "textfile/text_lines.h"
+#include "core/textfile/text_encoding.h"
+#include "core/textfile/text_lines.h"
 
 namespace tavrino {
 
