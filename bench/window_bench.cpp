@@ -131,10 +131,9 @@ void BM_WindowEditPart(benchmark::State& state) {
   ui::StringGrid& grid = *MainWindowTestAccess(*form).grid();
   grid.SetRow(1);
   grid.SetCol(kPart);
-  const QPoint part_cell = grid.CellRect(kPart, 1).center();
   bool typed = false;
   for (auto _ : state) {
-    MainWindowTestAccess(*form).ChangeCellAt(part_cell);
+    MainWindowTestAccess(*form).ChangeCell(kPart, 1);
     typed = !typed;
     MainWindowTestAccess(*form).part_edit()->setText(typed ? QStringLiteral("LM358") : QString());
     // As typing does: a box left untyped stores nothing.

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include "app/board.h"
 #include "app/main_window.h"
 #include "core/table/component_table.h"
 #include "ui/string_grid.h"
@@ -33,20 +34,16 @@ MainWindow::FileDrop MainWindow::FileDropAt(const QMimeData* data, QPoint pos) c
   if (!url.isLocalFile()) return drop;
   drop.path = QDir::toNativeSeparators(url.toLocalFile());
   const QString suffix = QFileInfo(drop.path).suffix();
-  // Load MPF's button tells whether a netlist has been chosen: before, there is nothing to merge
-  // into and no component to name.
-  const bool has_netlist = load_map_button_->isEnabled();
+  // Before a netlist is chosen there is nothing to merge into and no component to name.
+  const bool has_netlist = board_->HasNetlist();
   if (suffix.compare(QLatin1String("net"), Qt::CaseInsensitive) == 0) {
     drop.kind = FileDrop::Kind::kNetlist;
   } else if (has_netlist && suffix.compare(QLatin1String("mpf"), Qt::CaseInsensitive) == 0) {
     drop.kind = FileDrop::Kind::kMap;
   } else if (has_netlist && suffix.compare(QLatin1String("prt"), Qt::CaseInsensitive) == 0) {
     drop.kind = FileDrop::Kind::kPartFile;
-    const QPoint client_pos = grid_->viewport()->mapFrom(this, pos);
-    if (grid_->viewport()->rect().contains(client_pos)) {
-      const QPoint cell = grid_->MouseToCell(client_pos);
-      if (cell.x() == tavrino::kFootPrint && cell.y() >= 1) drop.row = cell.y();
-    }
+    const QPoint cell = grid_->CellAt(this, pos);
+    if (cell.x() == tavrino::kFootPrint && cell.y() >= 1) drop.row = cell.y();
   }
   return drop;
 }

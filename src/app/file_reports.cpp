@@ -1,8 +1,7 @@
 #include "app/file_reports.h"
 
-#include "fileio/file_io.h"
-#include "core/textfile/file_names.h"
 #include "core/textfile/text_encoding.h"
+#include "fileio/file_io.h"
 #include "ui/message_box.h"
 #include "ui/text_codec.h"
 
@@ -21,20 +20,6 @@ bool Report(QWidget* parent, const tavrino::FileResult& result) {
 }
 
 }  // namespace
-
-QString BaseNameOfPath(const QString& path) {
-  const std::string bytes = ui::PathToBytes(path);
-  return ui::PathFromBytes(tavrino::BaseName(tavrino::NamePart(bytes)));
-}
-
-QString FileNameOfPath(const QString& path) {
-  return ui::PathFromBytes(tavrino::NamePart(ui::PathToBytes(path)));
-}
-
-QString FolderOfPath(const QString& path) {
-  const std::string bytes = ui::PathToBytes(path);
-  return ui::PathFromBytes(tavrino::FolderPart(bytes));
-}
 
 bool ReadOrReport(QWidget* parent, const QString& path, std::string& bytes) {
   return Report(parent, tavrino::ReadWholeFile(ui::PathToBytes(path), bytes));

@@ -8,13 +8,6 @@ class QWidget;
 
 // How the window's commands read and save files: one way each, failures shown to the user.
 
-// The base name of the file name of `path`, for the name fields of the window.
-QString BaseNameOfPath(const QString& path);
-// The file name of `path`, extension included, for messages: "board.alt".
-QString FileNameOfPath(const QString& path);
-// The folder of `path`, with its trailing separator.
-QString FolderOfPath(const QString& path);
-
 // Reads the whole file at `path` into `bytes`; when that fails, shows "Error open file" and
 // under it the path and the system's reason. Returns whether the file was read.
 bool ReadOrReport(QWidget* parent, const QString& path, std::string& bytes);

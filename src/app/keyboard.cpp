@@ -1,7 +1,9 @@
 #include <QAction>
 #include <QKeySequence>
 #include <QPushButton>
+#include <QUndoStack>
 
+#include "app/board.h"
 #include "app/main_window.h"
 #include "ui/string_grid.h"
 
@@ -36,6 +38,19 @@ void MainWindow::SetUpKeys() {
   change_cell->setShortcutContext(Qt::WidgetShortcut);
   connect(change_cell, &QAction::triggered, this, &MainWindow::ChangeCurrentCell);
   grid_->addAction(change_cell);
+
+  // Always enabled: with nothing to undo the keys must still stop here, or the grid would hand
+  // Ctrl+Z to the key jump as a typed character.
+  QUndoStack* history = board_->PartHistory();
+  auto* undo = new QAction(this);
+  undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  connect(undo, &QAction::triggered, history, &QUndoStack::undo);
+  addAction(undo);
+  auto* redo = new QAction(this);
+  redo->setShortcuts(
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+  connect(redo, &QAction::triggered, history, &QUndoStack::redo);
+  addAction(redo);
 }
 
 void MainWindow::PressButtonByKey(QPushButton* button) {

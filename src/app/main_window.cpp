@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "app/app_icon.h"
+#include "app/board.h"
 #include "ui/edit_box.h"
 #include "ui/light_palette.h"
 #include "ui/push_button.h"
@@ -18,13 +19,11 @@
 #include "ui/string_grid.h"
 #include "ui/text_codec.h"
 
-const char MainWindow::kCaption[] = "Tavrino   v2.8";
+const char MainWindow::kCaption[] = "Tavrino   v" TAVRINO_VERSION;
 const char MainWindow::kInitialHint[] =
     "         Dbl-Click on Footrint or Part  for change it ... ";
 
 namespace {
-
-constexpr char kEightBlanks[] = "        ";
 
 // How long a note stays in the status bar: long enough to read a line twice.
 constexpr int kNoteMilliseconds = 6000;
@@ -50,7 +49,7 @@ QLabel* MakeLabel(QWidget* parent, const char* caption, QRect geometry) {
 
 // A field of fixed size with a sunken border that shows a base name centred.
 QLabel* MakeNameField(QWidget* parent, QRect geometry) {
-  auto* text = new QLabel(QString::fromLatin1(kEightBlanks), parent);
+  auto* text = new QLabel(parent);
   text->setGeometry(geometry);
   text->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   text->setLineWidth(1);
@@ -65,6 +64,8 @@ MainWindow::MainWindow(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
+      board_(new Board(15, this)),
+      // In the order of OpenFileType and SaveFileType.
       open_dialog_(ui::FileDialog::Kind::kOpen,
                    QStringLiteral("Orcad NetList (*.net)|*.net|Map file (*.mpf)|*.mpf|"
                                   "Part (*.prt)|*.prt|All files|*.*"),
@@ -107,11 +108,8 @@ MainWindow::MainWindow(QWidget* parent)
   load_map_button_ = MakeButton(this, "Load MPF", QRect(126, 65, 93, 20));
   save_map_button_ = MakeButton(this, "Save MPF", QRect(229, 65, 93, 20));
   save_alt_button_ = MakeButton(this, "Save ALT", QRect(333, 65, 93, 20));
-  load_map_button_->setEnabled(false);
-  save_map_button_->setEnabled(false);
-  save_alt_button_->setEnabled(false);
 
-  grid_ = new ui::StringGrid(15, this);
+  grid_ = new ui::StringGrid(this);
   grid_->setGeometry(kGridRect);
   grid_->SetDefaultRowHeight(20);
   grid_->setToolTip(QStringLiteral("Dbl-Click on FootPrint or Part for change value"));
@@ -130,8 +128,11 @@ MainWindow::MainWindow(QWidget* parent)
   find_no_part_button_->hide();
   find_new_button_->hide();
 
+  ShowFiles();
+
   status_bar_ = new ui::StatusBar(this);
   status_bar_->setGeometry(kStatusBarRect);
+  // In the order of StatusPanel.
   status_bar_->AddPanel(120, QStringLiteral("Components :"));
   status_bar_->AddPanel(90, QStringLiteral("No parts :"));
   status_bar_->AddPanel(65, QStringLiteral("New :"));
@@ -155,9 +156,11 @@ MainWindow::MainWindow(QWidget* parent)
   connect(save_alt_button_, &QPushButton::clicked, this, &MainWindow::SaveAlt);
   connect(save_map_button_, &QPushButton::clicked, this, &MainWindow::SaveMap);
   connect(load_map_button_, &QPushButton::clicked, this, &MainWindow::LoadMap);
-  connect(find_no_part_button_, &QPushButton::clicked, this, &MainWindow::FindNextNoPart);
-  connect(find_new_button_, &QPushButton::clicked, this, &MainWindow::FindNextNew);
-  connect(grid_, &ui::StringGrid::DblClick, this, &MainWindow::ChangeCellAt);
+  connect(find_no_part_button_, &QPushButton::clicked, this,
+          [this] { FindNextPart(find_no_part_button_, "Next NoPart", tavrino::HasNoPart); });
+  connect(find_new_button_, &QPushButton::clicked, this,
+          [this] { FindNextPart(find_new_button_, "Next New", tavrino::IsMarkedNew); });
+  connect(grid_, &ui::StringGrid::CellDoubleClicked, this, &MainWindow::ChangeCell);
   connect(grid_, &ui::StringGrid::KeyPress, this, &MainWindow::JumpToReference);
   connect(part_edit_, &ui::EditBox::Exit, this, &MainWindow::FinishPartEdit);
   connect(part_edit_, &ui::EditBox::Cancel, this, &MainWindow::CancelPartEdit);
@@ -170,8 +173,9 @@ MainWindow::MainWindow(QWidget* parent)
     grid_->ScrollToRow(edit_row_);
     part_edit_->setGeometry(grid_->EditorRect(tavrino::kPart, edit_row_));
   });
+  connect(board_, &Board::TableChanged, this, &MainWindow::ShowTable);
+  connect(board_, &Board::FilesChanged, this, &MainWindow::ShowFiles);
   hint_timer_->start();
-  SetUpPartHistory();
   SetUpKeys();
 
   const int widths[] = {40, 110, 70, 50, 180};
@@ -180,8 +184,7 @@ MainWindow::MainWindow(QWidget* parent)
   }
   // The Part column takes the room the grid gains: long part names show whole.
   grid_->SetStretchCol(tavrino::kPart);
-  grid_->Table().SetColumnTitles();
-  grid_->TableChanged();
+  grid_->SetTable(board_->Table());
   grid_->setFocus();
 }
 
@@ -196,12 +199,13 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 
 void MainWindow::TickHint() {
   if (note_timer_->isActive()) return;
-  status_bar_->SetPanelText(3, ui::ToScreenText(hint_ticker_, ui::CellEncoding::kCodePage));
+  status_bar_->SetPanelText(kNotePanel,
+                            ui::ToScreenText(hint_ticker_, ui::CellEncoding::kCodePage));
   std::rotate(hint_ticker_.begin(), hint_ticker_.begin() + 1, hint_ticker_.end());
 }
 
 void MainWindow::ShowNote(const QString& note) {
-  status_bar_->SetPanelText(3, note);
+  status_bar_->SetPanelText(kNotePanel, note);
   status_bar_->setToolTip(note);
   note_timer_->start();
 }

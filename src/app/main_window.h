@@ -4,10 +4,9 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
-#include <string>
-#include <vector>
+#include <string_view>
 
-#include "core/editing/part_changes.h"
+#include "core/table/component_table.h"
 #include "ui/file_dialog.h"
 
 class QCloseEvent;
@@ -20,7 +19,7 @@ class QMimeData;
 class QPushButton;
 class QResizeEvent;
 class QTimer;
-class QUndoStack;
+class Board;
 
 namespace ui {
 class EditBox;
@@ -28,9 +27,10 @@ class StatusBar;
 class StringGrid;
 }  // namespace ui
 
-// The main window: the component table, the commands that fill and save it, and the status bar.
-// The commands are defined in files named after them: netlist_commands.cpp, map_commands.cpp,
-// part_editing.cpp, part_history.cpp, row_searches.cpp, part_counts.cpp and keyboard.cpp.
+// The main window: the widgets that show the open board (board.h) and the commands that change
+// it. The commands are defined in files named after them: netlist_commands.cpp, map_commands.cpp,
+// part_editing.cpp, row_searches.cpp, keyboard.cpp, file_drops.cpp and unsaved_work.cpp; what
+// the widgets show of the board in board_view.cpp.
 class MainWindow : public QWidget {
   Q_OBJECT
 
@@ -39,6 +39,13 @@ class MainWindow : public QWidget {
   static constexpr int kClientHeight = 468;
   static const char kCaption[];
   static const char kInitialHint[];
+
+  // The file types of the open dialog and of the save dialog, numbered as their filter texts
+  // list them.
+  enum OpenFileType : int { kOpenNetlist = 1, kOpenMap = 2, kOpenPartFile = 3 };
+  enum SaveFileType : int { kSaveAlt = 1, kSaveMap = 2 };
+  // The panels of the status bar, from the left.
+  enum StatusPanel : int { kComponentsPanel = 0, kNoPartsPanel = 1, kNewPanel = 2, kNotePanel = 3 };
 
   explicit MainWindow(QWidget* parent = nullptr);
 
@@ -76,9 +83,8 @@ class MainWindow : public QWidget {
   // Open NET: asks about unsaved part names (MaybeSaveMap), then for the netlist, and opens it.
   // Returns whether a netlist's components now fill the table.
   bool OpenNetlist();
-  // Reads the netlist at `path`; when it lists components, they replace the table and start a
-  // new history of the Part column, and the result is true. Asks nothing: a caller asks
-  // MaybeSaveMap() first.
+  // Reads the netlist at `path` into the board (Board::OpenNetlist); the result is whether it
+  // listed components. Asks nothing: a caller asks MaybeSaveMap() first.
   bool OpenNetlistFile(const QString& path);
   // Save ALT: writes the netlist with its PARTS section named from the table, provided the
   // netlist on disk still holds the bytes that Open NET read.
@@ -97,11 +103,10 @@ class MainWindow : public QWidget {
   // names away.
   bool MaybeSaveMap();
 
-  // A double-click on the grid, or F2 on its current cell: a part-file pick on a FootPrint cell,
-  // the edit box on a Part cell, nothing on any other.
-  void ChangeCellAt(QPoint client_pos);
+  // A double-click on a cell of the grid, or F2 on its current cell: a part-file pick on a
+  // FootPrint cell, the edit box on a Part cell, nothing on any other.
   void ChangeCurrentCell();
-  void ChangeCell(QPoint cell);
+  void ChangeCell(int col, int row);
   void PickPartFile(int row);
   // Names the parts from the part file at `path` as a pick of it on the FootPrint cell of `row`
   // does, as one step of the history, and remembers its folder for the next pick.
@@ -115,33 +120,35 @@ class MainWindow : public QWidget {
   // Hides the edit box and gives the grid the focus.
   void ClosePartEdit();
 
-  // The Part column's history: Ctrl+Z undoes a step, Ctrl+Shift+Z and Ctrl+Y redo it.
-  void SetUpPartHistory();
-  // Makes `changes` one step of the history and writes them into the table (again, when the
-  // change was made there already); recounts either way.
-  void CommitPartChanges(std::vector<tavrino::PartChange> changes);
-  // Writes `changes` into the table (their old texts when `undo`) and recounts.
-  void WritePartChanges(const std::vector<tavrino::PartChange>& changes, bool undo);
-
   // The keys of the commands: Ctrl+O, Ctrl+L, Ctrl+S and Ctrl+E, F3 and Shift+F3 each press
-  // their button, named in its tooltip; F2 on the grid changes its current cell.
+  // their button, named in its tooltip; F2 on the grid changes its current cell; Ctrl+Z undoes
+  // a step of the Part column's history, Ctrl+Shift+Z and Ctrl+Y redo it.
   void SetUpKeys();
   // Does what a click on `button` does, while the button can be clicked: the open edit box's text
   // is stored first, as the focus leaving it for the button would.
   void PressButtonByKey(QPushButton* button);
 
   // The searches: each moves to the next row after the current one that needs the user,
-  // wrapping around to the top; without one, the current cell stays.
-  void FindNextNoPart();
-  void FindNextNew();
+  // wrapping around to the top; without one, the current cell stays. A search button's caption
+  // says "Next ..." once it has been clicked (FindNextPart), and again "Find ..." once it is
+  // hidden, with nothing left to find (ShowSearchButton).
+  void FindNextPart(QPushButton* button, const char* next_caption,
+                    bool (*accepts)(std::string_view part));
   void JumpToReference(QChar key);
   void GoToNextRow(const std::function<bool(const tavrino::ComponentTable&, int)>& accepts);
   // Makes the FootPrint cell of `row` the grid's current cell, scrolling it into view.
   void GoToRow(int row);
 
-  // Recounts the rows without a part and the NEW rows; shows the counts in status panels 1 and 2
-  // and each search button while its count is above 0.
+  // What the widgets show of the board (board_view.cpp). The table: the grid, the number of
+  // components, the counts of rows without a part and of NEW rows, each search button while its
+  // count is above 0.
+  void ShowTable();
   void UpdateCounts();
+  static void ShowSearchButton(QPushButton* button, int count, const char* find_caption);
+  // The files: the name fields, and the buttons that need a netlist.
+  void ShowFiles();
+  // What a name field shows for `path`: its base name; blanks for none.
+  static QString NameFieldText(const QString& path);
 
   // Moves the usage hint in status panel 3 on by one character.
   void TickHint();
@@ -169,6 +176,8 @@ class MainWindow : public QWidget {
   // Does what a drop taken by dropEvent stands for.
   void TakeFileDrop(const FileDrop& drop);
 
+  Board* board_;
+
   // Controls, in their order on the window.
   QFrame* name_frame_;
   QLabel* net_label_;
@@ -189,23 +198,6 @@ class MainWindow : public QWidget {
   ui::FileDialog open_dialog_;
   ui::FileDialog save_dialog_;
   QTimer* hint_timer_;
-  // Clean while the Part column is as the last Save MPF wrote it, or as Open NET read it.
-  QUndoStack* part_history_;
-
-  // Remembered for the life of the window: the file name (without folder) and the full path of
-  // the netlist read last, the folder of the netlist or map file chosen last, and the folder
-  // of the part file picked last. Folders end with their separator.
-  QString net_file_name_;
-  QString net_file_path_;
-  // The netlist's bytes as Open NET read them: Save ALT writes only while the file still holds
-  // them, so that an ALT never mixes these rows with another revision's nets.
-  std::string net_bytes_;
-  QString work_dir_;
-  QString part_dir_;
-  // The ALT file saved last and the map file loaded or saved last, which saves replace without
-  // asking.
-  QString alt_path_;
-  QString map_path_;
 
   // The usage hint that scrolls through status panel 3, one character per tick, unless a note
   // stands there until note_timer_ ends it.

@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "app/board.h"
 #include "app/main_window.h"
 #include "core/editing/part_assignment.h"
 #include "core/editing/part_changes.h"
@@ -11,47 +12,45 @@
 #include "ui/string_grid.h"
 #include "ui/text_codec.h"
 
-void MainWindow::ChangeCellAt(QPoint client_pos) { ChangeCell(grid_->MouseToCell(client_pos)); }
-
 void MainWindow::ChangeCurrentCell() {
   // The wheel may have scrolled the current cell away; the edit box must open over it.
   grid_->ScrollToRow(grid_->Row());
-  ChangeCell(QPoint(grid_->Col(), grid_->Row()));
+  ChangeCell(grid_->Col(), grid_->Row());
 }
 
-void MainWindow::ChangeCell(QPoint cell) {
+void MainWindow::ChangeCell(int col, int row) {
   // Titles are no component: a double-click on them does nothing.
-  if (cell.y() < 1 || cell.y() >= grid_->RowCount()) return;
-  if (cell.x() == tavrino::kFootPrint) {
-    PickPartFile(cell.y());
-  } else if (cell.x() == tavrino::kPart) {
-    StartPartEdit(cell.y());
+  if (row < 1 || row >= board_->Table().RowCount()) return;
+  if (col == tavrino::kFootPrint) {
+    PickPartFile(row);
+  } else if (col == tavrino::kPart) {
+    StartPartEdit(row);
   }
 }
 
 void MainWindow::PickPartFile(int row) {
-  const auto path = open_dialog_.Execute({.filter_index = 3,
+  const auto path = open_dialog_.Execute({.filter_index = kOpenPartFile,
                                           .file_name = QStringLiteral(" "),
-                                          .initial_dir = part_dir_,
+                                          .initial_dir = board_->PartDir(),
                                           .default_ext = {}});
   if (!path) return;
   AssignPartFile(row, *path);
 }
 
 void MainWindow::AssignPartFile(int row, const QString& path) {
-  const std::string path_bytes = ui::PathToBytes(path);
-  part_dir_ = ui::PathFromBytes(tavrino::FolderPart(path_bytes));
+  board_->SetPartDirOf(path);
   // The name goes into the cells in the netlist's own encoding, or not at all.
-  const QString part_name = ui::PathFromBytes(tavrino::PartNameOfFile(path_bytes));
-  if (!ui::HasBytesFor(part_name, grid_->Encoding())) {
+  const ui::CellEncoding encoding = board_->Encoding();
+  const QString part_name = ui::PathFromBytes(tavrino::PartNameOfFile(ui::PathToBytes(path)));
+  if (!ui::HasBytesFor(part_name, encoding)) {
     ui::ShowMessage(this, QStringLiteral("The part name \"%1\" cannot be written in this "
                                          "netlist's text")
                               .arg(part_name));
     return;
   }
-  const std::string name_bytes = ui::FromScreenText(part_name, grid_->Encoding());
+  const std::string name_bytes = ui::FromScreenText(part_name, encoding);
   std::vector<tavrino::PartChange> changes =
-      tavrino::RecordPartChanges(grid_->Table(), [&](tavrino::ComponentTable& table) {
+      board_->RecordPartChanges([&](tavrino::ComponentTable& table) {
         tavrino::AssignPartByFootprint(table, row, name_bytes);
       });
   // A pick names every later row of the footprint, over names typed there by hand too: the
@@ -63,13 +62,13 @@ void MainWindow::AssignPartFile(int row, const QString& path) {
   QString note = Counted(std::ssize(changes), "row") + QStringLiteral(" named, ") +
                  QString::number(replaced) + QStringLiteral(" replaced");
   if (replaced > 0) note += QStringLiteral(" (Ctrl+Z)");
-  CommitPartChanges(std::move(changes));
+  board_->CommitPartChanges(std::move(changes));
   ShowNote(note);
 }
 
 void MainWindow::StartPartEdit(int row) {
   part_edit_->setGeometry(grid_->EditorRect(tavrino::kPart, row));
-  part_edit_->SetEncoding(grid_->Encoding());
+  part_edit_->SetEncoding(board_->Encoding());
   // All of it selected: typing replaces the part, as in an empty box.
   part_edit_->setText(grid_->CellText(tavrino::kPart, row));
   part_edit_->selectAll();
@@ -84,13 +83,14 @@ void MainWindow::FinishPartEdit() {
   std::vector<tavrino::PartChange> changes;
   // The text belongs to the cell the box was opened over, wherever the current cell went since.
   // Unless the user typed, the cell stays as it was, even one longer than the box can hold.
-  if (part_edit_->isModified() && edit_row_ >= 1 && edit_row_ < grid_->RowCount()) {
-    std::string typed = ui::FromScreenText(part_edit_->text(), grid_->Encoding());
-    const std::string& before = grid_->Cell(tavrino::kPart, edit_row_);
+  const tavrino::ComponentTable& table = board_->Table();
+  if (part_edit_->isModified() && edit_row_ >= 1 && edit_row_ < table.RowCount()) {
+    std::string typed = ui::FromScreenText(part_edit_->text(), board_->Encoding());
+    const std::string& before = table.Cell(tavrino::kPart, edit_row_);
     if (typed != before) changes.push_back({edit_row_, before, std::move(typed)});
   }
   ClosePartEdit();
-  CommitPartChanges(std::move(changes));
+  board_->CommitPartChanges(std::move(changes));
 }
 
 void MainWindow::CancelPartEdit() {

@@ -1,6 +1,7 @@
 #include <QPushButton>
 #include <functional>
 
+#include "app/board.h"
 #include "app/main_window.h"
 #include "core/editing/row_search.h"
 #include "core/table/component_table.h"
@@ -12,23 +13,17 @@ void MainWindow::GoToRow(int row) {
   grid_->SetCol(tavrino::kFootPrint);
 }
 
-void MainWindow::FindNextNoPart() {
-  find_no_part_button_->setText(QStringLiteral("Next NoPart"));
-  GoToNextRow([](const tavrino::ComponentTable& table, int r) {
-    return tavrino::HasNoPart(table.Cell(tavrino::kPart, r));
-  });
-}
-
-void MainWindow::FindNextNew() {
-  find_new_button_->setText(QStringLiteral("Next New"));
-  GoToNextRow([](const tavrino::ComponentTable& table, int r) {
-    return tavrino::IsMarkedNew(table.Cell(tavrino::kPart, r));
+void MainWindow::FindNextPart(QPushButton* button, const char* next_caption,
+                              bool (*accepts)(std::string_view part)) {
+  button->setText(QString::fromLatin1(next_caption));
+  GoToNextRow([accepts](const tavrino::ComponentTable& table, int r) {
+    return accepts(table.Cell(tavrino::kPart, r));
   });
 }
 
 void MainWindow::JumpToReference(QChar key) {
   // Only a character that is one byte in the cell encoding begins a reference.
-  const ui::CellEncoding encoding = grid_->Encoding();
+  const ui::CellEncoding encoding = board_->Encoding();
   const QString text = ui::KeyForJump(key, encoding);
   if (!ui::HasBytesFor(text, encoding)) return;
   const std::string bytes = ui::FromScreenText(text, encoding);
@@ -39,7 +34,8 @@ void MainWindow::JumpToReference(QChar key) {
   });
 }
 
-void MainWindow::GoToNextRow(const std::function<bool(const tavrino::ComponentTable&, int)>& accepts) {
-  const int row = tavrino::FindNextRow(grid_->Table(), grid_->Row(), accepts);
+void MainWindow::GoToNextRow(
+    const std::function<bool(const tavrino::ComponentTable&, int)>& accepts) {
+  const int row = tavrino::FindNextRow(board_->Table(), grid_->Row(), accepts);
   if (row > 0) GoToRow(row);
 }

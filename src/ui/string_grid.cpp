@@ -14,8 +14,16 @@
 
 namespace ui {
 
-StringGrid::StringGrid(int row_count, QWidget* parent)
-    : QAbstractScrollArea(parent), table_(row_count) {
+namespace {
+
+const tavrino::ComponentTable& NoTable() {
+  static const tavrino::ComponentTable empty;
+  return empty;
+}
+
+}  // namespace
+
+StringGrid::StringGrid(QWidget* parent) : QAbstractScrollArea(parent), table_(&NoTable()) {
   InstallStringGridAccessibility();
   col_widths_.fill(64);
   setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
@@ -40,15 +48,9 @@ void StringGrid::TableChanged() {
   NotifyTableReset(this);
 }
 
-void StringGrid::SetRowCount(int row_count) {
-  table_.SetRowCount(row_count);
+void StringGrid::SetTable(const tavrino::ComponentTable& table) {
+  table_ = &table;
   TableChanged();
-}
-
-void StringGrid::SetCell(int col, int row, std::string_view text) {
-  table_.SetCell(col, row, text);
-  const QRect rect = CellRect(col, row);
-  if (!rect.isEmpty()) viewport()->update(rect);
 }
 
 void StringGrid::SetEncoding(CellEncoding encoding) {
@@ -57,7 +59,7 @@ void StringGrid::SetEncoding(CellEncoding encoding) {
 }
 
 QString StringGrid::CellText(int col, int row) const {
-  return ToScreenText(table_.Cell(col, row), encoding_);
+  return ToScreenText(table_->Cell(col, row), encoding_);
 }
 
 void StringGrid::SetDefaultRowHeight(int height) {
@@ -137,6 +139,12 @@ QPoint StringGrid::MouseToCell(QPoint client_pos) const {
   if (row >= kFixedRows) row += TopRow() - kFixedRows;
   if (col < 0 || row >= RowCount()) return QPoint(-1, -1);
   return QPoint(col, row);
+}
+
+QPoint StringGrid::CellAt(const QWidget* widget, QPoint pos) const {
+  const QPoint client_pos = viewport()->mapFrom(widget, pos);
+  if (!viewport()->rect().contains(client_pos)) return QPoint(-1, -1);
+  return MouseToCell(client_pos);
 }
 
 QRect StringGrid::CellRect(int col, int row) const {
@@ -279,7 +287,8 @@ void StringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
   if (StartColDrag(pos)) return;
   PressAt(pos, event->modifiers());
   selecting_ = false;
-  emit DblClick(pos);
+  const QPoint cell = MouseToCell(pos);
+  if (cell.x() >= 0) emit CellDoubleClicked(cell.x(), cell.y());
 }
 
 void StringGrid::keyPressEvent(QKeyEvent* event) {

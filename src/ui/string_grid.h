@@ -11,7 +11,7 @@
 
 namespace ui {
 
-// A grid of text cells that shows, and owns, the component table. Row 0 and column 0 are fixed:
+// A grid of text cells that shows a component table owned elsewhere. Row 0 and column 0 are fixed:
 // drawn in the button face colour, kept in view and never the current cell. Rows scroll
 // vertically by whole rows; there is no horizontal scrolling. The user moves the current cell
 // with the mouse and the arrow keys and can widen the selection with Shift or a drag; nobody
@@ -21,8 +21,8 @@ namespace ui {
 // it is the grid's toolTip().
 //
 // The grid is a view: painting reads the visible cells from the table, so a table of any size
-// costs nothing until it is shown. Code that changes the table through Table() calls
-// TableChanged() when done. Cells are shown through the grid's cell encoding.
+// costs nothing until it is shown. Whoever changes the table calls TableChanged() when done.
+// Cells are shown through the grid's cell encoding.
 class StringGrid : public QAbstractScrollArea {
   Q_OBJECT
 
@@ -36,17 +36,19 @@ class StringGrid : public QAbstractScrollArea {
   // The narrowest an editor laid over a cell is (EditorRect).
   static constexpr int kMinEditorWidth = 74;
 
-  StringGrid(int row_count, QWidget* parent = nullptr);
+  // Shows a table of one empty row until SetTable.
+  explicit StringGrid(QWidget* parent = nullptr);
 
-  tavrino::ComponentTable& Table() { return table_; }
-  const tavrino::ComponentTable& Table() const { return table_; }
+  // The table shown, which must outlive the grid or the next SetTable.
+  void SetTable(const tavrino::ComponentTable& table);
+  const tavrino::ComponentTable& Table() const { return *table_; }
+  // The table's cells or rows changed: the current cell stays within the rows, and the view is
+  // drawn again.
   void TableChanged();
 
   int ColCount() const { return tavrino::kColumnCount; }
-  int RowCount() const { return table_.RowCount(); }
-  void SetRowCount(int row_count);
-  const std::string& Cell(int col, int row) const { return table_.Cell(col, row); }
-  void SetCell(int col, int row, std::string_view text);
+  int RowCount() const { return table_->RowCount(); }
+  const std::string& Cell(int col, int row) const { return table_->Cell(col, row); }
 
   // How the cells' bytes become the text on the screen; the code page until set.
   CellEncoding Encoding() const { return encoding_; }
@@ -84,6 +86,10 @@ class StringGrid : public QAbstractScrollArea {
   // The cell under a point of the client area (the viewport): column and row, rows counted in
   // the whole table; both -1 when the point lies on no cell.
   QPoint MouseToCell(QPoint client_pos) const;
+  // The cell shown under `pos`, a point in the coordinates of `widget` (the grid's window or
+  // another of its ancestors, such as the one a drop arrives at); both -1 when no cell of the
+  // grid's viewport lies there.
+  QPoint CellAt(const QWidget* widget, QPoint pos) const;
   // The rectangle of a cell in client coordinates; empty when the cell is not in view.
   QRect CellRect(int col, int row) const;
   // Where an edit box laid over a cell goes, in the coordinates of the grid's parent: from one
@@ -98,8 +104,9 @@ class StringGrid : public QAbstractScrollArea {
   QString ToolTipAt(QPoint client_pos) const;
 
  signals:
-  // A double-click at `client_pos`, after its press has been handled like a single press.
-  void DblClick(QPoint client_pos);
+  // A double-click on the cell at `col`, `row` (titles included), after its press has been
+  // handled like a single press.
+  void CellDoubleClicked(int col, int row);
   // A character typed while the grid has the focus.
   void KeyPress(QChar key);
   // The viewport was resized or a column's width changed: cells may stand elsewhere now. Not
@@ -137,7 +144,7 @@ class StringGrid : public QAbstractScrollArea {
   void PressAt(QPoint client_pos, Qt::KeyboardModifiers modifiers);
   void DrawCell(class QPainter& painter, int col, int row, const QRect& rect);
 
-  tavrino::ComponentTable table_;
+  const tavrino::ComponentTable* table_;
   CellEncoding encoding_ = CellEncoding::kCodePage;
   std::array<int, tavrino::kColumnCount> col_widths_{};
   int stretch_col_ = -1;

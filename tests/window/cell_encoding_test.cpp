@@ -15,7 +15,7 @@ using tavrino::kRemark;
 using ui::CellEncoding;
 
 // Three components; U1's remark is `remark`, given as bytes.
-std::string Board(const std::string& remark) {
+std::string NetlistWithRemark(const std::string& remark) {
   return "PARTS\r\n"
          "C0805 = C1;" +
          remark +
@@ -33,7 +33,7 @@ const std::string kLatin1Remark =
     "7";
 
 std::string BoardIn(CellEncoding encoding) {
-  return Board(encoding == CellEncoding::kUtf8 ? kUtf8Remark : kLatin1Remark);
+  return NetlistWithRemark(encoding == CellEncoding::kUtf8 ? kUtf8Remark : kLatin1Remark);
 }
 
 bool Contains(const std::string& text, const std::string& part) {
@@ -91,7 +91,7 @@ class CellEncodingTest : public QObject {
     QFETCH(QString, shown);
     WindowFixture w;
     MainWindowTestAccess& f = w.window();
-    w.OpenNetlist("board.net", Board(remark.toStdString()));
+    w.OpenNetlist("board.net", NetlistWithRemark(remark.toStdString()));
     QCOMPARE(f.grid()->CellText(kRemark, 1), shown);
     QCOMPARE(Bytes(w.Cell(kRemark, 1)), remark);
 
@@ -112,7 +112,7 @@ class CellEncodingTest : public QObject {
     Click(f.open_net_button());
     QCOMPARE(f.grid()->Encoding(), CellEncoding::kUtf8);
     QCOMPARE(f.grid()->CellText(kRemark, 1), QStringLiteral("4µ7"));
-    w.OpenNetlist("latin1.net", Board("\xC2\xB5 \xB5"));
+    w.OpenNetlist("latin1.net", NetlistWithRemark("\xC2\xB5 \xB5"));
     QCOMPARE(f.grid()->Encoding(), CellEncoding::kCodePage);
     QCOMPARE(f.grid()->CellText(kRemark, 1), QStringLiteral("Âµ µ"));
   }
@@ -132,7 +132,7 @@ class CellEncodingTest : public QObject {
     WindowFixture w;
     MainWindowTestAccess& f = w.window();
     const std::string mark = "\xEF\xBB\xBF";
-    w.OpenNetlist("board.net", mark + Board(remark.toStdString()));
+    w.OpenNetlist("board.net", mark + NetlistWithRemark(remark.toStdString()));
     QVERIFY(w.messages().isEmpty());
     QCOMPARE(f.status_bar()->PanelText(0), QStringLiteral("Components : 3"));
     QCOMPARE(f.grid()->Encoding(), CellEncoding::kUtf8);
@@ -240,7 +240,7 @@ class CellEncodingTest : public QObject {
       QCOMPARE(w.Parts(),
                (std::vector<std::string>{stored.toStdString(), " ", stored.toStdString()}));
     }
-    QCOMPARE(f.part_dir(), w.Path(QString()) + QDir::separator());
+    QCOMPARE(f.board().PartDir(), w.Path(QString()) + QDir::separator());
   }
 
   void keyJumpFindsAsciiLettersInEitherEncoding_data() {

@@ -24,10 +24,7 @@ std::string LongBoard(int rows) {
   return netlist + "NETS\n";
 }
 
-void SetPart(MainWindowTestAccess& f, int row, const char* part) {
-  f.grid()->SetCell(kPart, row, part);
-  f.UpdateCounts();
-}
+void SetPart(MainWindowTestAccess& f, int row, const char* part) { f.SetPart(row, part); }
 
 // The box's place as the window computes it from the cell's rectangle, 74 x 20.
 QRect BoxOver(MainWindowTestAccess& f, int row) {
@@ -103,7 +100,7 @@ class EditingTest : public QObject {
     QCOMPARE(w.last_dialog().filter_index, 3);
     QCOMPARE(w.last_dialog().file_name, QStringLiteral(" "));
     QCOMPARE(w.last_dialog().initial_dir, QString());
-    QCOMPARE(f.part_dir(), lib);
+    QCOMPARE(f.board().PartDir(), lib);
     // Rows 3, 6 and 7 carry "SO8 " exactly; row 1 lies above, rows 4 and 5 differ in a blank
     // or in case.
     const std::vector<std::string> parts = {"Part", "OLD", " ", "SO8", " ", " ", "SO8", "SO8"};
@@ -116,7 +113,7 @@ class EditingTest : public QObject {
     w.DoubleClickCell(kFootPrint, 4);
     QCOMPARE(w.last_dialog().initial_dir, lib);
     QCOMPARE(w.last_dialog().file_name, QStringLiteral(" "));
-    QCOMPARE(f.part_dir(), other);
+    QCOMPARE(f.board().PartDir(), other);
     QCOMPARE(w.Cell(kPart, 4), std::string("SO8W"));
     CheckCounts(f, 2, 0);
 
@@ -137,7 +134,7 @@ class EditingTest : public QObject {
     w.AnswerNextDialog(w.Path("lib") + "/DIP14.prt");
     w.DoubleClickCell(kFootPrint, 2);
     const std::vector<std::string> parts = w.Column(kPart);
-    const QString part_dir = f.part_dir();
+    const QString part_dir = f.board().PartDir();
     // Marks the panel: a recount after the cancel would overwrite it.
     f.status_bar()->SetPanelText(1, QStringLiteral("unchanged"));
 
@@ -146,7 +143,7 @@ class EditingTest : public QObject {
     QCOMPARE(w.dialogs_shown(), 3);
     QCOMPARE(w.last_dialog().initial_dir, part_dir);
     QCOMPARE(w.Column(kPart), parts);
-    QCOMPARE(f.part_dir(), part_dir);
+    QCOMPARE(f.board().PartDir(), part_dir);
     QCOMPARE(f.status_bar()->PanelText(1), QStringLiteral("unchanged"));
     QVERIFY(f.find_no_part_button()->isVisible());
   }
@@ -439,7 +436,7 @@ class EditingTest : public QObject {
     QVERIFY(f.grid()->hasFocus());
     for (int c = 0; c < 5; ++c) QCOMPARE(w.Column(c), cells[c]);
     QCOMPARE(f.status_bar()->PanelText(1), panel1);
-    QVERIFY(f.part_dir().isEmpty());
+    QVERIFY(f.board().PartDir().isEmpty());
   }
 
   void afterScrollingTheCellUnderThePointerIsTheOneDoubleClicked() {

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTest>
 
 #ifdef __linux__
@@ -50,10 +51,10 @@ const char kBoardAlt[] =
 const QString kEightBlanks = QStringLiteral("        ");
 
 void SetParts(WindowFixture& w, const std::vector<std::string>& parts) {
-  for (size_t i = 0; i < parts.size(); ++i) {
-    w.window().grid()->Table().SetCell(kPart, static_cast<int>(i) + 1, parts[i]);
-  }
-  w.window().grid()->TableChanged();
+  w.window().ChangeCells([&](tavrino::ComponentTable& table) {
+    for (size_t i = 0; i < parts.size(); ++i)
+      table.SetCell(kPart, static_cast<int>(i) + 1, parts[i]);
+  });
 }
 
 #ifndef _WIN32
@@ -117,6 +118,7 @@ class FileCommandsTest : public QObject {
     MainWindowTestAccess& f = w.window();
     w.OpenNetlist("board.v2.net", kBoard);
     SetParts(w, {"DIP14X", " ", "SO8X"});
+    const QSignalSpy table_changes(&f.board(), &Board::TableChanged);
     w.WriteFile("board.alt", "an older ALT, replaced once the user agrees\r\n");
 
     w.AnswerNextDialog(w.Path("board.alt"));
@@ -127,16 +129,16 @@ class FileCommandsTest : public QObject {
     QCOMPARE(w.last_dialog().kind, ui::FileDialog::Kind::kSave);
     QCOMPARE(w.last_dialog().filter_index, 1);
     QCOMPARE(w.last_dialog().file_name, QStringLiteral("board"));
-    QCOMPARE(w.last_dialog().initial_dir, f.work_dir());
+    QCOMPARE(w.last_dialog().initial_dir, f.board().WorkDir());
     QCOMPARE(w.last_dialog().default_ext, QStringLiteral("alt"));
     QVERIFY(w.messages().isEmpty());
     QCOMPARE(Bytes(w.ReadFile("board.alt")), QByteArray(kBoardAlt));
     QCOMPARE(Bytes(w.ReadFile("board.v2.net")), QByteArray(kBoard));
     QCOMPARE(f.alt_name_field()->text(), QStringLiteral("board"));
     QCOMPARE(w.Entries(), QStringList({"board.alt", "board.v2.net"}));
-    // The table and the counts stay as they were.
+    // The table stays as it was.
     QCOMPARE(w.Parts(), std::vector<std::string>({"DIP14X", " ", "SO8X"}));
-    QCOMPARE(f.status_bar()->PanelText(1), QStringLiteral("No parts :3"));
+    QCOMPARE(table_changes.count(), 0);
   }
 
   void saveAltIntoAnotherFolderReadsTheNetlistItOpened() {
@@ -157,7 +159,7 @@ class FileCommandsTest : public QObject {
     QVERIFY(w.messages().isEmpty());
     QCOMPARE(Bytes(w.ReadFile("out/board.ALT.old")), QByteArray(kBoardAlt));
     QCOMPARE(f.alt_name_field()->text(), QStringLiteral("board"));
-    QCOMPARE(f.work_dir(), w.Path(QString()) + QDir::separator());
+    QCOMPARE(f.board().WorkDir(), w.Path(QString()) + QDir::separator());
   }
 
   void saveAltRefusesToReplaceItsNetlist() {
@@ -392,7 +394,7 @@ class FileCommandsTest : public QObject {
         "R0805 = R2\n"
         "NETS\n";
     w.OpenNetlist("board.net", netlist);
-    const QString work_dir = f.work_dir();
+    const QString work_dir = f.board().WorkDir();
     const std::vector<std::string> parts = {"7400", "A:B", " ", "NEW", ":X=1"};
     SetParts(w, parts);
     QVERIFY(QDir().mkpath(w.Path("maps")));
@@ -411,7 +413,7 @@ class FileCommandsTest : public QObject {
                                     " R1=NEW  :R0805 \r\n"
                                     " R2=:X=1  :R0805 \r\n"));
     QCOMPARE(f.map_name_field()->text(), QStringLiteral("board"));
-    QCOMPARE(f.work_dir(), work_dir);
+    QCOMPARE(f.board().WorkDir(), work_dir);
 
     // Into a fresh table of the same netlist, twice over: the parts come back as they were.
     for (int round = 0; round < 2; ++round) {
@@ -444,7 +446,7 @@ class FileCommandsTest : public QObject {
     QCOMPARE(w.last_dialog().initial_dir, w.Path(QString()) + QDir::separator());
     QVERIFY(w.messages().isEmpty());
     QCOMPARE(w.Parts(), std::vector<std::string>({"7400", "NEW", " "}));
-    QCOMPARE(f.work_dir(), w.Path("older rev") + QDir::separator());
+    QCOMPARE(f.board().WorkDir(), w.Path("older rev") + QDir::separator());
     QCOMPARE(f.map_name_field()->text(), QStringLiteral("board"));
     QCOMPARE(f.status_bar()->PanelText(1), QStringLiteral("No parts :1"));
     QCOMPARE(f.status_bar()->PanelText(2), QStringLiteral("New :1"));
@@ -518,8 +520,8 @@ class FileCommandsTest : public QObject {
     WindowFixture w;
     MainWindowTestAccess& f = w.window();
     w.OpenNetlist("board.net", kBoard);
-    // Parts set behind the counts' back: panel 1 changes only if something recounts.
     SetParts(w, {"7400", "7404", "LM358"});
+    const QSignalSpy table_changes(&f.board(), &Board::TableChanged);
     const std::string old_map = " U1=OLD  :DIP14 \r\n";
     w.WriteFile("board.mpf", old_map);
 
@@ -529,9 +531,9 @@ class FileCommandsTest : public QObject {
     QCOMPARE(w.messages(), QStringList({FileError("Error open file", w.Path("gone/missing.mpf"),
                                                   "No such file or directory")}));
     QCOMPARE(w.Parts(), std::vector<std::string>({"7400", "7404", "LM358"}));
-    QCOMPARE(f.status_bar()->PanelText(1), QStringLiteral("No parts :3"));
+    QCOMPARE(table_changes.count(), 0);
     QCOMPARE(f.map_name_field()->text(), kEightBlanks);
-    QCOMPARE(f.work_dir(), w.Path("gone") + QDir::separator());
+    QCOMPARE(f.board().WorkDir(), w.Path("gone") + QDir::separator());
 
     // Save MPF into a folder that is not there.
     w.AnswerNextDialog(w.Path("gone/board.mpf"));
@@ -619,7 +621,7 @@ class FileCommandsTest : public QObject {
     WindowFixture w;
     MainWindowTestAccess& f = w.window();
     w.OpenNetlist("board.net", kBoard);
-    const QString work_dir = f.work_dir();
+    const QString work_dir = f.board().WorkDir();
     const QStringList entries = w.Entries();
     const std::vector<std::string> parts = w.Parts();
     // Save MPF first, so that Save ALT has to put its own extension back.
@@ -649,7 +651,7 @@ class FileCommandsTest : public QObject {
     QVERIFY(w.messages().isEmpty());
     QCOMPARE(w.Entries(), entries);
     QCOMPARE(w.Parts(), parts);
-    QCOMPARE(f.work_dir(), work_dir);
+    QCOMPARE(f.board().WorkDir(), work_dir);
     QCOMPARE(f.alt_name_field()->text(), kEightBlanks);
     QCOMPARE(f.map_name_field()->text(), kEightBlanks);
   }

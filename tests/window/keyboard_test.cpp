@@ -27,10 +27,7 @@ const char kBoard[] =
     "DIP14 = U5 'spare'\n"
     "NETS\n";
 
-void SetPart(MainWindowTestAccess& f, int row, const char* part) {
-  f.grid()->SetCell(kPart, row, part);
-  f.UpdateCounts();
-}
+void SetPart(MainWindowTestAccess& f, int row, const char* part) { f.SetPart(row, part); }
 
 void SetUpParts(WindowFixture& w) {
   w.OpenNetlist("board.net", kBoard);
@@ -236,7 +233,7 @@ class KeyboardTest : public QObject {
     QCOMPARE(w.dialogs_shown(), 2);
     QCOMPARE(w.last_dialog().kind, ui::FileDialog::Kind::kOpen);
     QCOMPARE(w.last_dialog().filter_index, 3);
-    QCOMPARE(f.part_dir(), lib);
+    QCOMPARE(f.board().PartDir(), lib);
     QCOMPARE(w.Parts(), std::vector<std::string>({"7400", "74", "SO8W", "SO8W", " "}));
 
     for (int col : {kRefDes, kRemark}) {

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <stdexcept>
 
+#include "app/path_names.h"
 #include "ui/application.h"
 #include "ui/message_box.h"
 #include "window_test_support.h"
@@ -39,7 +40,8 @@ class MainWindowTest : public QObject {
   void windowOpensAtItsSizeWithItsCaption() {
     WindowFixture w;
     MainWindowTestAccess& f = w.window();
-    QCOMPARE(f.widget()->windowTitle(), QStringLiteral("Tavrino   v2.8"));
+    // The project's version, as --version gives it.
+    QCOMPARE(f.widget()->windowTitle(), QStringLiteral("Tavrino   v" TAVRINO_VERSION));
     QCOMPARE(ui::Application::Title(), QStringLiteral("Tavrino"));
     QCOMPARE(f.widget()->size(), QSize(459, 468));
     QCOMPARE(f.widget()->minimumSize(), QSize(459, 468));
@@ -102,7 +104,8 @@ class MainWindowTest : public QObject {
       QCOMPARE(f.status_bar()->PanelText(i), QString::fromLatin1(texts[i]));
     }
     QCOMPARE(f.status_bar()->PanelRect(3).right(), f.status_bar()->width() - 1);
-    QVERIFY(f.net_file_name().isEmpty() && f.work_dir().isEmpty() && f.part_dir().isEmpty());
+    QVERIFY(f.board().NetlistPath().isEmpty() && f.board().WorkDir().isEmpty() &&
+            f.board().PartDir().isEmpty());
     QVERIFY(f.hint_timer()->isActive());
     QCOMPARE(f.hint_timer()->interval(), 250);
     QCOMPARE(f.open_dialog().filter(),
@@ -204,15 +207,15 @@ class MainWindowTest : public QObject {
     QVERIFY(f.find_new_button()->isHidden());
     QCOMPARE(f.find_new_button()->text(), QStringLiteral("Find New"));
     QCOMPARE(f.net_name_field()->text(), QStringLiteral("board"));
-    QCOMPARE(f.net_file_name(), QStringLiteral("board.v2.net"));
-    QCOMPARE(f.work_dir(), w.Path(QString()) + QDir::separator());
-    QVERIFY(f.work_dir().endsWith(QDir::separator()));
+    QCOMPARE(FileNameOfPath(f.board().NetlistPath()), QStringLiteral("board.v2.net"));
+    QCOMPARE(f.board().WorkDir(), w.Path(QString()) + QDir::separator());
+    QVERIFY(f.board().WorkDir().endsWith(QDir::separator()));
 
     // The next dialog starts from what this one chose.
     w.CancelNextDialog();
     QTest::mouseClick(f.open_net_button(), Qt::LeftButton);
     QCOMPARE(w.last_dialog().file_name, QStringLiteral("board"));
-    QCOMPARE(w.last_dialog().initial_dir, f.work_dir());
+    QCOMPARE(w.last_dialog().initial_dir, f.board().WorkDir());
     QCOMPARE(g->RowCount(), 4);
   }
 
@@ -278,8 +281,8 @@ class MainWindowTest : public QObject {
     QCOMPARE(w.AllCells(), cells);
     QCOMPARE(f.status_bar()->PanelText(0), QStringLiteral("Components : 3"));
     QCOMPARE(f.net_name_field()->text(), field);
-    QCOMPARE(f.net_file_name(), name);
-    QCOMPARE(f.work_dir(), w.Path("docs") + QDir::separator());
+    QCOMPARE(FileNameOfPath(f.board().NetlistPath()), name);
+    QCOMPARE(f.board().WorkDir(), w.Path("docs") + QDir::separator());
     QVERIFY(f.save_alt_button()->isEnabled());
   }
 
@@ -299,7 +302,7 @@ class MainWindowTest : public QObject {
     WindowFixture w;
     MainWindowTestAccess& f = w.window();
     w.OpenNetlist("first.net", kThreeComponents);
-    f.grid()->Table().SetCell(tavrino::kPart, 1, "7400");
+    f.SetPart(1, "7400");
     const std::vector<std::string> cells = w.AllCells();
 
     QVERIFY(QDir().mkpath(w.Path("docs")));
@@ -309,7 +312,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(w.AllCells(), cells);
     QCOMPARE(f.status_bar()->PanelText(0), QStringLiteral("Components : 3"));
     QCOMPARE(f.net_name_field()->text(), QStringLiteral("first"));
-    QCOMPARE(f.net_file_name(), QStringLiteral("first.net"));
+    QCOMPARE(FileNameOfPath(f.board().NetlistPath()), QStringLiteral("first.net"));
     w.AnswerNextDialog(w.Path("first.alt"));
     Click(f.save_alt_button());
     QCOMPARE(w.messages().size(), 1);
@@ -334,7 +337,7 @@ class MainWindowTest : public QObject {
     QVERIFY(f.save_alt_button()->isEnabled());
     // The name stays that of the netlist in the table, which Save ALT goes on reading.
     QCOMPARE(f.net_name_field()->text(), QStringLiteral("first"));
-    QCOMPARE(f.net_file_name(), QStringLiteral("first.net"));
+    QCOMPARE(FileNameOfPath(f.board().NetlistPath()), QStringLiteral("first.net"));
     w.AnswerNextDialog(w.Path("first.alt"));
     QTest::mouseClick(f.save_alt_button(), Qt::LeftButton);
     QCOMPARE(w.messages().size(), 2);

@@ -6,7 +6,9 @@
 #include <QString>
 #include <QTimer>
 #include <QUndoStack>
+#include <functional>
 
+#include "app/board.h"
 #include "app/main_window.h"
 #include "app/part_history.h"
 #include "ui/edit_box.h"
@@ -14,13 +16,14 @@
 #include "ui/status_bar.h"
 #include "ui/string_grid.h"
 
-// What the tests see of the main window beyond what a user sees: its controls, its remembered
-// values and the steps that the window otherwise takes only on its own.
+// What the tests see of the main window beyond what a user sees: the board it works on, its
+// controls, and the steps that the window otherwise takes only on its own.
 class MainWindowTestAccess {
  public:
   explicit MainWindowTestAccess(MainWindow& window) : w_(window) {}
 
   MainWindow* widget() const { return &w_; }
+  Board& board() const { return *w_.board_; }
 
   QFrame* name_frame() const { return w_.name_frame_; }
   QLabel* net_label() const { return w_.net_label_; }
@@ -42,23 +45,28 @@ class MainWindowTestAccess {
   const ui::FileDialog& save_dialog() const { return w_.save_dialog_; }
   QTimer* hint_timer() const { return w_.hint_timer_; }
   QTimer* note_timer() const { return w_.note_timer_; }
-  QUndoStack* part_history() const { return w_.part_history_; }
+  QUndoStack* part_history() const { return board().PartHistory(); }
   // The number of Part cells that step `index` of the history keeps.
   int ChangedCellCount(int index) const {
-    return static_cast<const PartChangeCommand*>(w_.part_history_->command(index))
+    return static_cast<const PartChangeCommand*>(part_history()->command(index))
         ->ChangedCellCount();
   }
 
-  const QString& net_file_name() const { return w_.net_file_name_; }
-  const QString& work_dir() const { return w_.work_dir_; }
-  const QString& part_dir() const { return w_.part_dir_; }
+  // Changes cells of the board behind the commands' back, outside the history, and shows them:
+  // sets up a board that no file gives so quickly.
+  void ChangeCells(const std::function<void(tavrino::ComponentTable&)>& change) const {
+    change(board().table_);
+    board().TableEdited();
+  }
+  // Sets one Part cell so.
+  void SetPart(int row, std::string_view part) const {
+    ChangeCells([&](tavrino::ComponentTable& table) { table.SetCell(tavrino::kPart, row, part); });
+  }
 
-  // For tests that change cells behind the window's back, as a command would.
-  void UpdateCounts() const { w_.UpdateCounts(); }
   // One tick of the hint timer, without waiting for it.
   void TickHint() const { w_.TickHint(); }
-  // What a double-click at `client_pos` of the grid and a later focus loss of the edit box do.
-  void ChangeCellAt(QPoint client_pos) const { w_.ChangeCellAt(client_pos); }
+  // What a double-click on a cell of the grid and a later focus loss of the edit box do.
+  void ChangeCell(int col, int row) const { w_.ChangeCell(col, row); }
   void FinishPartEdit() const { w_.FinishPartEdit(); }
 
  private:

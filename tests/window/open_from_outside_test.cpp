@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include "app/path_names.h"
 #include "app/start_up.h"
 #include "window_test_support.h"
 
@@ -205,8 +206,8 @@ class OpenFromOutsideTest : public QObject {
 
     const std::vector<std::string> cells = w.AllCells();
     const QString net_name = f.net_name_field()->text();
-    const QString work_dir = f.work_dir();
-    const QString part_dir = f.part_dir();
+    const QString work_dir = f.board().WorkDir();
+    const QString part_dir = f.board().PartDir();
     const int steps = f.part_history()->count();
     const QString dropped_dir = w.Path("dropped") + QDir::separator();
 
@@ -226,8 +227,8 @@ class OpenFromOutsideTest : public QObject {
         QCOMPARE(w.AllCells(), cells);
         QCOMPARE(f.net_name_field()->text(), net_name);
         QCOMPARE(f.map_name_field()->text(), QStringLiteral("        "));
-        QCOMPARE(f.work_dir(), work_dir);
-        QCOMPARE(f.part_dir(), part_dir);
+        QCOMPARE(f.board().WorkDir(), work_dir);
+        QCOMPARE(f.board().PartDir(), part_dir);
         QCOMPARE(f.part_history()->count(), steps);
         break;
       case Effect::kOpened:
@@ -235,20 +236,20 @@ class OpenFromOutsideTest : public QObject {
         QCOMPARE(w.Cell(kRefDes, 1), std::string(" R1"));
         QCOMPARE(f.status_bar()->PanelText(0), QStringLiteral("Components : 1"));
         QCOMPARE(f.net_name_field()->text(), QFileInfo(files.front()).baseName());
-        QCOMPARE(f.net_file_name(), files.front());
-        QCOMPARE(f.work_dir(), dropped_dir);
+        QCOMPARE(FileNameOfPath(f.board().NetlistPath()), files.front());
+        QCOMPARE(f.board().WorkDir(), dropped_dir);
         QVERIFY(f.load_map_button()->isEnabled());
         break;
       case Effect::kMerged:
         QCOMPARE(w.Parts(), std::vector<std::string>({" ", "7400", " ", " ", " "}));
         QCOMPARE(f.map_name_field()->text(), QFileInfo(files.front()).baseName());
-        QCOMPARE(f.work_dir(), dropped_dir);
+        QCOMPARE(f.board().WorkDir(), dropped_dir);
         QCOMPARE(f.part_history()->count(), steps + 1);
         break;
       case Effect::kNamed:
         QCOMPARE(w.Parts(), std::vector<std::string>({" ", " ", "SO8W", " ", "SO8W"}));
-        QCOMPARE(f.part_dir(), dropped_dir);
-        QCOMPARE(f.work_dir(), work_dir);
+        QCOMPARE(f.board().PartDir(), dropped_dir);
+        QCOMPARE(f.board().WorkDir(), work_dir);
         QCOMPARE(f.status_bar()->PanelText(1), QStringLiteral("No parts :3"));
         break;
     }
@@ -423,8 +424,8 @@ class OpenFromOutsideTest : public QObject {
     QCOMPARE(w.questions(), QStringList());
     QCOMPARE(w.dialogs_shown(), 0);
     QCOMPARE(f.net_name_field()->text(), QStringLiteral("board"));
-    QCOMPARE(f.net_file_name(), QStringLiteral("board.v2.net"));
-    QCOMPARE(f.work_dir(),
+    QCOMPARE(FileNameOfPath(f.board().NetlistPath()), QStringLiteral("board.v2.net"));
+    QCOMPARE(f.board().WorkDir(),
              QDir::toNativeSeparators(QDir(w.Path(QString())).canonicalPath() + QLatin1Char('/')));
     QCOMPARE(f.status_bar()->PanelText(0), QStringLiteral("Components : 5"));
     QCOMPARE(f.status_bar()->PanelText(1), QStringLiteral("No parts :5"));
@@ -452,7 +453,7 @@ class OpenFromOutsideTest : public QObject {
       Click(w.window().open_net_button());
       QCOMPARE(w.messages().size(), shown + 2);
       QCOMPARE(w.messages()[shown], w.messages()[shown + 1]);
-      QCOMPARE(f.work_dir(), w.window().work_dir());
+      QCOMPARE(f.board().WorkDir(), w.window().board().WorkDir());
       QCOMPARE(f.net_name_field()->text(), w.window().net_name_field()->text());
     }
     QCOMPARE(w.messages()[0],
@@ -504,7 +505,7 @@ class OpenFromOutsideTest : public QObject {
       QCOMPARE(f.grid()->Cell(kPart, 2), std::string("7400"));
       QCOMPARE(f.map_name_field()->text(), QStringLiteral("board"));
       QCOMPARE(f.part_history()->count(), 1);
-      QCOMPARE(f.work_dir(), w.Path("maps/"));
+      QCOMPARE(f.board().WorkDir(), w.Path("maps/"));
     } else {
       QCOMPARE(f.map_name_field()->text(), QStringLiteral("        "));
       QCOMPARE(f.part_history()->count(), 0);

@@ -26,14 +26,13 @@ std::vector<std::string> References(int rows) {
   return refs;
 }
 
-// Gives every data row `other` as its part and the listed rows `marked`, then recounts.
+// Gives every data row `other` as its part and the listed rows `marked`.
 void SetParts(MainWindowTestAccess& f, const char* other, const std::vector<int>& rows,
               const char* marked) {
-  for (int row = 1; row < f.grid()->RowCount(); ++row) {
-    f.grid()->SetCell(kPart, row, other);
-  }
-  for (int row : rows) f.grid()->SetCell(kPart, row, marked);
-  f.UpdateCounts();
+  f.ChangeCells([&](tavrino::ComponentTable& table) {
+    for (int row = 1; row < table.RowCount(); ++row) table.SetCell(kPart, row, other);
+    for (int row : rows) table.SetCell(kPart, row, marked);
+  });
 }
 
 // Gives `row` the part `text` through the edit box.
@@ -55,12 +54,11 @@ QPushButton* ButtonOf(MainWindowTestAccess& f, Search search) {
 void MarkRows4And9(MainWindowTestAccess& f, Search search) {
   if (search == Search::kNoPart) {
     SetParts(f, "P", {4}, "");
-    f.grid()->SetCell(kPart, 9, "  x");
+    f.SetPart(9, "  x");
   } else {
     SetParts(f, "New", {4}, "NEW");
-    f.grid()->SetCell(kPart, 9, "NEWER");
+    f.SetPart(9, "NEWER");
   }
-  f.UpdateCounts();
 }
 
 void AddSearchRows() {

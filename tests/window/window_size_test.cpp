@@ -21,7 +21,7 @@ using tavrino::kRemark;
 const QString kHint = QStringLiteral("Dbl-Click on FootPrint or Part for change value");
 
 // `rows` components, each with a remark longer than its column at the first size.
-std::string Board(int rows) {
+std::string NetlistOfRows(int rows) {
   std::string netlist = "PARTS\n";
   for (int i = 1; i <= rows; ++i) {
     netlist +=
@@ -30,10 +30,7 @@ std::string Board(int rows) {
   return netlist + "NETS\n";
 }
 
-void SetPart(MainWindowTestAccess& f, int row, const char* part) {
-  f.grid()->SetCell(kPart, row, part);
-  f.UpdateCounts();
-}
+void SetPart(MainWindowTestAccess& f, int row, const char* part) { f.SetPart(row, part); }
 
 // Resizes the window as the desktop does and lets the layout settle (the grid's scroll bar comes
 // and goes a moment later).
@@ -110,7 +107,7 @@ class WindowSizeTest : public QObject {
   void windowGrowsAndShrinksBackToItsFirstLayout() {
     WindowFixture w;
     MainWindowTestAccess& f = w.window();
-    w.OpenNetlist("board.net", Board(30));
+    w.OpenNetlist("board.net", NetlistOfRows(30));
     ui::StringGrid* g = f.grid();
     QWidget* window = f.widget();
     QVERIFY(window->windowFlags() & Qt::WindowMaximizeButtonHint);
@@ -180,7 +177,7 @@ class WindowSizeTest : public QObject {
     QFETCH(int, part_change);
     WindowFixture w;
     MainWindowTestAccess& f = w.window();
-    w.OpenNetlist("board.net", Board(5));
+    w.OpenNetlist("board.net", NetlistOfRows(5));
     ui::StringGrid* g = f.grid();
     ResizeWindow(f, window_size);
     const QList<int> before = ShownWidths(g);
@@ -207,7 +204,7 @@ class WindowSizeTest : public QObject {
   void dragAwayFromTheTitleBordersChangesNoWidth() {
     WindowFixture w;
     MainWindowTestAccess& f = w.window();
-    w.OpenNetlist("board.net", Board(5));
+    w.OpenNetlist("board.net", NetlistOfRows(5));
     ui::StringGrid* g = f.grid();
     const QList<int> widths = ShownWidths(g);
     // In the middle of a title cell, and along a border's line one row down.
@@ -247,7 +244,7 @@ class WindowSizeTest : public QObject {
   void tooltipIsTheWholeTextOfACutCell() {
     WindowFixture w;
     MainWindowTestAccess& f = w.window();
-    w.OpenNetlist("board.net", Board(5));
+    w.OpenNetlist("board.net", NetlistOfRows(5));
     SetPart(f, 1, "CAP_0805_X7R_100N_50V");
     SetPart(f, 2, "R1");
     ui::StringGrid* g = f.grid();
@@ -280,7 +277,7 @@ class WindowSizeTest : public QObject {
   void hoverShowsTheTooltipOfEachCell() {
     WindowFixture w;
     MainWindowTestAccess& f = w.window();
-    w.OpenNetlist("board.net", Board(5));
+    w.OpenNetlist("board.net", NetlistOfRows(5));
     SetPart(f, 1, "MAX232_SO16_WIDE");
     SetPart(f, 3, "<i>TL431</i>_SOT23_REFERENCE");
     ui::StringGrid* g = f.grid();
@@ -304,7 +301,7 @@ class WindowSizeTest : public QObject {
   void editBoxStaysOverItsCellThroughAResize() {
     WindowFixture w;
     MainWindowTestAccess& f = w.window();
-    w.OpenNetlist("board.net", Board(40));
+    w.OpenNetlist("board.net", NetlistOfRows(40));
     ui::StringGrid* g = f.grid();
     ResizeWindow(f, QSize(900, 700));
     w.DoubleClickCell(kPart, 20);
@@ -335,7 +332,7 @@ class WindowSizeTest : public QObject {
   void editBoxOfAPartCellBeyondTheEdgeOpensInView() {
     WindowFixture w;
     MainWindowTestAccess& f = w.window();
-    w.OpenNetlist("board.net", Board(5));
+    w.OpenNetlist("board.net", NetlistOfRows(5));
     ui::StringGrid* g = f.grid();
     Drag(f, BorderOf(g, kFootPrint), BorderOf(g, kFootPrint) + QPoint(300, 0));
     QCOMPARE(g->ColWidth(kFootPrint), 411);
@@ -359,7 +356,7 @@ class WindowSizeTest : public QObject {
   void columnDragEndsTheEditAndStoresIt() {
     WindowFixture w;
     MainWindowTestAccess& f = w.window();
-    w.OpenNetlist("board.net", Board(5));
+    w.OpenNetlist("board.net", NetlistOfRows(5));
     ui::StringGrid* g = f.grid();
     w.DoubleClickCell(kPart, 2);
     QTRY_VERIFY(f.part_edit()->hasFocus());

@@ -17,7 +17,7 @@ using tavrino::kRefDes;
 using tavrino::kRemark;
 
 // Three components; R1's remark is `remark` and U2's reference `u2`, both given as bytes.
-std::string Board(const std::string& remark, const std::string& u2 = " U2") {
+std::string NetlistWithRemark(const std::string& remark, const std::string& u2 = " U2") {
   return "PARTS\r\n"
          "R0805 = R1;" +
          remark +
@@ -75,7 +75,7 @@ class WindowsTest : public QObject {
     REQUIRE_CODE_PAGE(code_page);
     WindowFixture w;
     MainWindowTestAccess& f = w.window();
-    w.OpenNetlist("board.net", Board(remark.toStdString()));
+    w.OpenNetlist("board.net", NetlistWithRemark(remark.toStdString()));
     QCOMPARE(f.grid()->Encoding(), ui::CellEncoding::kCodePage);
     QCOMPARE(f.grid()->CellText(kRemark, 1), shown);
 
@@ -117,7 +117,7 @@ class WindowsTest : public QObject {
     REQUIRE_CODE_PAGE(code_page);
     WindowFixture w;
     MainWindowTestAccess& f = w.window();
-    w.OpenNetlist("board.net", Board("\xB5"));
+    w.OpenNetlist("board.net", NetlistWithRemark("\xB5"));
     w.DoubleClickCell(kPart, 1);
     QTRY_VERIFY(f.part_edit()->hasFocus());
     w.Type(typed);
@@ -151,7 +151,7 @@ class WindowsTest : public QObject {
     REQUIRE_CODE_PAGE(code_page);
     WindowFixture w;
     MainWindowTestAccess& f = w.window();
-    w.OpenNetlist("board.net", Board("10k", " " + letter.toStdString() + "2"));
+    w.OpenNetlist("board.net", NetlistWithRemark("10k", " " + letter.toStdString() + "2"));
     w.ClickCell(kRefDes, 1);
     w.Type(key);
     QCOMPARE(f.grid()->Row(), 2);
