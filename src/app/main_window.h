@@ -69,10 +69,9 @@ class MainWindow : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
   // One local file dropped anywhere on the window (file_drops.cpp): a netlist (.net) opens as with
-  // Open NET; a map file (.mpf) merges as with Load MPF, while that button is enabled; a part file
-  // (.prt) on the FootPrint cell of a data row names the parts as a pick there does, while Load
-  // MPF is enabled. Extensions match in any case. Anything else is refused, and so is a part file
-  // elsewhere.
+  // Open NET; once a netlist has been chosen, a map file (.mpf) merges as with Load MPF, and a
+  // part file (.prt) on the FootPrint cell of a data row names the parts as a pick there does.
+  // Extensions match in any case. Anything else is refused, and so is a part file elsewhere.
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
