@@ -166,13 +166,9 @@ FileResult StageSave(const std::string& path, std::string_view bytes, StagedSave
   // Best effort: a file system without permissions (FAT) still takes the bytes.
   (void)::fchmod(fd, mode);
 
-  int error = 0;
-  if (TakeSaveFault()) {
-    WriteAll(fd, bytes.substr(0, bytes.size() / 2));
-    error = ENOSPC;
-  } else {
-    error = WriteAll(fd, bytes);
-  }
+  const SaveWrite write = BytesToWrite(bytes);
+  int error = WriteAll(fd, write.bytes);
+  if (write.disk_full) error = ENOSPC;
   if (error == 0 && ::fsync(fd) != 0) error = errno;
   if (::close(fd) != 0 && error == 0) error = errno;
   if (error != 0) {

@@ -213,13 +213,9 @@ FileResult StageSave(const std::string& path, std::string_view bytes, StagedSave
   Handle file = CreateTemporary(staged.target, temporary);
   if (!file.ok()) return Failure(FileStatus::kOpenFailed, path, GetLastError());
 
-  DWORD error = 0;
-  if (TakeSaveFault()) {
-    WriteAll(file.get(), bytes.substr(0, bytes.size() / 2));
-    error = ERROR_DISK_FULL;
-  } else {
-    error = WriteAll(file.get(), bytes);
-  }
+  const SaveWrite write = BytesToWrite(bytes);
+  DWORD error = WriteAll(file.get(), write.bytes);
+  if (write.disk_full) error = ERROR_DISK_FULL;
   if (error == 0 && !FlushFileBuffers(file.get())) error = GetLastError();
   if (const DWORD closing = file.Close(); error == 0) error = closing;
   if (error != 0) {
