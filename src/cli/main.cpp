@@ -122,7 +122,7 @@ std::string HelpText() {
 }
 
 // "-" names standard input as NETLIST or map, standard output as --alt or --save-map.
-const std::string kStandardStream = "-";
+using tavrino::kStandardStream;
 
 // /dev/stdout is taken as standard output too: as a path it leads to the file that standard
 // output has open, which a save would replace, losing what a shell's ">>" appends to.

@@ -82,10 +82,9 @@ FileResult FileSaves::Commit() {
 
 void SetSaveFaultForTesting(bool fail_after_write) { fail_next_save = fail_after_write; }
 
-bool TakeSaveFault() {
-  const bool fail = fail_next_save;
-  fail_next_save = false;
-  return fail;
+SaveWrite BytesToWrite(std::string_view bytes) {
+  if (!std::exchange(fail_next_save, false)) return {bytes, false};
+  return {bytes.substr(0, bytes.size() / 2), true};
 }
 
 }  // namespace tavrino

@@ -9,6 +9,9 @@ namespace tavrino {
 // Paths are UTF-8 byte strings: on POSIX the bytes the system uses, on Windows converted to the
 // wide strings of its API.
 
+// The path "-": standard input or output as a command line names them, and as results name them.
+inline constexpr std::string_view kStandardStream = "-";
+
 enum class FileStatus {
   kDone,
   kOpenFailed,   // the file cannot be read, or cannot be created where it should go

@@ -9,12 +9,14 @@
 
 namespace tavrino {
 
-// How results name standard input and output: the name a command line gives them.
-inline const std::string kStandardStream = "-";
-
-// True once after SetSaveFaultForTesting(true): the save in progress must then fail after
-// writing half of its bytes.
-bool TakeSaveFault();
+// What a save writes to its temporary file: normally all of its bytes. Once after
+// SetSaveFaultForTesting(true), only the first half, and the save must then fail as on a full
+// disk.
+struct SaveWrite {
+  std::string_view bytes;
+  bool disk_full = false;
+};
+SaveWrite BytesToWrite(std::string_view bytes);
 
 #ifdef _WIN32
 using NativePath = std::wstring;

@@ -16,8 +16,8 @@
 namespace tavrino {
 namespace {
 
-FileResult Failure(FileStatus status, const std::string& path, int error) {
-  return {status, path, std::generic_category().message(error)};
+FileResult Failure(FileStatus status, std::string_view path, int error) {
+  return {status, std::string(path), std::generic_category().message(error)};
 }
 
 // Writes every byte, going on after interrupted or partial writes. Returns 0 or the errno.
@@ -130,7 +130,7 @@ FileResult ReadStandardInput(std::string& bytes) {
   bytes.clear();
   const int error = ReadAll(STDIN_FILENO, bytes);
   if (error != 0) return Failure(FileStatus::kOpenFailed, kStandardStream, error);
-  return {FileStatus::kDone, kStandardStream, {}};
+  return {FileStatus::kDone, std::string(kStandardStream), {}};
 }
 
 FileResult WriteStandardOutput(std::string_view bytes) {
@@ -138,7 +138,7 @@ FileResult WriteStandardOutput(std::string_view bytes) {
   int error = std::fflush(stdout) == 0 ? 0 : errno;
   if (error == 0) error = WriteAll(STDOUT_FILENO, bytes);
   if (error != 0) return Failure(FileStatus::kWriteFailed, kStandardStream, error);
-  return {FileStatus::kDone, kStandardStream, {}};
+  return {FileStatus::kDone, std::string(kStandardStream), {}};
 }
 
 FileResult StageSave(const std::string& path, std::string_view bytes, StagedSave& staged) {
@@ -166,13 +166,9 @@ FileResult StageSave(const std::string& path, std::string_view bytes, StagedSave
   // Best effort: a file system without permissions (FAT) still takes the bytes.
   (void)::fchmod(fd, mode);
 
-  int error = 0;
-  if (TakeSaveFault()) {
-    WriteAll(fd, bytes.substr(0, bytes.size() / 2));
-    error = ENOSPC;
-  } else {
-    error = WriteAll(fd, bytes);
-  }
+  const SaveWrite write = BytesToWrite(bytes);
+  int error = WriteAll(fd, write.bytes);
+  if (write.disk_full) error = ENOSPC;
   if (error == 0 && ::fsync(fd) != 0) error = errno;
   if (::close(fd) != 0 && error == 0) error = errno;
   if (error != 0) {

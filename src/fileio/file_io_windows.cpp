@@ -13,8 +13,8 @@
 namespace tavrino {
 namespace {
 
-FileResult Failure(FileStatus status, const std::string& path, DWORD error) {
-  return {status, path, SystemReason(error)};
+FileResult Failure(FileStatus status, std::string_view path, DWORD error) {
+  return {status, std::string(path), SystemReason(error)};
 }
 
 class Handle {
@@ -176,7 +176,7 @@ FileResult ReadStandardInput(std::string& bytes) {
   if (const DWORD error = ReadAll(GetStdHandle(STD_INPUT_HANDLE), bytes); error != 0) {
     return Failure(FileStatus::kOpenFailed, kStandardStream, error);
   }
-  return {FileStatus::kDone, kStandardStream, {}};
+  return {FileStatus::kDone, std::string(kStandardStream), {}};
 }
 
 FileResult WriteStandardOutput(std::string_view bytes) {
@@ -184,7 +184,7 @@ FileResult WriteStandardOutput(std::string_view bytes) {
   DWORD error = std::fflush(stdout) == 0 ? 0 : ERROR_WRITE_FAULT;
   if (error == 0) error = WriteAll(GetStdHandle(STD_OUTPUT_HANDLE), bytes);
   if (error != 0) return Failure(FileStatus::kWriteFailed, kStandardStream, error);
-  return {FileStatus::kDone, kStandardStream, {}};
+  return {FileStatus::kDone, std::string(kStandardStream), {}};
 }
 
 FileResult StageSave(const std::string& path, std::string_view bytes, StagedSave& staged) {
@@ -213,13 +213,9 @@ FileResult StageSave(const std::string& path, std::string_view bytes, StagedSave
   Handle file = CreateTemporary(staged.target, temporary);
   if (!file.ok()) return Failure(FileStatus::kOpenFailed, path, GetLastError());
 
-  DWORD error = 0;
-  if (TakeSaveFault()) {
-    WriteAll(file.get(), bytes.substr(0, bytes.size() / 2));
-    error = ERROR_DISK_FULL;
-  } else {
-    error = WriteAll(file.get(), bytes);
-  }
+  const SaveWrite write = BytesToWrite(bytes);
+  DWORD error = WriteAll(file.get(), write.bytes);
+  if (write.disk_full) error = ERROR_DISK_FULL;
   if (error == 0 && !FlushFileBuffers(file.get())) error = GetLastError();
   if (const DWORD closing = file.Close(); error == 0) error = closing;
   if (error != 0) {

@@ -89,8 +89,10 @@ FileResult WriteText(TextStream stream, std::string_view utf8) {
     DWORD mode = 0;
     error = GetConsoleMode(handle, &mode) ? WriteToConsole(handle, utf8) : WriteBytes(handle, utf8);
   }
-  if (error != 0) return {FileStatus::kWriteFailed, "-", SystemReason(error)};
-  return {FileStatus::kDone, "-", {}};
+  if (error != 0) {
+    return {FileStatus::kWriteFailed, std::string(kStandardStream), SystemReason(error)};
+  }
+  return {FileStatus::kDone, std::string(kStandardStream), {}};
 }
 
 #else
@@ -105,9 +107,10 @@ FileResult WriteText(TextStream stream, std::string_view utf8) {
   if (std::fflush(stderr) != 0 || std::ferror(stderr)) {
     const int error = errno;
     std::clearerr(stderr);
-    return {FileStatus::kWriteFailed, "-", std::generic_category().message(error)};
+    return {FileStatus::kWriteFailed, std::string(kStandardStream),
+            std::generic_category().message(error)};
   }
-  return {FileStatus::kDone, "-", {}};
+  return {FileStatus::kDone, std::string(kStandardStream), {}};
 }
 
 #endif

@@ -4,6 +4,8 @@
 #include <QStyle>
 #include <QStyleOption>
 
+#include "ui/bevel.h"
+
 namespace ui {
 
 StatusBar::StatusBar(QWidget* parent) : QWidget(parent) {
@@ -36,12 +38,7 @@ void StatusBar::paintEvent(QPaintEvent*) {
   for (int i = 0; i < PanelCount(); ++i) {
     // Each panel is a sunken frame with a pixel of the bar's face between neighbours.
     const QRect frame = PanelRect(i).adjusted(0, 0, -2, 0);
-    painter.setPen(pal.color(QPalette::Dark));
-    painter.drawLine(frame.topLeft(), frame.topRight());
-    painter.drawLine(frame.topLeft(), frame.bottomLeft());
-    painter.setPen(pal.color(QPalette::Light));
-    painter.drawLine(frame.bottomLeft(), frame.bottomRight());
-    painter.drawLine(frame.topRight(), frame.bottomRight());
+    DrawBevel(painter, frame, pal, Bevel::kSunken);
     painter.setPen(pal.color(QPalette::WindowText));
     const QRect text_rect = frame.adjusted(2, 0, -1, 0);
     painter.setClipRect(text_rect);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "ui/bevel.h"
 #include "ui/string_grid_accessible.h"
 
 namespace ui {
@@ -413,15 +414,8 @@ void StringGrid::DrawCell(QPainter& painter, int col, int row, const QRect& rect
   painter.setPen(fixed ? pal.color(QPalette::Shadow) : pal.color(QPalette::Mid));
   painter.drawLine(rect.right() + 1, rect.top(), rect.right() + 1, rect.bottom() + 1);
   painter.drawLine(rect.left(), rect.bottom() + 1, rect.right() + 1, rect.bottom() + 1);
-  if (fixed) {
-    // Fixed cells look raised.
-    painter.setPen(pal.color(QPalette::Light));
-    painter.drawLine(rect.topLeft(), rect.topRight());
-    painter.drawLine(rect.topLeft(), rect.bottomLeft());
-    painter.setPen(pal.color(QPalette::Dark));
-    painter.drawLine(rect.bottomLeft(), rect.bottomRight());
-    painter.drawLine(rect.topRight(), rect.bottomRight());
-  }
+  // Fixed cells look raised.
+  if (fixed) DrawBevel(painter, rect, pal, Bevel::kRaised);
 
   painter.setPen(text_colour);
   painter.save();
