@@ -1,8 +1,6 @@
 #include "ui/status_bar.h"
 
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOption>
 
 #include "ui/bevel.h"
 
