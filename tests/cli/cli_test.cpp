@@ -273,6 +273,8 @@ TEST_F(CliTest, ExitStatusAndFirstLineOfTheErrorTellWhatHappened) {
   Write("no-parts.net", "NETS\nN1 U1.1\n");
   Write("empty-parts.net", "( OrCAD netlist )\r\nPARTS\r\n\r\nNETS\r\n");
   Write("README.md", "# Tavrino\n\nReads the PARTS section of a netlist.\n");
+  // Every component gets a part, but U2's footprint changed: NEW is all that is left to do.
+  Write("new-only.mpf", " U1=7400  :DIP14 \n U2=7404  :SO14 \n U3=LM358  :SO8 \n");
   const std::string two_inputs =
       "tavrino-cli: standard input (\"-\") can be read only once: by NETLIST or one --map";
   const struct {
@@ -330,6 +332,7 @@ TEST_F(CliTest, ExitStatusAndFirstLineOfTheErrorTellWhatHappened) {
        "tavrino-cli: standard output (\"-\") can take only one of --alt and --save-map"},
       {{"--check", "board.net"}, 3, ""},
       {{"-c", "-m", "board.mpf", "board.net"}, 3, "board.mpf:3: skipped, not a map line"},
+      {{"-c", "-m", "new-only.mpf", "board.net"}, 3, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -348,7 +351,7 @@ TEST_F(CliTest, ExitStatusAndFirstLineOfTheErrorTellWhatHappened) {
   }
   EXPECT_EQ(Names(), (QStringList{"README.md", "board.alt", "board.mpf", "board.net",
                                   "empty-parts.alt", "empty-parts.net", "folder.net", "full.mpf",
-                                  "locked", "locked.net", "no-parts.net"}));
+                                  "locked", "locked.net", "new-only.mpf", "no-parts.net"}));
 }
 
 TEST_F(CliTest, AnEmptyNetlistHasNoComponents) {

@@ -138,6 +138,12 @@ TEST(MergeMapFileTest, MergesLineByLine) {
        " U1=7400  :DIP14 \r\n U2=x\r  :SO8 \r\n U3=cc  :C",
        {"7400", "x", "NEW", "NEW", "cc", " "},
        {}},
+      // Lines with carriage returns elsewhere are put together again before they are split;
+      // two of them one after the other must both stay whole.
+      {"stray carriage returns dropped, in two lines running",
+       " U1=7400 \r :DIP14 \r\r\n U2=LM358\r  :SO8 \r\n",
+       {"7400", "LM358", "a1", "b1", "c1", " "},
+       {}},
       {"Ctrl-Z ends the file",
        " U1=7400  :DIP14 \n\x1A U2=x  :SO8 \n",
        {"7400", "OLD", "a1", "b1", "c1", " "},
@@ -242,6 +248,14 @@ TEST(MergeMapFileTest, SameAsPlainScanOnRandomTablesAndMaps) {
         const std::string reference = chance(10) ? " U9" : pick(references);
         lines.push_back(reference + "=" + pick(parts) + "  :" + pick(footprints) +
                         (chance(20) ? "\r\n" : "\n"));
+      }
+      // Stray carriage returns anywhere before the line feed (before a CR LF too): the reader
+      // has to put such a line together, and the merge must keep it until it is used.
+      if (chance(20)) {
+        std::string& line = lines.back();
+        for (int n = std::uniform_int_distribution<int>(1, 2)(rng); n > 0; --n) {
+          line.insert(std::uniform_int_distribution<size_t>(0, line.size() - 1)(rng), "\r");
+        }
       }
     }
     std::string map;

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <thread>
 #endif
 
@@ -19,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -396,6 +398,76 @@ TEST_F(FileIoTest, SavesStagedTogetherReplaceEveryFileOrNone) {
     EXPECT_EQ(NamesIn(), (Names{"board.alt", "board.mpf"}));
   }
 }
+
+#ifndef _WIN32
+// Sets the process's umask for as long as it lives.
+class Umask {
+ public:
+  explicit Umask(mode_t mask) : saved_(::umask(mask)) {}
+  ~Umask() { ::umask(saved_); }
+  Umask(const Umask&) = delete;
+  Umask& operator=(const Umask&) = delete;
+
+ private:
+  mode_t saved_;
+};
+
+// Permission bits as ls and chmod write them.
+std::string Octal(mode_t mode) {
+  char digits[8];
+  std::snprintf(digits, sizeof digits, "%04o", static_cast<unsigned>(mode));
+  return digits;
+}
+
+// A save puts a new file in the old one's place. The new file must get the old one's permission
+// bits (a file kept from others stays so), and a file saved for the first time what the umask
+// leaves of 0666. Each umask would give other bits than the old file's, so that the result cannot
+// come from it.
+TEST_F(FileIoTest, SavesKeepThePermissionBitsOfTheFileTheyReplace) {
+  const struct {
+    mode_t umask;
+    std::optional<mode_t> before;  // none: the file is new
+    mode_t after;
+  } cases[] = {
+      {022, 0640, 0640},          // the group may read, others not
+      {022, 0604, 0604},          // others may read, the group not
+      {022, 0750, 0750},          // a script stays runnable
+      {077, 0664, 0664},          // more than the umask lets through
+      {022, std::nullopt, 0644},  // new files
+      {027, std::nullopt, 0640},
+  };
+  for (const auto& c : cases) {
+    for (const bool staged : {false, true}) {
+      SCOPED_TRACE("umask " + Octal(c.umask) + ", before " +
+                   (c.before ? Octal(*c.before) : "none") +
+                   (staged ? ", FileSaves" : ", SaveFileSafely"));
+      const std::string path = Path("board.alt");
+      fs::remove(Native(path));
+      if (c.before) {
+        Write("board.alt", "old");
+        ASSERT_EQ(::chmod(path.c_str(), *c.before), 0);
+      }
+      FileResult result;
+      {
+        const Umask umask(c.umask);
+        if (staged) {
+          FileSaves saves;
+          ASSERT_TRUE(saves.Stage(path, "new").ok());
+          result = saves.Commit();
+        } else {
+          result = SaveFileSafely(path, "new");
+        }
+      }
+      ASSERT_TRUE(result.ok()) << result.reason;
+      EXPECT_EQ(Read("board.alt"), "new");
+      struct stat status {};
+      ASSERT_EQ(::stat(path.c_str(), &status), 0);
+      EXPECT_EQ(Octal(status.st_mode & 07777), Octal(c.after));
+      EXPECT_EQ(NamesIn(), Names{"board.alt"});
+    }
+  }
+}
+#endif
 
 #ifdef _WIN32
 // An editor or a layout tool holding its file open, letting others read it but not delete it.

@@ -198,8 +198,12 @@ class BadInputTest : public QObject {
     MainWindowTestAccess& f = w.window();
     w.OpenNetlist("first.net", kBoard);
     const std::vector<std::string> before = w.AllCells();
-    const std::string remark(50 * 1024 * 1024, 'r');
-    const std::string netlist = in_section ? "PARTS\r\nSO8 = U1;" + remark : "PARTS " + remark;
+    // The 50 MB exist once, in the netlist; the checks below look at them there, in the table
+    // and in the file, without copies.
+    const std::string head = in_section ? "PARTS\r\nSO8 = U1;" : "PARTS ";
+    std::string netlist = head;
+    netlist.append(50 * 1024 * 1024, 'r');
+    const std::string_view remark = std::string_view(netlist).substr(head.size());
 
     w.OpenNetlist("long.net", netlist);
 
@@ -210,7 +214,7 @@ class BadInputTest : public QObject {
       QCOMPARE(f.grid()->RowCount(), 2);
       QCOMPARE(w.Cell(kFootPrint, 1), std::string("SO8 "));
       QCOMPARE(w.Cell(kRefDes, 1), std::string(" U1"));
-      QVERIFY(w.Cell(kRemark, 1) == remark);
+      QVERIFY(f.grid()->Cell(kRemark, 1) == remark);
       QCOMPARE(f.status_bar()->PanelText(0), QStringLiteral("Components : 1"));
       // The grid draws the row with its long cell in view.
       f.grid()->viewport()->repaint();
@@ -218,7 +222,11 @@ class BadInputTest : public QObject {
       w.AnswerNextDialog(w.Path("long.alt"));
       Click(f.save_alt_button());
       QVERIFY(w.messages().isEmpty());
-      QVERIFY(w.ReadFile("long.alt") == "PARTS\r\n   =  U1;" + remark + "\r\n");
+      const std::string alt = w.ReadFile("long.alt");
+      const std::string_view alt_head = "PARTS\r\n   =  U1;";
+      QCOMPARE(alt.size(), alt_head.size() + remark.size() + 2);
+      QVERIFY(alt.starts_with(alt_head) && alt.ends_with("\r\n"));
+      QVERIFY(std::string_view(alt).substr(alt_head.size(), remark.size()) == remark);
     }
     OpenBoardAndCheck(w);
   }

@@ -252,6 +252,8 @@ class FileCommandsTest : public QObject {
     QTest::addColumn<bool>("written");
     QTest::newRow("regenerated with another component")
         << QByteArray(kBoard).replace("N2 = U3.4", "N2 = U3.4 U4.1") << false;
+    QTest::newRow("one pin changed, the length kept")
+        << QByteArray(kBoard).replace("N2 = U3.4", "N2 = U3.5") << false;
     QTest::newRow("line ends changed to CR LF")
         << QByteArray(kBoard).replace("\n", "\r\n") << false;
     QTest::newRow("emptied") << QByteArray() << false;
