@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTextDocument>
 #include <QToolTip>
@@ -174,11 +175,27 @@ QRect StringGrid::EditorRect(int col, int row) const {
   return QRect(mapToParent(viewport()->mapToParent(corner)), QSize(width, row_height_));
 }
 
+QString StringGrid::StartOfCellText(int col, int row, int width) const {
+  // Cells this short cost nothing worth saving.
+  constexpr size_t kShortCell = 256;
+  const std::string_view cell = Cell(col, row);
+  const QFontMetrics metrics = fontMetrics();
+  for (size_t bytes = kShortCell; bytes < cell.size(); bytes *= 2) {
+    QString start = ToScreenText(cell.substr(0, bytes), encoding_);
+    // Twice the room: whatever the cut does to the last characters (one split in two, letters
+    // shaped without those that follow) lies far beyond what is seen.
+    if (metrics.horizontalAdvance(start) > 2 * width) return start;
+  }
+  return ToScreenText(cell, encoding_);
+}
+
 QString StringGrid::ToolTipAt(QPoint client_pos) const {
   const QPoint cell = MouseToCell(client_pos);
   if (cell.x() < 0) return toolTip();
-  const QString text = CellText(cell.x(), cell.y());
   const QRect shown = TextRect(CellRect(cell.x(), cell.y())).intersected(viewport()->rect());
+  // A tooltip shows one line, at most as wide as the screen.
+  const int room = std::max(shown.width(), screen() ? screen()->geometry().width() : 0);
+  const QString text = StartOfCellText(cell.x(), cell.y(), room);
   return fontMetrics().horizontalAdvance(text) > shown.width() ? text : toolTip();
 }
 
@@ -421,7 +438,7 @@ void StringGrid::DrawCell(QPainter& painter, int col, int row, const QRect& rect
   painter.save();
   painter.setClipRect(rect);
   painter.drawText(TextRect(rect), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                   CellText(col, row));
+                   StartOfCellText(col, row, rect.width()));
   painter.restore();
   if (focused) {
     painter.save();

@@ -129,6 +129,10 @@ class StringGrid : public QAbstractScrollArea {
  private:
   int RowPitch() const { return row_height_ + GridLineWidth(); }
   int ColLeft(int col) const;
+  // The start of a cell's screen text that is more than twice `width` pixels wide, or the whole
+  // text when it is not that wide: what painting and the tooltip need of a cell of any length,
+  // laid out at the cost of its start only.
+  QString StartOfCellText(int col, int row, int width) const;
   // The room a cell's text is drawn in, within the cell's rectangle.
   static QRect TextRect(const QRect& cell_rect) { return cell_rect.adjusted(2, 2, -1, 0); }
   // The column whose right border in row 0 lies within kBorderGrip of the point; -1 for none.

@@ -254,7 +254,7 @@ TEST(MergeMapFileTest, SameAsPlainScanOnRandomTablesAndMaps) {
       if (chance(20)) {
         std::string& line = lines.back();
         for (int n = std::uniform_int_distribution<int>(1, 2)(rng); n > 0; --n) {
-          line.insert(std::uniform_int_distribution<size_t>(0, line.size() - 1)(rng), "\r");
+          line.insert(std::uniform_int_distribution<size_t>(0, line.size() - 1)(rng), 1, '\r');
         }
       }
     }

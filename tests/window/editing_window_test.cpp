@@ -24,8 +24,6 @@ std::string LongBoard(int rows) {
   return netlist + "NETS\n";
 }
 
-void SetPart(MainWindowTestAccess& f, int row, const char* part) { f.SetPart(row, part); }
-
 // The box's place as the window computes it from the cell's rectangle, 74 x 20.
 QRect BoxOver(MainWindowTestAccess& f, int row) {
   const QRect cell = f.grid()->CellRect(kPart, row);
@@ -87,8 +85,8 @@ class EditingTest : public QObject {
     WindowFixture w;
     MainWindowTestAccess& f = w.window();
     w.OpenNetlist("board.net", kSharedFootprintBoard);
-    SetPart(f, 1, "OLD");
-    SetPart(f, 6, "NEW");
+    f.SetPart(1, "OLD");
+    f.SetPart(6, "NEW");
     CheckCounts(f, 5, 1);
 
     const QString lib = w.Path("lib") + QDir::separator();
@@ -177,8 +175,8 @@ class EditingTest : public QObject {
     WindowFixture w;
     MainWindowTestAccess& f = w.window();
     w.OpenNetlist("board.net", kSharedFootprintBoard);
-    SetPart(f, 7, "RES_10K");
-    SetPart(f, 3, "R\xe9sum\xe9");
+    f.SetPart(7, "RES_10K");
+    f.SetPart(3, "R\xe9sum\xe9");
     QCOMPARE(f.part_edit()->text(), QStringLiteral("Edit1"));
     const std::vector<std::string> parts = w.Column(kPart);
     for (int row : {1, 7, 3}) {
@@ -261,7 +259,7 @@ class EditingTest : public QObject {
     WindowFixture w;
     MainWindowTestAccess& f = w.window();
     w.OpenNetlist("board.net", kSharedFootprintBoard);
-    SetPart(f, 2, "OLD");
+    f.SetPart(2, "OLD");
     const std::vector<std::string> footprints = w.Column(kFootPrint);
     std::vector<std::string> parts = w.Column(kPart);
 
@@ -352,7 +350,7 @@ class EditingTest : public QObject {
     WindowFixture w;
     MainWindowTestAccess& f = w.window();
     w.OpenNetlist("board.net", kSharedFootprintBoard);
-    SetPart(f, 2, "OLD");
+    f.SetPart(2, "OLD");
 
     w.DoubleClickCell(kPart, 2);
     CheckBoxOpenOver(f, 2);

@@ -27,12 +27,10 @@ const char kBoard[] =
     "DIP14 = U5 'spare'\n"
     "NETS\n";
 
-void SetPart(MainWindowTestAccess& f, int row, const char* part) { f.SetPart(row, part); }
-
 void SetUpParts(WindowFixture& w) {
   w.OpenNetlist("board.net", kBoard);
-  SetPart(w.window(), 1, "7400");
-  SetPart(w.window(), 2, "NEW");
+  w.window().SetPart(1, "7400");
+  w.window().SetPart(2, "NEW");
 }
 
 // Where the key is pressed.
@@ -172,8 +170,8 @@ class KeyboardTest : public QObject {
     QCOMPARE(f.grid()->Row(), 5);
 
     w.OpenNetlist("board.net", kBoard);
-    SetPart(f, 1, "7400");
-    SetPart(f, 2, "7404");
+    f.SetPart(1, "7400");
+    f.SetPart(2, "7404");
     w.ClickCell(kRefDes, 5);
     // Rows 3 to 5 have no part; nothing is marked NEW, so Shift+F3 has no button.
     QVERIFY(f.find_new_button()->isHidden());
@@ -182,8 +180,8 @@ class KeyboardTest : public QObject {
     QCOMPARE(f.grid()->Col(), kRefDes);
 
     // Storing the box gives the last row without a part its part: the search has nothing left.
-    SetPart(f, 3, "A");
-    SetPart(f, 4, "B");
+    f.SetPart(3, "A");
+    f.SetPart(4, "B");
     w.DoubleClickCell(kPart, 5);
     w.Type("C");
     PressKey(QKeySequence(QStringLiteral("Shift+F3")));  // hidden: the box stays open

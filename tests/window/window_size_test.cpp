@@ -30,8 +30,6 @@ std::string NetlistOfRows(int rows) {
   return netlist + "NETS\n";
 }
 
-void SetPart(MainWindowTestAccess& f, int row, const char* part) { f.SetPart(row, part); }
-
 // Resizes the window as the desktop does and lets the layout settle (the grid's scroll bar comes
 // and goes a moment later).
 void ResizeWindow(MainWindowTestAccess& f, QSize size) {
@@ -245,8 +243,8 @@ class WindowSizeTest : public QObject {
     WindowFixture w;
     MainWindowTestAccess& f = w.window();
     w.OpenNetlist("board.net", NetlistOfRows(5));
-    SetPart(f, 1, "CAP_0805_X7R_100N_50V");
-    SetPart(f, 2, "R1");
+    f.SetPart(1, "CAP_0805_X7R_100N_50V");
+    f.SetPart(2, "R1");
     ui::StringGrid* g = f.grid();
     auto at = [g](int col, int row) { return g->CellRect(col, row).center(); };
     const struct {
@@ -272,14 +270,36 @@ class WindowSizeTest : public QObject {
     QCOMPARE(g->ToolTipAt(at(kRefDes, 0)), QStringLiteral("RefDes"));
   }
 
+  // A cell of any length costs its start only: it paints as its first few hundred characters
+  // do, and its tooltip is the text that the screen has room for, from its start.
+  void aVeryLongCellShowsItsStart() {
+    WindowFixture w;
+    MainWindowTestAccess& f = w.window();
+    w.OpenNetlist("board.net", NetlistOfRows(5));
+    ResizeWindow(f, QSize(1200, 700));
+    ui::StringGrid* g = f.grid();
+    std::string long_part;
+    for (int i = 0; long_part.size() < 200000; ++i) long_part += "R" + std::to_string(i) + "_\xC2\xB5F ";
+    const std::string start = long_part.substr(0, 600);
+    f.SetPart(1, start);
+    const QImage painted_start = g->viewport()->grab().toImage();
+    f.SetPart(1, long_part);
+    QCOMPARE(g->viewport()->grab().toImage(), painted_start);
+
+    const QString tip = g->ToolTipAt(g->CellRect(kPart, 1).center());
+    QVERIFY(g->CellText(kPart, 1).startsWith(tip));
+    QVERIFY(tip.size() < 100000);
+    QVERIFY(g->fontMetrics().horizontalAdvance(tip) > g->screen()->geometry().width());
+  }
+
   // What the user sees hovering: the tip shows after the usual pause and changes from cell to
   // cell; a cell that looks like markup shows as typed.
   void hoverShowsTheTooltipOfEachCell() {
     WindowFixture w;
     MainWindowTestAccess& f = w.window();
     w.OpenNetlist("board.net", NetlistOfRows(5));
-    SetPart(f, 1, "MAX232_SO16_WIDE");
-    SetPart(f, 3, "<i>TL431</i>_SOT23_REFERENCE");
+    f.SetPart(1, "MAX232_SO16_WIDE");
+    f.SetPart(3, "<i>TL431</i>_SOT23_REFERENCE");
     ui::StringGrid* g = f.grid();
     QWindow* window = f.widget()->windowHandle();
     auto hover = [&](int col, int row) {
