@@ -11,8 +11,8 @@
 #include "core/mapfile/map_file.h"
 #include "core/netlist/alt_writer.h"
 #include "core/netlist/netlist_reader.h"
-#include "support/scan_merge.h"
 #include "core/table/component_table.h"
+#include "support/scan_merge.h"
 
 namespace tavrino::bench {
 namespace {

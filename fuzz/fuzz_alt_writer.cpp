@@ -10,12 +10,12 @@
 #include <string>
 #include <string_view>
 
-#include "fuzz_checks.h"
 #include "core/mapfile/map_file.h"
 #include "core/netlist/alt_writer.h"
 #include "core/netlist/netlist_reader.h"
 #include "core/textfile/text_encoding.h"
 #include "core/textfile/text_lines.h"
+#include "fuzz_checks.h"
 
 using namespace tavrino;
 using tavrino::fuzz::Check;

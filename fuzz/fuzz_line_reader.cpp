@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/textfile/text_lines.h"
 #include "fuzz_checks.h"
 #include "plain_lines.h"
-#include "core/textfile/text_lines.h"
 
 using namespace tavrino;
 using tavrino::fuzz::Check;

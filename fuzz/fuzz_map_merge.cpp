@@ -19,9 +19,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "fuzz_checks.h"
 #include "core/mapfile/map_file.h"
 #include "core/netlist/netlist_reader.h"
+#include "fuzz_checks.h"
 #include "scan_merge.h"
 
 using namespace tavrino;

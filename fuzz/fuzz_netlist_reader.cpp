@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "fuzz_checks.h"
 #include "core/netlist/netlist_reader.h"
+#include "fuzz_checks.h"
 
 using namespace tavrino;
 using tavrino::fuzz::Check;

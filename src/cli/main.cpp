@@ -6,13 +6,13 @@
 #include <string_view>
 #include <vector>
 
-#include "fileio/file_io.h"
-#include "fileio/process_io.h"
 #include "core/mapfile/map_file.h"
 #include "core/netlist/alt_writer.h"
 #include "core/netlist/netlist_reader.h"
 #include "core/table/component_table.h"
 #include "core/textfile/text_encoding.h"
+#include "fileio/file_io.h"
+#include "fileio/process_io.h"
 
 namespace {
 

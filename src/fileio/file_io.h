@@ -80,9 +80,9 @@ FileResult WriteStandardOutput(std::string_view bytes);
 // any failure an existing file is left exactly as it was and no temporary file remains. An
 // existing file keeps its permissions (on Windows the new file takes the folder's), and an
 // existing read-only file is refused (kOpenFailed), and so on Windows is a file that another
-// program holds open, with Windows' words for it ("being used by another process"). A link at `path` keeps pointing to the file
-// it names; that file is replaced. A target that exists and is not a regular file or folder (a
-// device, a FIFO) is written into directly, never replaced.
+// program holds open, with Windows' words for it ("being used by another process"). A link at
+// `path` keeps pointing to the file it names; that file is replaced. A target that exists and is
+// not a regular file or folder (a device, a FIFO) is written into directly, never replaced.
 FileResult SaveFileSafely(const std::string& path, std::string_view bytes);
 
 // Saves of several files that take effect together, for a run that writes more than one: either

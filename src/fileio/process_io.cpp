@@ -81,7 +81,8 @@ DWORD WriteBytes(HANDLE file, std::string_view utf8) {
 
 FileResult WriteText(TextStream stream, std::string_view utf8) {
   // Text still in stdio's buffer comes first.
-  DWORD error = std::fflush(stream == TextStream::kOutput ? stdout : stderr) == 0 ? 0 : ERROR_WRITE_FAULT;
+  DWORD error =
+      std::fflush(stream == TextStream::kOutput ? stdout : stderr) == 0 ? 0 : ERROR_WRITE_FAULT;
   HANDLE handle =
       GetStdHandle(stream == TextStream::kOutput ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
   if (handle == nullptr || handle == INVALID_HANDLE_VALUE) handle = ParentConsole();

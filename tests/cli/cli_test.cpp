@@ -622,11 +622,14 @@ TEST_F(CliTest, OneRunReplacesAllItsOutputsOrNone) {
     bool as_other_user;
   } cases[] = {
       {{"-o", "old.alt", "-s", "missing/new.mpf", "board.net"},
-       "tavrino-cli: Error open file: missing/new.mpf: No such file or directory\n", false},
+       "tavrino-cli: Error open file: missing/new.mpf: No such file or directory\n",
+       false},
       {{"-s", "old.mpf", "-o", "missing/new.alt", "board.net"},
-       "tavrino-cli: Error open file: missing/new.alt: No such file or directory\n", false},
+       "tavrino-cli: Error open file: missing/new.alt: No such file or directory\n",
+       false},
       {{"-o", "old.alt", "-s", "readonly.mpf", "board.net"},
-       "tavrino-cli: Error open file: readonly.mpf: Permission denied\n", true},
+       "tavrino-cli: Error open file: readonly.mpf: Permission denied\n",
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.join(' ').toStdString());

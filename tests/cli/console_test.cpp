@@ -131,9 +131,9 @@ TEST_F(ConsoleTest, MessagesShowAsWrittenWhateverTheConsoleCodePage) {
 
 TEST_F(ConsoleTest, RedirectedTextStaysUtf8) {
   EXPECT_EQ(Run(L"\"" + kNoSuchNetlist + L"\"", dir_ / "log.txt"), 1u);
-  const std::string expected = "tavrino-cli: Error open file: " +
-                               tavrino::Utf8FromWide(kNoSuchNetlist) + ": " +
-                               tavrino::SystemReason(ERROR_FILE_NOT_FOUND) + "\n";
+  const std::string expected =
+      "tavrino-cli: Error open file: " + tavrino::Utf8FromWide(kNoSuchNetlist) + ": " +
+      tavrino::SystemReason(ERROR_FILE_NOT_FOUND) + "\n";
   EXPECT_EQ(ReadFile(dir_ / "log.txt"), expected);
 }
 

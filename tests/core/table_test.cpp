@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "support/tables.h"
 #include "core/table/component_table.h"
+#include "support/tables.h"
 
 namespace tavrino {
 namespace {

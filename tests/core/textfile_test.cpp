@@ -182,7 +182,9 @@ TEST(AppendTextLinesTest, WritesTheLinesOfTheBytes) {
       {"\n\r\n\r", "\r\n\r\n"},
       {"a\r", "a"},
       {"\r\r", ""},
-      {"a\r\n\x1A" "b\r\n", "a\r\n"},
+      {"a\r\n\x1A"
+       "b\r\n",
+       "a\r\n"},
       {"a\r\x1A\nb", "a"},
       {"x\0\xFF\r\n\0"s, "x\0\xFF\r\n\0"s},
       {std::string(40, 'x') + "\r\n" + std::string(40, 'y') + "\r",
@@ -202,7 +204,9 @@ TEST(AppendTextLinesTest, WritesTheLinesOfTheBytes) {
 }
 
 TEST(LineReaderTest, UnreadHoldsTheBytesBehindTheLastLine) {
-  LineReader reader("a\r\nb\rc\n\r\x1A" "d");
+  LineReader reader(
+      "a\r\nb\rc\n\r\x1A"
+      "d");
   std::string_view line;
   EXPECT_EQ(reader.Unread(), "a\r\nb\rc\n\r");
   ASSERT_TRUE(reader.Next(line));

@@ -15,8 +15,8 @@
 #include <memory>
 #include <optional>
 
-#include "fileio/file_io.h"
 #include "core/netlist/netlist_reader.h"
+#include "fileio/file_io.h"
 #include "window_test_support.h"
 
 namespace {
@@ -350,8 +350,9 @@ class BadInputTest : public QObject {
     Click(f.load_map_button());
 
     QCOMPARE(w.messages().size(), 1);
-    QVERIFY(w.messages().first().contains(QStringLiteral(" of board.net could not be used.\n\n"
-                                                         "board.net:1: ")));
+    QVERIFY(
+        w.messages().first().contains(QStringLiteral(" of board.net could not be used.\n\n"
+                                                     "board.net:1: ")));
     QCOMPARE(w.AllCells(), before);
     QCOMPARE(f.status_bar()->PanelText(1), QStringLiteral("No parts :0"));
     QCOMPARE(f.status_bar()->PanelText(2), QStringLiteral("New :0"));

@@ -251,10 +251,9 @@ class SaveAndLoadFeedbackTest : public QObject {
     w.AnswerNextDialog(w.Path("board.mpf"));
     Click(f.load_map_button());
     QCOMPARE(Note(f), QStringLiteral("1 part back, 1 NEW, 2 unused"));
-    QCOMPARE(w.messages(),
-             QStringList{"2 lines of board.mpf could not be used.\n\n"
-                         "board.mpf:3: skipped, not a map line\n"
-                         "board.mpf:4: no component with reference \" U9\""});
+    QCOMPARE(w.messages(), QStringList{"2 lines of board.mpf could not be used.\n\n"
+                                       "board.mpf:3: skipped, not a map line\n"
+                                       "board.mpf:4: no component with reference \" U9\""});
 
     w.WriteFile("fits.mpf", " U3=LM358  :SO8 \r\n U4=LM324  :SO8 \r\n");
     w.AnswerNextDialog(w.Path("fits.mpf"));

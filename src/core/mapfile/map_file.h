@@ -38,10 +38,10 @@ struct MapLineProblem {
 std::string DescribeProblem(const MapLineProblem& problem);
 
 // Merges a map file (the bytes of the whole file, read behind a UTF-8 byte-order mark at their
-// start) into the Part column of `table`, line by line in file order. For each line, the rows with its reference are visited in table order: the
-// first whose footprint equals the line's takes the line's part and ends the line; each row
-// before it is marked "NEW"; rows after it are left alone. Changes only Part cells. Returns the
-// lines that were skipped or named no component.
+// start) into the Part column of `table`, line by line in file order. For each line, the rows with
+// its reference are visited in table order: the first whose footprint equals the line's takes the
+// line's part and ends the line; each row before it is marked "NEW"; rows after it are left alone.
+// Changes only Part cells. Returns the lines that were skipped or named no component.
 std::vector<MapLineProblem> MergeMapFile(std::string_view map, ComponentTable& table);
 
 }  // namespace tavrino

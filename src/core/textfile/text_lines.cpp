@@ -26,8 +26,8 @@ const char* FindLineEndByte(const char* from, const char* end) {
   const __m128i carriage_return = _mm_set1_epi8('\r');
   for (; end - from >= 16; from += 16) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-    const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, line_feed),
-                                                    _mm_cmpeq_epi8(bytes, carriage_return)));
+    const int hits = _mm_movemask_epi8(
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, line_feed), _mm_cmpeq_epi8(bytes, carriage_return)));
     if (hits != 0) return from + __builtin_ctz(static_cast<unsigned>(hits));
   }
 #endif
