@@ -279,8 +279,9 @@ class WindowSizeTest : public QObject {
     ResizeWindow(f, QSize(1200, 700));
     ui::StringGrid* g = f.grid();
     std::string long_part;
-    for (int i = 0; long_part.size() < 200000; ++i)
-      long_part += "R" + std::to_string(i) + "_\xC2\xB5F ";
+    for (int i = 0; long_part.size() < 200000; ++i) {
+      long_part.append("C").append(std::to_string(i)).append("_4\xC2\xB5" "7F ");
+    }
     const std::string start = long_part.substr(0, 600);
     f.SetPart(1, start);
     const QImage painted_start = g->viewport()->grab().toImage();
