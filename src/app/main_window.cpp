@@ -64,7 +64,6 @@ MainWindow::MainWindow(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
-      board_(new Board(15, this)),
       // In the order of OpenFileType and SaveFileType.
       open_dialog_(ui::FileDialog::Kind::kOpen,
                    QStringLiteral("Orcad NetList (*.net)|*.net|Map file (*.mpf)|*.mpf|"
@@ -128,8 +127,6 @@ MainWindow::MainWindow(QWidget* parent)
   find_no_part_button_->hide();
   find_new_button_->hide();
 
-  ShowFiles();
-
   status_bar_ = new ui::StatusBar(this);
   status_bar_->setGeometry(kStatusBarRect);
   // In the order of StatusPanel.
@@ -143,6 +140,11 @@ MainWindow::MainWindow(QWidget* parent)
   note_timer_ = new QTimer(this);
   note_timer_->setSingleShot(true);
   note_timer_->setInterval(kNoteMilliseconds);
+
+  // Created after the widgets, so that it outlives them: a window's children go in the order
+  // they came, and the grid shows the board's table until it is gone.
+  board_ = new Board(15, this);
+  ShowFiles();
 
   setTabOrder(grid_, open_net_button_);
   setTabOrder(open_net_button_, load_map_button_);

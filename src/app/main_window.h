@@ -175,7 +175,8 @@ class MainWindow : public QWidget {
   // Does what a drop taken by dropEvent stands for.
   void TakeFileDrop(const FileDrop& drop);
 
-  Board* board_;
+  // What the window works on; the controls show it.
+  Board* board_ = nullptr;
 
   // Controls, in their order on the window.
   QFrame* name_frame_;
