@@ -43,8 +43,11 @@ TEST(WriteAltNetlistTest, WorkedExampleByteForByte) {
 }
 
 TEST(WriteAltNetlistTest, CopiesHeadAndTailAroundThePartLines) {
-  const ComponentTable table = MakeTable({{"F", "P1", " R1", "1k"}, {"F", " ", " R2", "  "}});
-  const std::string parts = "P1  =  R1;1k\r\n   =  R2;  \r\n";
+  // A part, the no-part marker, and a part left empty (as a map line " U1=  :DIP14 " gives it):
+  // each is written as it stands, with no blank added or taken.
+  const ComponentTable table = MakeTable(
+      {{"F", "P1", " R1", "1k"}, {"F", " ", " R2", "  "}, {"DIP14", "", " U1", "74HC00"}});
+  const std::string parts = "P1  =  R1;1k\r\n   =  R2;  \r\n  =  U1;74HC00\r\n";
   const std::string long_line(300, 'n');
   const struct {
     const char* name;
