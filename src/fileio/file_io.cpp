@@ -2,7 +2,9 @@
 
 #include "fileio/file_io.h"
 
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "fileio/file_io_internal.h"
 
@@ -10,6 +12,7 @@ namespace tavrino {
 namespace {
 
 bool fail_next_save = false;
+std::vector<std::string>* save_steps = nullptr;
 
 }  // namespace
 
@@ -85,6 +88,12 @@ void SetSaveFaultForTesting(bool fail_after_write) { fail_next_save = fail_after
 SaveWrite BytesToWrite(std::string_view bytes) {
   if (!std::exchange(fail_next_save, false)) return {bytes, false};
   return {bytes.substr(0, bytes.size() / 2), true};
+}
+
+void RecordSaveStepsForTesting(std::vector<std::string>* steps) { save_steps = steps; }
+
+void NoteSaveStep(std::string_view step) {
+  if (save_steps != nullptr) save_steps->emplace_back(step);
 }
 
 }  // namespace tavrino

@@ -124,4 +124,10 @@ bool IsSameFile(const std::string& a, const std::string& b);
 // failure.
 void SetSaveFaultForTesting(bool fail_after_write);
 
+// For tests only: while `steps` is not null, each save of a regular file appends to it the steps
+// it has taken on disk, in the order taken. On POSIX: "written" (into the temporary file),
+// "synced" (its bytes on disk), "renamed" (over the target), "folder synced" (the rename on
+// disk). On Windows: "written", "flushed", "moved with write-through".
+void RecordSaveStepsForTesting(std::vector<std::string>* steps);
+
 }  // namespace tavrino

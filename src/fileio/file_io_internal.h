@@ -18,6 +18,9 @@ struct SaveWrite {
 };
 SaveWrite BytesToWrite(std::string_view bytes);
 
+// Called once a save has taken `step` (one of those RecordSaveStepsForTesting names).
+void NoteSaveStep(std::string_view step);
+
 #ifdef _WIN32
 using NativePath = std::wstring;
 #else

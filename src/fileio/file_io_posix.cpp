@@ -73,13 +73,21 @@ FileResult WriteInto(const std::string& path, const std::string& target, std::st
   return {FileStatus::kDone, path, {}};
 }
 
+// The sync and the step that tests see go together, so that neither is dropped alone. Returns 0
+// or the errno.
+int SyncToDisk(int fd, std::string_view step) {
+  if (::fsync(fd) != 0) return errno;
+  NoteSaveStep(step);
+  return 0;
+}
+
 // Makes the rename itself survive a crash; a file system that cannot sync a folder still has
 // the file, so a failure here is not the save's.
 void SyncFolderOf(const std::string& target) {
   const std::string folder = std::filesystem::path(target).parent_path().string();
   const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
-  ::fsync(fd);
+  (void)SyncToDisk(fd, "folder synced");
   ::close(fd);
 }
 
@@ -169,7 +177,10 @@ FileResult StageSave(const std::string& path, std::string_view bytes, StagedSave
   const SaveWrite write = BytesToWrite(bytes);
   int error = WriteAll(fd, write.bytes);
   if (write.disk_full) error = ENOSPC;
-  if (error == 0 && ::fsync(fd) != 0) error = errno;
+  if (error == 0) {
+    NoteSaveStep("written");
+    error = SyncToDisk(fd, "synced");
+  }
   if (::close(fd) != 0 && error == 0) error = errno;
   if (error != 0) {
     ::unlink(temporary.c_str());
@@ -186,6 +197,7 @@ FileResult FinishSave(const StagedSave& staged, std::string_view bytes) {
     DropSave(staged);
     return Failure(FileStatus::kWriteFailed, staged.path, error);
   }
+  NoteSaveStep("renamed");
   SyncFolderOf(staged.target);
   return {FileStatus::kDone, staged.path, {}};
 }

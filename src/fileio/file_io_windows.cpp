@@ -216,7 +216,14 @@ FileResult StageSave(const std::string& path, std::string_view bytes, StagedSave
   const SaveWrite write = BytesToWrite(bytes);
   DWORD error = WriteAll(file.get(), write.bytes);
   if (write.disk_full) error = ERROR_DISK_FULL;
-  if (error == 0 && !FlushFileBuffers(file.get())) error = GetLastError();
+  if (error == 0) {
+    NoteSaveStep("written");
+    if (FlushFileBuffers(file.get())) {
+      NoteSaveStep("flushed");
+    } else {
+      error = GetLastError();
+    }
+  }
   if (const DWORD closing = file.Close(); error == 0) error = closing;
   if (error != 0) {
     DeleteFileW(temporary.c_str());
@@ -230,15 +237,17 @@ FileResult FinishSave(const StagedSave& staged, std::string_view bytes) {
   if (staged.temporary.empty()) return WriteInto(staged.path, staged.target, bytes);
   // MoveFileExW rather than ReplaceFileW: ReplaceFileW can fail half way
   // (ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) with the old file gone. The price: the new file takes
-  // the folder's permissions, not the old file's.
-  if (!MoveFileExW(staged.temporary.c_str(), staged.target.c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  // the folder's permissions, not the old file's. Write-through: it returns only once the move
+  // is on disk, as the rename and the folder's sync do on POSIX.
+  constexpr DWORD kMove = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+  if (!MoveFileExW(staged.temporary.c_str(), staged.target.c_str(), kMove)) {
     DWORD error = GetLastError();
     // Windows refuses the replace of a file another program holds open as "access denied".
     if (error == ERROR_ACCESS_DENIED && IsHeldOpen(staged.target)) error = ERROR_SHARING_VIOLATION;
     DropSave(staged);
     return Failure(FileStatus::kWriteFailed, staged.path, error);
   }
+  NoteSaveStep((kMove & MOVEFILE_WRITE_THROUGH) != 0 ? "moved with write-through" : "moved");
   return {FileStatus::kDone, staged.path, {}};
 }
 

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <optional>
 #include <ostream>
@@ -360,6 +361,54 @@ TEST_F(FileIoTest, InjectedWriteFailureKeepsTheOldFileAndLeavesNoTemporary) {
   SetSaveFaultForTesting(true);
   EXPECT_EQ(SaveFileSafely(Path("never.alt"), "bytes").status, FileStatus::kWriteFailed);
   EXPECT_EQ(NamesIn(), (Names{"board.alt", "fresh.alt"}));
+}
+
+// The steps of the saves made while it lives, as RecordSaveStepsForTesting names them.
+class SaveSteps {
+ public:
+  SaveSteps() { RecordSaveStepsForTesting(&steps_); }
+  ~SaveSteps() { RecordSaveStepsForTesting(nullptr); }
+  SaveSteps(const SaveSteps&) = delete;
+  SaveSteps& operator=(const SaveSteps&) = delete;
+
+  const Names& steps() const { return steps_; }
+
+ private:
+  Names steps_;
+};
+
+// A crash at any moment must leave the old file or the new one, whole: the bytes are on disk
+// before the rename makes them the file, and the rename is on disk before the save reports
+// success. Afterwards the bytes are the same either way, so only the order shows it.
+TEST_F(FileIoTest, SaveSyncsTheBytesBeforeTheRenameAndTheRenameBeforeReturning) {
+  // Staging a file takes the first steps, finishing its save the others.
+#ifdef _WIN32
+  const Names stage = {"written", "flushed"};
+  const Names finish = {"moved with write-through"};
+#else
+  const Names stage = {"written", "synced"};
+  const Names finish = {"renamed", "folder synced"};
+#endif
+  const auto joined = [](std::initializer_list<Names> parts) {
+    Names steps;
+    for (const Names& part : parts) steps.insert(steps.end(), part.begin(), part.end());
+    return steps;
+  };
+  Write("old.alt", "the old ALT");
+  for (const std::string name : {"old.alt", "new.alt"}) {
+    SCOPED_TRACE(name);
+    const SaveSteps steps;
+    ASSERT_TRUE(SaveFileSafely(Path(name), "bytes").ok());
+    EXPECT_EQ(steps.steps(), joined({stage, finish}));
+  }
+
+  // Every file of a run is on disk before the first one is replaced.
+  const SaveSteps steps;
+  FileSaves saves;
+  ASSERT_TRUE(saves.Stage(Path("board.alt"), "ALT").ok());
+  ASSERT_TRUE(saves.Stage(Path("board.mpf"), "map").ok());
+  ASSERT_TRUE(saves.Commit().ok());
+  EXPECT_EQ(steps.steps(), joined({stage, stage, finish, finish}));
 }
 
 TEST_F(FileIoTest, SavesStagedTogetherReplaceEveryFileOrNone) {
