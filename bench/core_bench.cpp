@@ -141,16 +141,17 @@ void BM_CountParts(benchmark::State& state) {
 }
 BENCHMARK(BM_CountParts)->Apply(BoardSizes)->Apply(TimedLikeTheRest);
 
-// 6. A part file picked on the FootPrint cell of row 1: every row is compared.
-void BM_AssignPartByFootprint(benchmark::State& state) {
-  ComponentTable table = MergedTableOf(Components(state));
+// 6. A part file picked on the FootPrint cell of row 1: every row is compared, and the rows of
+// its footprint make the changes of the pick.
+void BM_NameByFootprint(benchmark::State& state) {
+  const ComponentTable& table = MergedTableOf(Components(state));
   for (auto _ : state) {
-    AssignPartByFootprint(table, 1, "RES_10K_1%");
-    benchmark::ClobberMemory();
+    const std::vector<PartChange> changes = NameByFootprint(table, 1, "RES_10K_1%");
+    benchmark::DoNotOptimize(changes.data());
   }
   state.SetItemsProcessed(state.iterations() * (table.RowCount() - 1));
 }
-BENCHMARK(BM_AssignPartByFootprint)->Apply(BoardSizes)->Apply(TimedLikeTheRest);
+BENCHMARK(BM_NameByFootprint)->Apply(BoardSizes)->Apply(TimedLikeTheRest);
 
 // 7. "Find NoParts" clicked until it comes back to the top: one pass over the table.
 void BM_FindNoPartPass(benchmark::State& state) {

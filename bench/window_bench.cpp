@@ -128,17 +128,17 @@ void BM_WindowEditPart(benchmark::State& state) {
     state.SkipWithError("the board was not opened");
     return;
   }
-  ui::StringGrid& grid = *MainWindowTestAccess(*form).grid();
+  ui::ComponentGrid& grid = *MainWindowTestAccess(*form).grid();
   grid.SetRow(1);
   grid.SetCol(kPart);
   bool typed = false;
   for (auto _ : state) {
-    MainWindowTestAccess(*form).ChangeCell(kPart, 1);
+    MainWindowTestAccess(*form).EditCell(kPart, 1);
     typed = !typed;
     MainWindowTestAccess(*form).part_edit()->setText(typed ? QStringLiteral("LM358") : QString());
     // As typing does: a box left untyped stores nothing.
     MainWindowTestAccess(*form).part_edit()->setModified(true);
-    MainWindowTestAccess(*form).FinishPartEdit();
+    MainWindowTestAccess(*form).StoreEdit();
     QCoreApplication::processEvents();
   }
   const int no_part = typed ? components - 1 : components;

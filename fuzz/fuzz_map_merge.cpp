@@ -54,6 +54,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<MapLineProblem> scanned_problems = testing::ScanMergeMapFile(map, scanned);
   Check(fuzz::SameCells(table, scanned), "the merge gives what the plain scan gives");
   Check(problems == scanned_problems, "the merge reports what the plain scan does");
+  // The form that leaves the table alone and returns its changes, applied.
+  ComponentTable changed = read;
+  const MapMerge merge = MergeMapFileChanges(map, changed);
+  Check(fuzz::SameCells(changed, read), "the changes form only reads the table");
+  Check(merge.problems == problems, "the changes form reports what the merge does");
+  ApplyPartChanges(changed, merge.changes, /*undo=*/false);
+  Check(fuzz::SameCells(changed, table), "the changes applied give the merged table");
+  ApplyPartChanges(changed, merge.changes, /*undo=*/true);
+  Check(fuzz::SameCells(changed, read), "the changes undone give the table back");
   for (int row = 0; row < table.RowCount(); ++row) {
     for (int col = 0; col < kColumnCount; ++col) {
       const std::string& cell = table.Cell(col, row);

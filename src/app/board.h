@@ -2,23 +2,27 @@
 
 #include <QObject>
 #include <QString>
-#include <functional>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "core/editing/part_changes.h"
+#include "core/mapfile/map_file.h"
 #include "core/table/component_table.h"
-#include "ui/text_codec.h"
+#include "core/table/part_change.h"
+#include "core/textfile/text_encoding.h"
 
 class QUndoStack;
 
-// The open board: what the window works on, apart from the widgets that show it. The component
-// table and the encoding its cells are shown in; the netlist it was read from (path and bytes);
-// the folders the dialogs start in; the ALT and map files saved or loaded last; and the history
-// of the Part column. Commands change it through the functions below. Every change of the table
-// is counted and announced by TableChanged; every change of the netlist chosen, the files or the
-// folders by FilesChanged.
+// The open board: what the window works on, apart from the widgets that show it, and the rules
+// of how it changes. The component table and the encoding its cells are shown in; the netlist it
+// was read from (path and bytes); the folders the dialogs start in; the ALT and map files saved
+// or loaded last; and the history of the Part column, with whether it is saved.
+//
+// Every change of the Part column goes through one of the naming operations or MergeMap, each one
+// step of the history. Every change of the table is counted and announced by TableChanged;
+// every change of the netlist chosen, the files or the folders by FilesChanged.
 class Board : public QObject {
   Q_OBJECT
 
@@ -29,7 +33,7 @@ class Board : public QObject {
   const tavrino::ComponentTable& Table() const { return table_; }
   // How the cells' bytes read on the screen: decided by the netlist read last that listed
   // components; the code page before.
-  ui::CellEncoding Encoding() const { return encoding_; }
+  tavrino::CellEncoding Encoding() const { return encoding_; }
   // The components of the netlist read last that listed any; nothing before one did.
   std::optional<int> ComponentCount() const;
   // The data rows without a part and the NEW rows, counted at each change of the table; nothing
@@ -51,29 +55,50 @@ class Board : public QObject {
   const QString& WorkDir() const { return work_dir_; }
   const QString& PartDir() const { return part_dir_; }
 
-  // Clean while the Part column is as the last Save MPF wrote it or, before one, as the netlist
-  // was read. Ctrl+Z and the redo keys work on it.
-  QUndoStack* PartHistory() const { return part_history_; }
-
   // The netlist at `path` was chosen: map files can be loaded and saved from now on, and the
   // dialogs start in its folder.
   void ChooseNetlist(const QString& path);
-  // Makes `bytes`, read from the netlist at `path`, the open netlist. Its components, when it
+  // Makes `bytes`, read from the netlist at `path`, the board's netlist. Its components, when it
   // lists any, replace the table (whose cells are shown in the encoding the bytes call for) and
-  // start a new history; otherwise the table stays as it was. Returns the number of components.
-  int OpenNetlist(const QString& path, std::string bytes);
+  // start a new history, saved; otherwise the table stays as it was. Returns the number of
+  // components.
+  int TakeNetlist(const QString& path, std::string bytes);
 
-  // Runs `change` on the table and returns the Part cells it changed, without announcing them:
-  // the caller commits them (CommitPartChanges) once it has looked at them.
-  std::vector<tavrino::PartChange> RecordPartChanges(
-      const std::function<void(tavrino::ComponentTable&)>& change);
-  // Makes `changes` one step of the history and writes them into the table (again, when
-  // RecordPartChanges made them there already). No changes make no step, but are counted as a
-  // change of the table all the same.
-  void CommitPartChanges(std::vector<tavrino::PartChange> changes);
+  // The naming operations: each gives `part_name` to some rows as one step of the history and
+  // returns what the step did. A step that would leave every cell as it is makes none, but the
+  // table is counted and announced all the same.
+  //
+  // One row: what the edit box stores.
+  tavrino::PartChangeSummary NameRow(int row, std::string_view part_name);
+  // A part-file pick on the FootPrint cell of `row`: that row and every later row of the same
+  // footprint.
+  tavrino::PartChangeSummary NameByFootprint(int row, std::string_view part_name);
+  // Any set of rows, such as a selection.
+  tavrino::PartChangeSummary NameRows(std::span<const int> rows, std::string_view part_name);
+
+  // What a map merge did: its changes summed up (the parts given back are the rows it changed
+  // that it did not mark NEW) and the lines it could not use.
+  struct MapMergeResult {
+    tavrino::PartChangeSummary summary;
+    std::vector<tavrino::MapLineProblem> problems;
+  };
+  // Merges the map file `bytes`, read from `path`, into the Part column as one step of the
+  // history; `path` becomes the map file loaded last. Names that came from a map file are no
+  // work of the user's to lose: a saved board stays saved.
+  MapMergeResult MergeMap(const QString& path, std::string_view bytes);
+
+  // Whether the Part column is as the last Save MPF wrote it or, before one, as the netlist was
+  // read (or as a map merged into such a column left it).
+  bool IsSaved() const;
+  // The Part column as it stands was written to the map file at `path`.
+  void MarkSaved(const QString& path);
+
+  // Takes back the last step of the history, or does again the last one taken back; false when
+  // there is none.
+  bool Undo();
+  bool Redo();
 
   void SetAltPath(const QString& path);
-  void SetMapPath(const QString& path);
   // The folder of `path` becomes the start folder of the dialogs for netlists and maps.
   void SetWorkDirOf(const QString& path);
   // The folder of the part file at `path` becomes the start folder of the next pick.
@@ -86,13 +111,16 @@ class Board : public QObject {
  private:
   friend class MainWindowTestAccess;
 
+  // Makes `changes` one step of the history and writes them into the table; see the naming
+  // operations. Returns what they do.
+  tavrino::PartChangeSummary Commit(std::vector<tavrino::PartChange> changes);
   // Writes `changes` into the table (their old texts when `undo`); then as TableEdited.
   void WritePartChanges(const std::vector<tavrino::PartChange>& changes, bool undo);
   // Recounts the table and announces the change.
   void TableEdited();
 
   tavrino::ComponentTable table_;
-  ui::CellEncoding encoding_ = ui::CellEncoding::kCodePage;
+  tavrino::CellEncoding encoding_ = tavrino::CellEncoding::kCodePage;
   bool has_components_ = false;
   std::optional<tavrino::PartCounts> counts_;
   bool has_netlist_ = false;
@@ -102,5 +130,5 @@ class Board : public QObject {
   QString map_path_;
   QString work_dir_;
   QString part_dir_;
-  QUndoStack* part_history_;
+  QUndoStack* history_;
 };

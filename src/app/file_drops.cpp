@@ -1,3 +1,5 @@
+#include "app/file_drops.h"
+
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
@@ -5,13 +7,14 @@
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QMimeData>
-#include <QPushButton>
 #include <QUrl>
+#include <QWidget>
 
 #include "app/board.h"
-#include "app/main_window.h"
+#include "app/file_commands.h"
+#include "app/part_editor.h"
 #include "core/table/component_table.h"
-#include "ui/string_grid.h"
+#include "ui/component_grid.h"
 
 namespace {
 
@@ -27,7 +30,15 @@ void AcceptAsCopy(QDropEvent* event) {
 
 }  // namespace
 
-MainWindow::FileDrop MainWindow::FileDropAt(const QMimeData* data, QPoint pos) const {
+FileDrops::FileDrops(const Board& board, const ui::ComponentGrid& grid, FileCommands& files,
+                     PartEditor& editor, QWidget* window)
+    : QObject(window), board_(board), grid_(grid), files_(files), editor_(editor), window_(window) {
+  // Files dropped on any control come to the window; none of the controls takes them.
+  window_->setAcceptDrops(true);
+  window_->installEventFilter(this);
+}
+
+FileDrops::FileDrop FileDrops::FileDropAt(const QMimeData* data, QPoint pos) const {
   FileDrop drop;
   if (!data || !data->hasUrls() || data->urls().size() != 1) return drop;
   const QUrl url = data->urls().front();
@@ -35,63 +46,75 @@ MainWindow::FileDrop MainWindow::FileDropAt(const QMimeData* data, QPoint pos) c
   drop.path = QDir::toNativeSeparators(url.toLocalFile());
   const QString suffix = QFileInfo(drop.path).suffix();
   // Before a netlist is chosen there is nothing to merge into and no component to name.
-  const bool has_netlist = board_->HasNetlist();
+  const bool has_netlist = board_.HasNetlist();
   if (suffix.compare(QLatin1String("net"), Qt::CaseInsensitive) == 0) {
     drop.kind = FileDrop::Kind::kNetlist;
   } else if (has_netlist && suffix.compare(QLatin1String("mpf"), Qt::CaseInsensitive) == 0) {
     drop.kind = FileDrop::Kind::kMap;
   } else if (has_netlist && suffix.compare(QLatin1String("prt"), Qt::CaseInsensitive) == 0) {
     drop.kind = FileDrop::Kind::kPartFile;
-    const QPoint cell = grid_->CellAt(this, pos);
+    const QPoint cell = grid_.CellAt(window_, pos);
     if (cell.x() == tavrino::kFootPrint && cell.y() >= 1) drop.row = cell.y();
   }
   return drop;
 }
 
-void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
-  // A part file is taken on some cells only, so its enter is accepted wherever it comes in:
-  // the move that follows at once, and every later one, answers for the point under it.
-  if (FileDropAt(event->mimeData(), event->position().toPoint()).kind != FileDrop::Kind::kNone) {
-    AcceptAsCopy(event);
-  } else {
-    event->ignore();
+bool FileDrops::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != window_) return false;
+  switch (event->type()) {
+    case QEvent::DragEnter: {
+      // A part file is taken on some cells only, so its enter is accepted wherever it comes in:
+      // the move that follows at once, and every later one, answers for the point under it.
+      auto* enter = static_cast<QDragEnterEvent*>(event);
+      if (FileDropAt(enter->mimeData(), enter->position().toPoint()).kind !=
+          FileDrop::Kind::kNone) {
+        AcceptAsCopy(enter);
+      } else {
+        enter->ignore();
+      }
+      return true;
+    }
+    case QEvent::DragMove: {
+      auto* move = static_cast<QDragMoveEvent*>(event);
+      if (FileDropAt(move->mimeData(), move->position().toPoint()).Taken()) {
+        AcceptAsCopy(move);
+      } else {
+        move->ignore();
+      }
+      return true;
+    }
+    case QEvent::Drop: {
+      auto* drop_event = static_cast<QDropEvent*>(event);
+      const FileDrop drop = FileDropAt(drop_event->mimeData(), drop_event->position().toPoint());
+      if (!drop.Taken()) {
+        drop_event->ignore();
+        return true;
+      }
+      AcceptAsCopy(drop_event);
+      if (!drop_event->isAccepted()) return true;
+      // The program the file came from waits for the drop to return, so the question about
+      // unsaved part names and any message come after it.
+      QMetaObject::invokeMethod(
+          this, [this, drop] { TakeFileDrop(drop); }, Qt::QueuedConnection);
+      return true;
+    }
+    default:
+      return false;
   }
 }
 
-void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
-  if (FileDropAt(event->mimeData(), event->position().toPoint()).Taken()) {
-    AcceptAsCopy(event);
-  } else {
-    event->ignore();
-  }
-}
-
-void MainWindow::dropEvent(QDropEvent* event) {
-  const FileDrop drop = FileDropAt(event->mimeData(), event->position().toPoint());
-  if (!drop.Taken()) {
-    event->ignore();
-    return;
-  }
-  AcceptAsCopy(event);
-  if (!event->isAccepted()) return;
-  // The program the file came from waits for the drop to return, so the question about unsaved
-  // part names and any message come after it.
-  QMetaObject::invokeMethod(
-      this, [this, drop] { TakeFileDrop(drop); }, Qt::QueuedConnection);
-}
-
-void MainWindow::TakeFileDrop(const FileDrop& drop) {
+void FileDrops::TakeFileDrop(const FileDrop& drop) {
   // As a click on a button would, leaving the box: what it holds is stored first.
-  FinishPartEdit();
+  editor_.StoreEdit();
   switch (drop.kind) {
     case FileDrop::Kind::kNetlist:
-      OpenGivenNetlist(drop.path);
+      files_.OpenNetlistFile(drop.path);
       break;
     case FileDrop::Kind::kMap:
-      LoadMapFile(drop.path);
+      files_.LoadMapFile(drop.path);
       break;
     case FileDrop::Kind::kPartFile:
-      AssignPartFile(drop.row, drop.path);
+      editor_.NameFromPartFile(drop.row, drop.path);
       break;
     case FileDrop::Kind::kNone:
       break;

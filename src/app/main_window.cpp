@@ -1,22 +1,31 @@
 #include "app/main_window.h"
 
+#include <QAction>
+#include <QCloseEvent>
 #include <QFont>
 #include <QFrame>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
 
 #include "app/app_icon.h"
 #include "app/board.h"
+#include "app/file_commands.h"
+#include "app/file_dialogs.h"
+#include "app/file_drops.h"
+#include "app/part_editor.h"
+#include "app/row_searches.h"
+#include "ui/component_grid.h"
 #include "ui/edit_box.h"
 #include "ui/light_palette.h"
 #include "ui/push_button.h"
 #include "ui/screen_placement.h"
 #include "ui/status_bar.h"
-#include "ui/string_grid.h"
 #include "ui/text_codec.h"
 
 const char MainWindow::kCaption[] = "Tavrino   v" TAVRINO_VERSION;
@@ -64,14 +73,6 @@ MainWindow::MainWindow(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
-      // In the order of OpenFileType and SaveFileType.
-      open_dialog_(ui::FileDialog::Kind::kOpen,
-                   QStringLiteral("Orcad NetList (*.net)|*.net|Map file (*.mpf)|*.mpf|"
-                                  "Part (*.prt)|*.prt|All files|*.*"),
-                   this),
-      save_dialog_(ui::FileDialog::Kind::kSave,
-                   QStringLiteral("Pcad file (*.alt)|*.alt|Map file(*.mpf)|*.mpf|All files|*.*"),
-                   this),
       hint_ticker_(kInitialHint) {
   setWindowTitle(QString::fromLatin1(kCaption));
   setWindowIcon(AppIcon());
@@ -84,8 +85,6 @@ MainWindow::MainWindow(QWidget* parent)
   setPalette(ui::LightPalette());
   setBackgroundRole(QPalette::Button);
   setAutoFillBackground(true);
-  // Files dropped on any control come here (file_drops.cpp); none of the controls takes them.
-  setAcceptDrops(true);
 
   QFont font(QStringLiteral("MS Sans Serif"));
   font.setStyleHint(QFont::SansSerif);
@@ -108,7 +107,7 @@ MainWindow::MainWindow(QWidget* parent)
   save_map_button_ = MakeButton(this, "Save MPF", QRect(229, 65, 93, 20));
   save_alt_button_ = MakeButton(this, "Save ALT", QRect(333, 65, 93, 20));
 
-  grid_ = new ui::StringGrid(this);
+  grid_ = new ui::ComponentGrid(this);
   grid_->setGeometry(kGridRect);
   grid_->SetDefaultRowHeight(20);
   grid_->setToolTip(QStringLiteral("Dbl-Click on FootPrint or Part for change value"));
@@ -116,16 +115,17 @@ MainWindow::MainWindow(QWidget* parent)
   grid_palette.setColor(QPalette::Base, QColor(216, 228, 248));
   grid_->setPalette(grid_palette);
 
-  // Created after the grid so that it lies above it when shown over a cell.
-  part_edit_ = new ui::EditBox(this);
+  // Created after the grid so that it lies above it when shown over a cell. It takes the
+  // encoding of the cells from the board, made below.
+  part_edit_ = new ui::EditBox(
+      [this] { return board_ ? board_->Encoding() : tavrino::CellEncoding::kCodePage; }, this);
   part_edit_->setGeometry(182, 85, 85, 21);
   part_edit_->setText(QStringLiteral("Edit1"));
   part_edit_->hide();
 
-  find_no_part_button_ = MakeButton(this, "Find NoParts", kFindNoPartRect);
-  find_new_button_ = MakeButton(this, "NEW", kFindNewRect);
-  find_no_part_button_->hide();
-  find_new_button_->hide();
+  // Their captions and whether they are shown are the searches' (RowSearches).
+  find_no_part_button_ = MakeButton(this, "", kFindNoPartRect);
+  find_new_button_ = MakeButton(this, "", kFindNewRect);
 
   status_bar_ = new ui::StatusBar(this);
   status_bar_->setGeometry(kStatusBarRect);
@@ -144,7 +144,11 @@ MainWindow::MainWindow(QWidget* parent)
   // Created after the widgets, so that it outlives them: a window's children go in the order
   // they came, and the grid shows the board's table until it is gone.
   board_ = new Board(15, this);
-  ShowFiles();
+  dialogs_ = std::make_unique<FileDialogs>(*board_, this);
+  editor_ = new PartEditor(*board_, *grid_, *part_edit_, *dialogs_, this);
+  files_ = new FileCommands(*board_, *dialogs_, *editor_, this);
+  searches_ = new RowSearches(*board_, *grid_, *find_no_part_button_, *find_new_button_);
+  drops_ = new FileDrops(*board_, *grid_, *files_, *editor_, this);
 
   setTabOrder(grid_, open_net_button_);
   setTabOrder(open_net_button_, load_map_button_);
@@ -154,29 +158,17 @@ MainWindow::MainWindow(QWidget* parent)
   setTabOrder(find_no_part_button_, find_new_button_);
   setTabOrder(find_new_button_, part_edit_);
 
-  connect(open_net_button_, &QPushButton::clicked, this, &MainWindow::OpenNetlist);
-  connect(save_alt_button_, &QPushButton::clicked, this, &MainWindow::SaveAlt);
-  connect(save_map_button_, &QPushButton::clicked, this, &MainWindow::SaveMap);
-  connect(load_map_button_, &QPushButton::clicked, this, &MainWindow::LoadMap);
-  connect(find_no_part_button_, &QPushButton::clicked, this,
-          [this] { FindNextPart(find_no_part_button_, "Next NoPart", tavrino::HasNoPart); });
-  connect(find_new_button_, &QPushButton::clicked, this,
-          [this] { FindNextPart(find_new_button_, "Next New", tavrino::IsMarkedNew); });
-  connect(grid_, &ui::StringGrid::CellDoubleClicked, this, &MainWindow::ChangeCell);
-  connect(grid_, &ui::StringGrid::KeyPress, this, &MainWindow::JumpToReference);
-  connect(part_edit_, &ui::EditBox::Exit, this, &MainWindow::FinishPartEdit);
-  connect(part_edit_, &ui::EditBox::Cancel, this, &MainWindow::CancelPartEdit);
+  connect(open_net_button_, &QPushButton::clicked, files_, &FileCommands::OpenNetlist);
+  connect(load_map_button_, &QPushButton::clicked, files_, &FileCommands::LoadMap);
+  connect(save_map_button_, &QPushButton::clicked, files_, &FileCommands::SaveMap);
+  connect(save_alt_button_, &QPushButton::clicked, files_, &FileCommands::SaveAlt);
+  connect(files_, &FileCommands::Note, this, &MainWindow::ShowNote);
+  connect(editor_, &PartEditor::Note, this, &MainWindow::ShowNote);
   connect(hint_timer_, &QTimer::timeout, this, &MainWindow::TickHint);
   connect(note_timer_, &QTimer::timeout, status_bar_, [this] { status_bar_->setToolTip({}); });
-  // The open edit box stays over its cell when the grid's size or columns change: its row is
-  // kept in view, and the box follows the cell's place and width.
-  connect(grid_, &ui::StringGrid::LayoutChanged, this, [this] {
-    if (!part_edit_->isVisible()) return;
-    grid_->ScrollToRow(edit_row_);
-    part_edit_->setGeometry(grid_->EditorRect(tavrino::kPart, edit_row_));
-  });
   connect(board_, &Board::TableChanged, this, &MainWindow::ShowTable);
   connect(board_, &Board::FilesChanged, this, &MainWindow::ShowFiles);
+  ShowFiles();
   hint_timer_->start();
   SetUpKeys();
 
@@ -186,8 +178,22 @@ MainWindow::MainWindow(QWidget* parent)
   }
   // The Part column takes the room the grid gains: long part names show whole.
   grid_->SetStretchCol(tavrino::kPart);
-  grid_->SetTable(board_->Table());
+  grid_->SetTable(board_->Table(), [this] { return board_->Encoding(); });
   grid_->setFocus();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::OpenStartFiles(const QString& netlist_path, const QString& map_path) {
+  files_->OpenStartFiles(netlist_path, map_path);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (files_->MaybeSaveMap()) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
@@ -202,7 +208,7 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 void MainWindow::TickHint() {
   if (note_timer_->isActive()) return;
   status_bar_->SetPanelText(kNotePanel,
-                            ui::ToScreenText(hint_ticker_, ui::CellEncoding::kCodePage));
+                            ui::ToScreenText(hint_ticker_, tavrino::CellEncoding::kCodePage));
   std::rotate(hint_ticker_.begin(), hint_ticker_.begin() + 1, hint_ticker_.end());
 }
 
@@ -212,8 +218,81 @@ void MainWindow::ShowNote(const QString& note) {
   note_timer_->start();
 }
 
-QString MainWindow::Counted(qsizetype count, const char* thing) {
-  QString text = QString::number(count) + QLatin1Char(' ') + QString::fromLatin1(thing);
-  if (count != 1) text += QLatin1Char('s');
-  return text;
+void MainWindow::ShowFiles() {
+  net_name_field_->setText(FileDialogs::NameFieldText(board_->NetlistPath()));
+  map_name_field_->setText(FileDialogs::NameFieldText(board_->MapPath()));
+  alt_name_field_->setText(FileDialogs::NameFieldText(board_->AltPath()));
+  load_map_button_->setEnabled(board_->HasNetlist());
+  save_map_button_->setEnabled(board_->HasNetlist());
+  save_alt_button_->setEnabled(board_->HasNetlist());
+}
+
+void MainWindow::ShowTable() {
+  grid_->Refresh();
+  if (const auto components = board_->ComponentCount()) {
+    status_bar_->SetPanelText(kComponentsPanel,
+                              QStringLiteral("Components : ") + QString::number(*components));
+  }
+  const auto& counts = board_->Counts();
+  if (!counts) return;
+  status_bar_->SetPanelText(kNewPanel,
+                            QStringLiteral("New :") + QString::number(counts->marked_new));
+  status_bar_->SetPanelText(kNoPartsPanel,
+                            QStringLiteral("No parts :") + QString::number(counts->no_part));
+}
+
+void MainWindow::SetUpKeys() {
+  struct CommandKey {
+    QPushButton* button;
+    QKeySequence key;
+    const char* name;
+    // Whether the button can be clicked now.
+    std::function<bool()> available;
+  };
+  const auto has_netlist = [this] { return board_->HasNetlist(); };
+  const CommandKey command_keys[] = {
+      {open_net_button_, QKeySequence(Qt::CTRL | Qt::Key_O), "Open NET", [] { return true; }},
+      {load_map_button_, QKeySequence(Qt::CTRL | Qt::Key_L), "Load MPF", has_netlist},
+      {save_map_button_, QKeySequence(Qt::CTRL | Qt::Key_S), "Save MPF", has_netlist},
+      {save_alt_button_, QKeySequence(Qt::CTRL | Qt::Key_E), "Save ALT", has_netlist},
+      {find_no_part_button_, QKeySequence(Qt::Key_F3), "Next NoPart",
+       [this] { return searches_->CanFindNoPart(); }},
+      {find_new_button_, QKeySequence(Qt::SHIFT | Qt::Key_F3), "Next New",
+       [this] { return searches_->CanFindNew(); }},
+  };
+  for (const CommandKey& entry : command_keys) {
+    entry.button->setToolTip(QStringLiteral("%1 (%2)").arg(
+        QString::fromLatin1(entry.name), entry.key.toString(QKeySequence::NativeText)));
+    // Always enabled, like the history's keys: a key of a button that cannot be clicked must still
+    // stop here, or the grid would hand Ctrl+L to the key jump as a typed character.
+    auto* action = new QAction(this);
+    action->setShortcut(entry.key);
+    connect(action, &QAction::triggered, this,
+            [this, button = entry.button, available = entry.available] {
+              if (!available()) return;
+              // As the focus leaving the box for the button would. Storing it recounts, and may
+              // leave a search with nothing to find.
+              editor_->StoreEdit();
+              if (available()) button->click();
+            });
+    addAction(action);
+  }
+
+  auto* edit_cell = new QAction(grid_);
+  edit_cell->setShortcut(QKeySequence(Qt::Key_F2));
+  edit_cell->setShortcutContext(Qt::WidgetShortcut);
+  connect(edit_cell, &QAction::triggered, editor_, &PartEditor::EditCurrentCell);
+  grid_->addAction(edit_cell);
+
+  // Always enabled: with nothing to undo the keys must still stop here, or the grid would hand
+  // Ctrl+Z to the key jump as a typed character.
+  auto* undo = new QAction(this);
+  undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  connect(undo, &QAction::triggered, board_, &Board::Undo);
+  addAction(undo);
+  auto* redo = new QAction(this);
+  redo->setShortcuts(
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+  connect(redo, &QAction::triggered, board_, &Board::Redo);
+  addAction(redo);
 }

@@ -4,12 +4,10 @@
 #include <functional>
 #include <vector>
 
-#include "core/editing/part_changes.h"
+#include "core/table/part_change.h"
 
-// One step of the Part column's history: the cells that one stored edit, one part-file pick or
-// one map merge changed. It is pushed once its changes are in the table; redo writes them again
-// (the first time, as the push calls it, to no effect but the recount) and undo writes the texts
-// they replaced.
+// One step of the Part column's history: the cells that one naming or one map merge changed.
+// Redo writes them (the first time as it is pushed), undo writes the texts they replaced.
 class PartChangeCommand : public QUndoCommand {
  public:
   // `write` puts the cells of `changes` into the table, undone or not, and shows the result.

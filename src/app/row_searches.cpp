@@ -1,41 +1,88 @@
+#include "app/row_searches.h"
+
 #include <QPushButton>
-#include <functional>
+#include <string>
 
 #include "app/board.h"
-#include "app/main_window.h"
 #include "core/editing/row_search.h"
-#include "core/table/component_table.h"
-#include "ui/string_grid.h"
+#include "ui/component_grid.h"
 #include "ui/text_codec.h"
 
-void MainWindow::GoToRow(int row) {
-  grid_->SetRow(row);
-  grid_->SetCol(tavrino::kFootPrint);
+RowSearches::RowSearches(const Board& board, ui::ComponentGrid& grid,
+                         QPushButton& find_no_part_button, QPushButton& find_new_button)
+    : QObject(&grid),
+      board_(board),
+      grid_(grid),
+      no_part_{find_no_part_button, "Find NoParts", "Find NoPart", "Next NoPart",
+               tavrino::HasNoPart},
+      new_{find_new_button, "NEW", "Find New", "Next New", tavrino::IsMarkedNew} {
+  // Hidden until a table is counted.
+  for (Search* search : {&no_part_, &new_}) {
+    SetPhase(*search, Search::Phase::kFirst);
+    search->button.hide();
+  }
+  connect(&no_part_.button, &QPushButton::clicked, this, &RowSearches::FindNextNoPart);
+  connect(&new_.button, &QPushButton::clicked, this, &RowSearches::FindNextNew);
+  connect(&grid_, &ui::ComponentGrid::CharacterTyped, this, &RowSearches::JumpToReference);
+  connect(&board_, &Board::TableChanged, this, &RowSearches::ShowButtons);
 }
 
-void MainWindow::FindNextPart(QPushButton* button, const char* next_caption,
-                              bool (*accepts)(std::string_view part)) {
-  button->setText(QString::fromLatin1(next_caption));
-  GoToNextRow([accepts](const tavrino::ComponentTable& table, int r) {
-    return accepts(table.Cell(tavrino::kPart, r));
+bool RowSearches::CanFindNoPart() const { return board_.Counts() && board_.Counts()->no_part > 0; }
+
+bool RowSearches::CanFindNew() const { return board_.Counts() && board_.Counts()->marked_new > 0; }
+
+void RowSearches::FindNextNoPart() { FindNext(no_part_); }
+
+void RowSearches::FindNextNew() { FindNext(new_); }
+
+void RowSearches::ShowButtons() {
+  const auto& counts = board_.Counts();
+  if (!counts) return;
+  Show(no_part_, counts->no_part);
+  Show(new_, counts->marked_new);
+}
+
+void RowSearches::Show(Search& search, int count) {
+  if (count > 0) {
+    search.button.show();
+    return;
+  }
+  search.button.hide();
+  SetPhase(search, Search::Phase::kFind);
+}
+
+void RowSearches::SetPhase(Search& search, Search::Phase phase) {
+  search.phase = phase;
+  const char* caption = phase == Search::Phase::kFirst  ? search.first_caption
+                        : phase == Search::Phase::kFind ? search.find_caption
+                                                        : search.next_caption;
+  search.button.setText(QString::fromLatin1(caption));
+}
+
+void RowSearches::FindNext(Search& search) {
+  SetPhase(search, Search::Phase::kNext);
+  GoToNextRow([accepts = search.accepts](const tavrino::ComponentTable& table, int row) {
+    return accepts(table.Cell(tavrino::kPart, row));
   });
 }
 
-void MainWindow::JumpToReference(QChar key) {
+void RowSearches::JumpToReference(QChar character) {
   // Only a character that is one byte in the cell encoding begins a reference.
-  const ui::CellEncoding encoding = board_->Encoding();
-  const QString text = ui::KeyForJump(key, encoding);
+  const tavrino::CellEncoding encoding = board_.Encoding();
+  const QString text = ui::KeyForJump(character, encoding);
   if (!ui::HasBytesFor(text, encoding)) return;
   const std::string bytes = ui::FromScreenText(text, encoding);
   if (bytes.size() != 1) return;
-  GoToNextRow([&](const tavrino::ComponentTable& table, int r) {
-    return tavrino::RefDesStartsWithKey(table.Cell(tavrino::kRefDes, r),
+  GoToNextRow([&](const tavrino::ComponentTable& table, int row) {
+    return tavrino::RefDesStartsWithKey(table.Cell(tavrino::kRefDes, row),
                                         static_cast<unsigned char>(bytes[0]));
   });
 }
 
-void MainWindow::GoToNextRow(
+void RowSearches::GoToNextRow(
     const std::function<bool(const tavrino::ComponentTable&, int)>& accepts) {
-  const int row = tavrino::FindNextRow(board_->Table(), grid_->Row(), accepts);
-  if (row > 0) GoToRow(row);
+  const int row = tavrino::FindNextRow(board_.Table(), grid_.Row(), accepts);
+  if (row <= 0) return;
+  grid_.SetRow(row);
+  grid_.SetCol(tavrino::kFootPrint);
 }

@@ -77,5 +77,5 @@ void ShowMainWindow(MainWindow& window, const StartFiles& files) {
   window.show();
   if (files.netlist.isEmpty() && files.map.isEmpty()) return;
   QTimer::singleShot(0, &window,
-                     [&window, files] { window.OpenGivenFiles(files.netlist, files.map); });
+                     [&window, files] { window.OpenStartFiles(files.netlist, files.map); });
 }

@@ -27,6 +27,6 @@ QStringList CommandLineArguments(int argc, char** argv);
 std::optional<int> ReadCommandLine(const QStringList& arguments, StartFiles& files);
 
 // Shows `window`; as soon as the event loop runs, opens the netlist of `files` as Open NET does
-// with that file picked, then loads the map file as Load MPF does (MainWindow::OpenGivenFiles).
+// with that file picked, then loads the map file as Load MPF does (MainWindow::OpenStartFiles).
 // Their messages then have the window on screen as their parent.
 void ShowMainWindow(MainWindow& window, const StartFiles& files);

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QValidator>
 #include <algorithm>
+#include <utility>
 
 namespace ui {
 namespace {
@@ -39,7 +40,10 @@ bool IsWindowShortcut(const QWidget& box, const QKeyEvent& event) {
 }
 }  // namespace
 
-EditBox::EditBox(QWidget* parent) : QLineEdit(parent) { setValidator(new ByteValidator(this)); }
+EditBox::EditBox(EncodingSource encoding, QWidget* parent)
+    : QLineEdit(parent), encoding_(std::move(encoding)) {
+  setValidator(new ByteValidator(this));
+}
 
 bool EditBox::event(QEvent* event) {
   // Claimed before the window's shortcuts see them: the window's own undo would change cells
@@ -64,10 +68,10 @@ void EditBox::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      emit Exit();
+      emit Finished();
       return;
     case Qt::Key_Escape:
-      emit Cancel();
+      emit Cancelled();
       return;
     default:
       break;
@@ -88,7 +92,7 @@ void EditBox::focusOutEvent(QFocusEvent* event) {
   if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) {
     return;
   }
-  emit Exit();
+  emit Finished();
 }
 
 }  // namespace ui

@@ -1,6 +1,5 @@
 #include "ui/text_codec.h"
 
-#include <QByteArrayView>
 #include <algorithm>
 
 #ifdef _WIN32
@@ -58,37 +57,31 @@ bool IsLatin1(const QString& text) {
 
 }  // namespace
 
-CellEncoding EncodingOfNetlist(std::string_view netlist) {
-  const bool has_high_byte = std::any_of(
-      netlist.begin(), netlist.end(), [](char c) { return static_cast<unsigned char>(c) > 127; });
-  const QByteArrayView bytes(netlist.data(), static_cast<qsizetype>(netlist.size()));
-  return has_high_byte && bytes.isValidUtf8() ? CellEncoding::kUtf8 : CellEncoding::kCodePage;
-}
-
-QString ToScreenText(std::string_view bytes, CellEncoding encoding) {
+QString ToScreenText(std::string_view bytes, tavrino::CellEncoding encoding) {
   const auto size = static_cast<qsizetype>(bytes.size());
-  if (encoding == CellEncoding::kUtf8) return QString::fromUtf8(bytes.data(), size);
+  if (encoding == tavrino::CellEncoding::kUtf8) return QString::fromUtf8(bytes.data(), size);
   return HasAnsiCodePage() ? FromAnsi(bytes) : QString::fromLatin1(bytes.data(), size);
 }
 
-std::string FromScreenText(const QString& text, CellEncoding encoding) {
+std::string FromScreenText(const QString& text, tavrino::CellEncoding encoding) {
   std::string bytes;
-  if (encoding == CellEncoding::kCodePage && HasAnsiCodePage()) {
+  if (encoding == tavrino::CellEncoding::kCodePage && HasAnsiCodePage()) {
     ToAnsi(text, bytes);
     return bytes;
   }
-  const QByteArray converted = encoding == CellEncoding::kUtf8 ? text.toUtf8() : text.toLatin1();
+  const QByteArray converted =
+      encoding == tavrino::CellEncoding::kUtf8 ? text.toUtf8() : text.toLatin1();
   return std::string(converted.constData(), static_cast<size_t>(converted.size()));
 }
 
-bool HasBytesFor(const QString& text, CellEncoding encoding) {
+bool HasBytesFor(const QString& text, tavrino::CellEncoding encoding) {
   // A lone surrogate has no UTF-8 form; toUtf8() would make it "?".
-  if (encoding == CellEncoding::kUtf8) return QStringView(text).isValidUtf16();
+  if (encoding == tavrino::CellEncoding::kUtf8) return QStringView(text).isValidUtf16();
   std::string bytes;
   return HasAnsiCodePage() ? ToAnsi(text, bytes) : IsLatin1(text);
 }
 
-QString KeyForJump(QChar key, CellEncoding encoding) {
+QString KeyForJump(QChar key, tavrino::CellEncoding encoding) {
 #ifdef _WIN32
   const auto* wide = reinterpret_cast<const wchar_t*>(&key);
   wchar_t upper[4] = {};

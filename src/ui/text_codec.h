@@ -1,33 +1,32 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <string>
 #include <string_view>
 
+#include "core/textfile/text_encoding.h"
+
 namespace ui {
 
-// How a table's cells, which are bytes, are shown on the screen: as UTF-8, or in the system's
-// 8-bit code page: on Windows its ANSI code page (Windows-1252 on Western systems, 1251 on
-// Cyrillic ones: what schematic tools there write), elsewhere Latin-1, one byte per character.
-// Either way a text that came from bytes goes back to the same bytes.
-enum class CellEncoding { kCodePage, kUtf8 };
+// A source of the encoding the cells shown are in, asked each time it is needed: the widgets that
+// show or take cells hold no copy of it.
+using EncodingSource = std::function<tavrino::CellEncoding()>;
 
-// The encoding of a netlist's cells: UTF-8 when its bytes are valid UTF-8 and hold a byte above
-// 127 (as the UTF-8 byte-order mark of a netlist saved by Notepad does), the code page otherwise
-// (plain ASCII reads the same either way).
-CellEncoding EncodingOfNetlist(std::string_view netlist);
-
-QString ToScreenText(std::string_view bytes, CellEncoding encoding);
+// Cells to screen text and back. The code page is, on Windows, the system's ANSI code page
+// (Windows-1252 on Western systems, 1251 on Cyrillic ones: what schematic tools there write),
+// elsewhere Latin-1, one byte per character.
+QString ToScreenText(std::string_view bytes, tavrino::CellEncoding encoding);
 // The bytes of `text`; call only when HasBytesFor(text, encoding).
-std::string FromScreenText(const QString& text, CellEncoding encoding);
+std::string FromScreenText(const QString& text, tavrino::CellEncoding encoding);
 
 // True when every character of `text` can be written in `encoding`.
-bool HasBytesFor(const QString& text, CellEncoding encoding);
+bool HasBytesFor(const QString& text, tavrino::CellEncoding encoding);
 
 // A typed key as the reference jump compares it: on Windows upper-cased as the user's locale
 // does, when the encoding can write the result; elsewhere as typed (the jump upper-cases
 // Latin-1 itself).
-QString KeyForJump(QChar key, CellEncoding encoding);
+QString KeyForJump(QChar key, tavrino::CellEncoding encoding);
 
 // File names go to the core as UTF-8 and come back the same way.
 std::string PathToBytes(const QString& path);

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "core/editing/part_assignment.h"
-#include "core/editing/part_changes.h"
 #include "core/editing/row_search.h"
 #include "support/tables.h"
 
@@ -18,7 +17,7 @@ using testing::RowCells;
 // A string, not a literal: GCC 12 warns (-Wrestrict) about a short literal copied into a cell.
 const std::string kNoPart = " ";
 
-TEST(AssignPartByFootprintTest, NamesTheStartRowAndMatchingRowsBelow) {
+TEST(NameByFootprintTest, NamesTheStartRowAndMatchingRowsBelow) {
   const std::vector<RowCells> rows = {
       {"SO8 ", "p1", " U1"},  {"so8 ", "p2", " U2"},  {"SO8 ", "p3", " U3"}, {"SO8", "p4", " U4"},
       {"SO8 ", "NEW", " U5"}, {" SO8 ", "p6", " U6"}, {"SO8 ", " ", " U7"},
@@ -37,29 +36,55 @@ TEST(AssignPartByFootprintTest, NamesTheStartRowAndMatchingRowsBelow) {
   };
   for (const auto& c : cases) {
     ComponentTable table = MakeTable(rows);
-    AssignPartByFootprint(table, c.start_row, c.name);
+    ApplyPartChanges(table, NameByFootprint(table, c.start_row, c.name), /*undo=*/false);
     EXPECT_EQ(ColumnOf(table, kPart), c.parts) << "start row " << c.start_row;
     EXPECT_EQ(table.Cell(kPart, 0), "Part");
   }
 }
 
-TEST(RecordPartChangesTest, KeepsOnlyTheCellsThatGotAnotherText) {
+TEST(PartChangesTest, OnlyCellsThatGetAnotherTextUndoneAndSummarized) {
   ComponentTable table = MakeTable({{"SO8 ", "OLD", " U1"},
                                     {"SO8 ", "LM358", " U2"},
                                     {"DIP14 ", " ", " U3"},
-                                    {"SO8 ", " ", " U4"}});
-  const std::vector<PartChange> changes =
-      RecordPartChanges(table, [](ComponentTable& t) { AssignPartByFootprint(t, 1, "LM358"); });
-  // Row 2 was written too, with the text it had: no change.
-  EXPECT_EQ(changes, (std::vector<PartChange>{{1, "OLD", "LM358"}, {4, " ", "LM358"}}));
+                                    {"SO8 ", "NEW", " U4"}});
+  const std::vector<PartChange> changes = NameByFootprint(table, 1, "LM358");
+  // Row 2 holds the name already: no change.
+  EXPECT_EQ(changes, (std::vector<PartChange>{{1, "OLD", "LM358"}, {4, "NEW", "LM358"}}));
+  EXPECT_EQ(SummarizePartChanges(changes), (PartChangeSummary{2, 1, 0}));
+  EXPECT_EQ(ColumnOf(table, kPart), (std::vector<std::string>{"OLD", "LM358", " ", "NEW"}))
+      << "not written yet";
 
-  ApplyPartChanges(table, changes, /*undo=*/true);
-  EXPECT_EQ(ColumnOf(table, kPart), (std::vector<std::string>{"OLD", "LM358", " ", " "}));
   ApplyPartChanges(table, changes, /*undo=*/false);
   EXPECT_EQ(ColumnOf(table, kPart), (std::vector<std::string>{"LM358", "LM358", " ", "LM358"}));
+  ApplyPartChanges(table, changes, /*undo=*/true);
+  EXPECT_EQ(ColumnOf(table, kPart), (std::vector<std::string>{"OLD", "LM358", " ", "NEW"}));
   EXPECT_EQ(table.Cell(kPart, 0), "Part");
 
-  EXPECT_TRUE(RecordPartChanges(table, [](ComponentTable&) {}).empty());
+  EXPECT_EQ(SummarizePartChanges({{1, " ", "NEW"}, {2, "", "NEW"}, {3, "7400", ""}}),
+            (PartChangeSummary{3, 1, 2}));
+  EXPECT_EQ(SummarizePartChanges({}), PartChangeSummary{});
+}
+
+TEST(NameRowsTest, NamesEachDataRowOnceInRowOrder) {
+  const ComponentTable table = MakeTable(
+      {{"TP", " ", " TP1"}, {"TP", "TP_1MM", " TP2"}, {"SO8", "", " U1"}, {"TP", "NEW", " TP3"}});
+  const struct {
+    const char* name;
+    std::vector<int> rows;
+    std::vector<PartChange> changes;
+  } cases[] = {
+      {"a selection out of order, repeated",
+       {4, 1, 2, 4},
+       {{1, " ", "TP_1MM"}, {4, "NEW", "TP_1MM"}}},
+      {"titles and rows past the end left out", {0, 3, 5, -1}, {{3, "", "TP_1MM"}}},
+      {"nothing selected", {}, {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(NameRows(table, c.rows, "TP_1MM"), c.changes) << c.name;
+  }
+  EXPECT_EQ(NameRows(table, std::vector<int>{1, 2}, ""),
+            (std::vector<PartChange>{{1, " ", ""}, {2, "TP_1MM", ""}}))
+      << "an empty name clears";
 }
 
 bool NoPartRow(const ComponentTable& table, int row) { return HasNoPart(table.Cell(kPart, row)); }
@@ -75,9 +100,9 @@ TEST(FindNextRowTest, GoesOnAfterTheCurrentRowAndWrapsAround) {
     int current;
     int found;
   } cases[] = {
-      {0, 4},  {1, 4},  {3, 4},   {4, 9},  {5, 9},  {9, 4},
-      {10, 4},  // from the last row, around to the top
-      {-1, 4}, {50, 4},  // outside the data rows: from row 1
+      {0, 4},  {1, 4},  {3, 4},  {4, 9},
+      {5, 9},  {9, 4},  {10, 4},  // from the last row, around to the top
+      {-1, 4}, {50, 4},           // outside the data rows: from row 1
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FindNextRow(table, c.current, NoPartRow), c.found) << "from row " << c.current;

@@ -268,6 +268,23 @@ TEST(MergeMapFileTest, SameAsPlainScanOnRandomTablesAndMaps) {
     const std::vector<MapLineProblem> scanned_problems = ScanMergeMapFile(map, scanned);
     ASSERT_EQ(AllCells(indexed), AllCells(scanned)) << "generator start value " << start_value;
     ASSERT_EQ(indexed_problems, scanned_problems) << "generator start value " << start_value;
+
+    // The changes form: the same problems, and only cells that end with another text, in row
+    // order; applied, they give the merged table, and undone the table as it was.
+    ComponentTable changed = MakeTable(rows);
+    const MapMerge merge = MergeMapFileChanges(map, changed);
+    ASSERT_EQ(AllCells(changed), AllCells(MakeTable(rows))) << "the table is only read";
+    ASSERT_EQ(merge.problems, scanned_problems) << "generator start value " << start_value;
+    for (size_t i = 0; i < merge.changes.size(); ++i) {
+      ASSERT_NE(merge.changes[i].before, merge.changes[i].after);
+      if (i > 0) {
+        ASSERT_LT(merge.changes[i - 1].row, merge.changes[i].row);
+      }
+    }
+    ApplyPartChanges(changed, merge.changes, /*undo=*/false);
+    ASSERT_EQ(AllCells(changed), AllCells(scanned)) << "generator start value " << start_value;
+    ApplyPartChanges(changed, merge.changes, /*undo=*/true);
+    ASSERT_EQ(AllCells(changed), AllCells(MakeTable(rows)));
   }
 }
 

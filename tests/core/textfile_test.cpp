@@ -277,6 +277,42 @@ TEST(IsUtf16TextTest, TellsUtf16NetlistsAndMapsFromEightBitText) {
   EXPECT_FALSE(IsUtf16Text(std::string_view()));
 }
 
+TEST(EncodingOfNetlistTest, Utf8OnlyForWellFormedUtf8WithAHighByte) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    CellEncoding encoding;
+  } cases[] = {
+      {"plain ASCII", "PARTS\r\nDIP14 = U1\r\n", CellEncoding::kCodePage},
+      {"empty", "", CellEncoding::kCodePage},
+      {"NUL bytes", "PARTS\0\n"s, CellEncoding::kCodePage},
+      {"byte-order mark", "\xEF\xBB\xBFPARTS\r\n", CellEncoding::kUtf8},
+      {"two-byte letter", "( \xC3\x84nderung )", CellEncoding::kUtf8},
+      {"three- and four-byte characters", "\xE2\x82\xAC \xF0\x9F\x98\x80", CellEncoding::kUtf8},
+      {"highest code point", "\xF4\x8F\xBF\xBF", CellEncoding::kUtf8},
+      {"Latin-1 letter", "( \xC4nderung )", CellEncoding::kCodePage},
+      {"lone continuation byte",
+       "a\x80"
+       "b",
+       CellEncoding::kCodePage},
+      {"cut at the end", "\xE2\x82", CellEncoding::kCodePage},
+      {"cut by an ASCII byte",
+       "\xE2\x82"
+       "A",
+       CellEncoding::kCodePage},
+      {"overlong slash", "\xC0\xAF", CellEncoding::kCodePage},
+      {"overlong three bytes", "\xE0\x80\xAF", CellEncoding::kCodePage},
+      {"overlong four bytes", "\xF0\x8F\xBF\xBF", CellEncoding::kCodePage},
+      {"surrogate", "\xED\xA0\x80", CellEncoding::kCodePage},
+      {"above U+10FFFF", "\xF4\x90\x80\x80", CellEncoding::kCodePage},
+      {"lead byte F5", "\xF5\x80\x80\x80", CellEncoding::kCodePage},
+      {"Windows-1251 text", "\xD0\xE5\xE7\xE8\xF1\xF2\xEE\xF0", CellEncoding::kCodePage},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(EncodingOfNetlist(c.bytes), c.encoding) << c.name;
+  }
+}
+
 TEST(WithoutByteOrderMarkTest, TakesOneUtf8MarkFromTheStartOnly) {
   const std::string mark = "\xEF\xBB\xBF";
   EXPECT_EQ(WithoutByteOrderMark(mark + "PARTS\n"), "PARTS\n");

@@ -1,23 +1,34 @@
 // The model of the open board on its own, without a window: what each change does to the table,
-// the counts, the history and the change signals that the widgets follow.
+// the counts, the history, whether it is saved, and the change signals that the widgets follow.
 #include <QSignalSpy>
 #include <QTest>
-#include <QUndoStack>
+#include <vector>
 
 #include "app/board.h"
-#include "core/editing/part_assignment.h"
 #include "window_test_support.h"
 
 namespace {
 
 using tavrino::kPart;
+using tavrino::PartChangeSummary;
 
 const char kBoard[] =
     "PARTS\r\n"
     "DIP14 = U1\r\n"
     "      U2\r\n"
     "SO8 = U3\r\n"
+    "SO8 = U4\r\n"
     "NETS\r\n";
+
+std::vector<std::string> Parts(const Board& board) {
+  std::vector<std::string> parts;
+  for (int row = 1; row < board.Table().RowCount(); ++row) {
+    parts.push_back(board.Table().Cell(kPart, row));
+  }
+  return parts;
+}
+
+using PartList = std::vector<std::string>;
 
 }  // namespace
 
@@ -31,6 +42,7 @@ class BoardTest : public QObject {
     QSignalSpy files(&board, &Board::FilesChanged);
     QCOMPARE(board.Table().RowCount(), 15);
     QVERIFY(!board.Counts() && !board.ComponentCount() && !board.HasNetlist());
+    QCOMPARE(board.Encoding(), tavrino::CellEncoding::kCodePage);
 
     board.ChooseNetlist(QStringLiteral("/boards/board.net"));
     QVERIFY(board.HasNetlist());
@@ -38,36 +50,110 @@ class BoardTest : public QObject {
     QCOMPARE(files.count(), 1);
     QCOMPARE(tables.count(), 0);
 
-    QCOMPARE(board.OpenNetlist(QStringLiteral("/boards/board.net"), kBoard), 3);
+    QCOMPARE(board.TakeNetlist(QStringLiteral("/boards/board.net"), kBoard), 4);
     QCOMPARE(board.NetlistBytes(), std::string(kBoard));
-    QCOMPARE(board.ComponentCount(), std::optional<int>(3));
-    QCOMPARE(board.Counts()->no_part, 3);
+    QCOMPARE(board.ComponentCount(), std::optional<int>(4));
+    QCOMPARE(board.Counts()->no_part, 4);
     QCOMPARE(tables.count(), 1);
-    QVERIFY(board.PartHistory()->isClean());
+    QVERIFY(board.IsSaved());
 
-    // A pick on row 1 names U1 and U2; the step undone and redone counts again each time.
-    auto changes = board.RecordPartChanges(
-        [](tavrino::ComponentTable& table) { tavrino::AssignPartByFootprint(table, 1, "7400"); });
-    QCOMPARE(changes.size(), size_t{2});
-    board.CommitPartChanges(std::move(changes));
-    QCOMPARE(board.Counts()->no_part, 1);
+    // A pick on row 1 names U1 and U2; undone and redone, each step counts again.
+    QCOMPARE(board.NameByFootprint(1, "7400"), (PartChangeSummary{2, 0, 0}));
+    QCOMPARE(Parts(board), (PartList{"7400", "7400", " ", " "}));
+    QCOMPARE(board.Counts()->no_part, 2);
     QCOMPARE(tables.count(), 2);
-    QVERIFY(!board.PartHistory()->isClean());
-    board.PartHistory()->undo();
-    QCOMPARE(board.Table().Cell(kPart, 2), std::string(" "));
-    QCOMPARE(board.Counts()->no_part, 3);
-    board.PartHistory()->redo();
-    QCOMPARE(board.Table().Cell(kPart, 2), std::string("7400"));
+    QVERIFY(!board.IsSaved());
+    QVERIFY(board.Undo());
+    QCOMPARE(Parts(board), (PartList{" ", " ", " ", " "}));
+    QCOMPARE(board.Counts()->no_part, 4);
+    QVERIFY(board.IsSaved());
+    QVERIFY(board.Redo());
+    QCOMPARE(Parts(board), (PartList{"7400", "7400", " ", " "}));
+    QCOMPARE(tables.count(), 4);
+    QVERIFY(!board.Redo());
     QCOMPARE(tables.count(), 4);
 
     // A netlist without components leaves the table, its count and its history; its bytes are
     // the ones Save ALT compares from now on.
-    QCOMPARE(board.OpenNetlist(QStringLiteral("/boards/empty.net"), "PARTS\r\n"), 0);
+    QCOMPARE(board.TakeNetlist(QStringLiteral("/boards/empty.net"), "PARTS\r\n"), 0);
     QCOMPARE(board.Table().Cell(kPart, 1), std::string("7400"));
-    QCOMPARE(board.ComponentCount(), std::optional<int>(3));
-    QCOMPARE(board.PartHistory()->count(), 1);
+    QCOMPARE(board.ComponentCount(), std::optional<int>(4));
+    QVERIFY(board.Undo());
+    QVERIFY(!board.Undo());
     QCOMPARE(board.NetlistPath(), QStringLiteral("/boards/empty.net"));
     QCOMPARE(board.NetlistBytes(), std::string("PARTS\r\n"));
+
+    // A netlist with components starts a new history, saved.
+    board.NameRow(2, "X");
+    QCOMPARE(board.TakeNetlist(QStringLiteral("/boards/board.net"), kBoard), 4);
+    QVERIFY(board.IsSaved());
+    QVERIFY(!board.Undo());
+  }
+
+  void namingRowsIsOneStepEachAndSaysWhatItDid() {
+    Board board(15);
+    board.TakeNetlist(QStringLiteral("/b/board.net"), kBoard);
+    QSignalSpy tables(&board, &Board::TableChanged);
+
+    QCOMPARE(board.NameRow(3, "LM358"), (PartChangeSummary{1, 0, 0}));
+    // The same name again changes nothing and makes no step, but counts the table.
+    QCOMPARE(board.NameRow(3, "LM358"), PartChangeSummary{});
+    QCOMPARE(tables.count(), 2);
+    // A selection: one step, the row that had a part counted as replaced.
+    const int selection[] = {4, 3, 1};
+    QCOMPARE(board.NameRows(selection, "TL072"), (PartChangeSummary{3, 1, 0}));
+    QCOMPARE(Parts(board), (PartList{"TL072", " ", "TL072", "TL072"}));
+    // An empty name is a name too (an edit box left empty).
+    QCOMPARE(board.NameRow(1, ""), (PartChangeSummary{1, 1, 0}));
+    // Rows outside the data rows name nothing.
+    QCOMPARE(board.NameRow(0, "X"), PartChangeSummary{});
+    QCOMPARE(board.NameRow(5, "X"), PartChangeSummary{});
+
+    QVERIFY(board.Undo());
+    QCOMPARE(Parts(board), (PartList{"TL072", " ", "TL072", "TL072"}));
+    QVERIFY(board.Undo());
+    QCOMPARE(Parts(board), (PartList{" ", " ", "LM358", " "}));
+    QVERIFY(board.Undo());
+    QVERIFY(!board.Undo());
+    QCOMPARE(Parts(board), (PartList{" ", " ", " ", " "}));
+  }
+
+  void aMapMergeKeepsASavedBoardSaved() {
+    Board board(15);
+    board.TakeNetlist(QStringLiteral("/b/board.net"), kBoard);
+    QSignalSpy files(&board, &Board::FilesChanged);
+    const std::string map =
+        " U1=7400  :DIP14 \r\n"
+        " U3=LM358  :DIP8 \r\n"
+        " U9=X  :SO8 \r\n"
+        "no map line\r\n";
+
+    const Board::MapMergeResult merge = board.MergeMap(QStringLiteral("/b/board.mpf"), map);
+    QCOMPARE(merge.summary, (PartChangeSummary{2, 0, 1}));
+    QCOMPARE(merge.problems.size(), size_t{2});
+    QCOMPARE(merge.problems[0].line_number, 3);
+    QCOMPARE(merge.problems[0].reference, std::string(" U9"));
+    QCOMPARE(merge.problems[1].line_number, 4);
+    QCOMPARE(Parts(board), (PartList{"7400", " ", "NEW", " "}));
+    QCOMPARE(board.MapPath(), QStringLiteral("/b/board.mpf"));
+    QCOMPARE(files.count(), 1);
+    // Names from a map are no work to lose, but the merge is still a step to take back.
+    QVERIFY(board.IsSaved());
+    QVERIFY(board.Undo());
+    QCOMPARE(Parts(board), (PartList{" ", " ", " ", " "}));
+    QVERIFY(!board.IsSaved());
+    QVERIFY(board.Redo());
+    QVERIFY(board.IsSaved());
+
+    // On unsaved work a merge stays unsaved; Save MPF marks it saved.
+    board.NameRow(2, "X");
+    board.MergeMap(QStringLiteral("/b/board.mpf"), map);
+    QVERIFY(!board.IsSaved());
+    board.MarkSaved(QStringLiteral("/b/saved.mpf"));
+    QVERIFY(board.IsSaved());
+    QCOMPARE(board.MapPath(), QStringLiteral("/b/saved.mpf"));
+    QVERIFY(board.Undo());
+    QVERIFY(!board.IsSaved());
   }
 };
 

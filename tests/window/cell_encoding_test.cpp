@@ -8,11 +8,11 @@
 
 namespace {
 
+using tavrino::CellEncoding;
 using tavrino::kFootPrint;
 using tavrino::kPart;
 using tavrino::kRefDes;
 using tavrino::kRemark;
-using ui::CellEncoding;
 
 // Three components; U1's remark is `remark`, given as bytes.
 std::string NetlistWithRemark(const std::string& remark) {
@@ -42,7 +42,7 @@ bool Contains(const std::string& text, const std::string& part) {
 
 }  // namespace
 
-Q_DECLARE_METATYPE(ui::CellEncoding)
+Q_DECLARE_METATYPE(tavrino::CellEncoding)
 
 class CellEncodingTest : public QObject {
   Q_OBJECT
@@ -74,7 +74,7 @@ class CellEncodingTest : public QObject {
   void netlistEncodingIsChosenFromItsBytes() {
     QFETCH(QByteArray, netlist);
     QFETCH(CellEncoding, encoding);
-    QCOMPARE(ui::EncodingOfNetlist(netlist.toStdString()), encoding);
+    QCOMPARE(tavrino::EncodingOfNetlist(netlist.toStdString()), encoding);
   }
 
   void cellsShowAsTheNetlistIsEncodedAndFilesKeepTheirBytes_data() {

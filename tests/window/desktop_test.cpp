@@ -111,7 +111,7 @@ class DesktopTest : public QObject {
     WindowFixture w;
     MainWindowTestAccess& f = w.window();
     w.OpenNetlist("board.net", kBoard);
-    ui::StringGrid* grid = f.grid();
+    ui::ComponentGrid* grid = f.grid();
 
     // What the grid paints: a data cell away from the current one, and a title cell.
     const QImage painted = grid->grab().toImage();

@@ -199,7 +199,7 @@ class EditingTest : public QObject {
     WindowFixture w;
     MainWindowTestAccess& f = w.window();
     w.OpenNetlist("utf8.net", "PARTS\nR0805 = R1;1k\xCE\xA9\nR0805 = R2\nNETS\n");
-    QCOMPARE(f.grid()->Encoding(), ui::CellEncoding::kUtf8);
+    QCOMPARE(f.grid()->Encoding(), tavrino::CellEncoding::kUtf8);
     w.DoubleClickCell(kPart, 1);
     w.Type(QStringLiteral("1k\u03a9"));
     w.Press(Qt::Key_Return);
@@ -441,7 +441,7 @@ class EditingTest : public QObject {
     WindowFixture w;
     MainWindowTestAccess& f = w.window();
     w.OpenNetlist("long.net", LongBoard(200));
-    ui::StringGrid* g = f.grid();
+    ui::ComponentGrid* g = f.grid();
     w.ClickCell(kFootPrint, 1);
     QVERIFY(g->hasFocus());
     for (int i = 0; i < 5; ++i) w.Press(Qt::Key_PageDown);
@@ -485,7 +485,7 @@ class EditingTest : public QObject {
     WindowFixture w;
     MainWindowTestAccess& f = w.window();
     w.OpenNetlist("long.net", LongBoard(200));
-    ui::StringGrid* g = f.grid();
+    ui::ComponentGrid* g = f.grid();
     w.DoubleClickCell(kPart, 3);
     w.Type("X");
 
@@ -524,7 +524,7 @@ class EditingTest : public QObject {
     WindowFixture w;
     MainWindowTestAccess& f = w.window();
     w.OpenNetlist("board.net", kSharedFootprintBoard);
-    ui::StringGrid* g = f.grid();
+    ui::ComponentGrid* g = f.grid();
     if (by_keyboard) {
       w.ClickCell(kFootPrint, 1);
       for (int row = 1; row < current_row; ++row) w.Press(Qt::Key_Down);

@@ -251,7 +251,7 @@ class KeyboardTest : public QObject {
     std::string netlist = "PARTS\n";
     for (int i = 1; i <= 100; ++i) netlist += "R0805 = R" + std::to_string(i) + "\n";
     w.OpenNetlist("long.net", netlist + "NETS\n");
-    ui::StringGrid* g = f.grid();
+    ui::ComponentGrid* g = f.grid();
     w.ClickCell(kPart, 2);
     g->verticalScrollBar()->setValue(50);
     QVERIFY(g->CellRect(kPart, 2).isEmpty());

@@ -117,7 +117,7 @@ class MainWindowTest : public QObject {
 
   void gridAsItOpens() {
     WindowFixture w;
-    ui::StringGrid* g = w.window().grid();
+    ui::ComponentGrid* g = w.window().grid();
     QCOMPARE(g->RowCount(), 15);
     QCOMPARE(g->ColCount(), 5);
     const int widths[] = {41, 111, 71, 51, 181};
@@ -189,7 +189,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(w.last_dialog().initial_dir, QString());
     QVERIFY(w.messages().isEmpty());
 
-    ui::StringGrid* g = f.grid();
+    ui::ComponentGrid* g = f.grid();
     QCOMPARE(g->RowCount(), 4);
     const std::string rows[3][5] = {{"1", "DIP14 ", " ", " U1", "74HC00"},
                                     {"2", "DIP14 ", " ", " U2", "74HC04"},

@@ -9,12 +9,14 @@
 #include <functional>
 
 #include "app/board.h"
+#include "app/file_dialogs.h"
 #include "app/main_window.h"
+#include "app/part_editor.h"
 #include "app/part_history.h"
+#include "ui/component_grid.h"
 #include "ui/edit_box.h"
 #include "ui/file_dialog.h"
 #include "ui/status_bar.h"
-#include "ui/string_grid.h"
 
 // What the tests see of the main window beyond what a user sees: the board it works on, its
 // controls, and the steps that the window otherwise takes only on its own.
@@ -37,15 +39,16 @@ class MainWindowTestAccess {
   QPushButton* save_map_button() const { return w_.save_map_button_; }
   QPushButton* save_alt_button() const { return w_.save_alt_button_; }
   ui::EditBox* part_edit() const { return w_.part_edit_; }
-  ui::StringGrid* grid() const { return w_.grid_; }
+  ui::ComponentGrid* grid() const { return w_.grid_; }
   QPushButton* find_no_part_button() const { return w_.find_no_part_button_; }
   QPushButton* find_new_button() const { return w_.find_new_button_; }
   ui::StatusBar* status_bar() const { return w_.status_bar_; }
-  const ui::FileDialog& open_dialog() const { return w_.open_dialog_; }
-  const ui::FileDialog& save_dialog() const { return w_.save_dialog_; }
+  const ui::FileDialog& open_dialog() const { return w_.dialogs_->OpenDialog(); }
+  const ui::FileDialog& save_dialog() const { return w_.dialogs_->SaveDialog(); }
   QTimer* hint_timer() const { return w_.hint_timer_; }
   QTimer* note_timer() const { return w_.note_timer_; }
-  QUndoStack* part_history() const { return board().PartHistory(); }
+  // The board's history, to count and walk its steps.
+  QUndoStack* part_history() const { return board().history_; }
   // The number of Part cells that step `index` of the history keeps.
   int ChangedCellCount(int index) const {
     return static_cast<const PartChangeCommand*>(part_history()->command(index))
@@ -66,8 +69,8 @@ class MainWindowTestAccess {
   // One tick of the hint timer, without waiting for it.
   void TickHint() const { w_.TickHint(); }
   // What a double-click on a cell of the grid and a later focus loss of the edit box do.
-  void ChangeCell(int col, int row) const { w_.ChangeCell(col, row); }
-  void FinishPartEdit() const { w_.FinishPartEdit(); }
+  void EditCell(int col, int row) const { w_.editor_->EditCell(col, row); }
+  void StoreEdit() const { w_.editor_->StoreEdit(); }
 
  private:
   MainWindow& w_;

@@ -150,7 +150,7 @@ class RowSearchTest : public QObject {
     MainWindowTestAccess& f = w.window();
     w.OpenNetlist("four.net", Netlist({"C1", "R1", "C2", "R2"}));
     w.ClickCell(kRefDes, 1);
-    ui::StringGrid* g = f.grid();
+    ui::ComponentGrid* g = f.grid();
     const std::vector<std::string> cells = w.AllCells();
     const QString counts = f.status_bar()->PanelText(1);
 
@@ -178,7 +178,7 @@ class RowSearchTest : public QObject {
     w.OpenNetlist("ten.net",
                   Netlist({"C1", "R1", "C2", "R2", "U5", "U6", "U7", "U8", "U9", "U10"}));
     MarkRows4And9(f, Search::kNoPart);
-    ui::StringGrid* g = f.grid();
+    ui::ComponentGrid* g = f.grid();
     QPushButton* button = f.find_no_part_button();
 
     const struct {
@@ -217,7 +217,7 @@ class RowSearchTest : public QObject {
     refs[149] = "C150";
     w.OpenNetlist("long.net", Netlist(refs));
     SetParts(f, "P", {180}, " ");
-    ui::StringGrid* g = f.grid();
+    ui::ComponentGrid* g = f.grid();
     QCOMPARE(g->TopRow(), 1);
     QVERIFY(g->CellRect(kFootPrint, 150).isEmpty());
 

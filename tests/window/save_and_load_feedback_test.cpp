@@ -96,7 +96,7 @@ class SaveAndLoadFeedbackTest : public QObject {
     MainWindowTestAccess& f = w.window();
     w.WriteFile("board.net", kBoard);
     w.WriteFile("board.mpf", kMap);
-    f.widget()->OpenGivenFiles(w.Path("board.net"), w.Path("board.mpf"));
+    f.widget()->OpenStartFiles(w.Path("board.net"), w.Path("board.mpf"));
     QCOMPARE(w.Cell(kPart, 1), std::string("7400"));
     QVERIFY(WouldClose(f));
     QCOMPARE(w.questions(), QStringList{});

@@ -66,7 +66,7 @@ void CheckLayoutFor(MainWindowTestAccess& f, QSize size) {
 }
 
 // The grid line at the right of column `col` in the title row, in viewport coordinates.
-QPoint BorderOf(ui::StringGrid* g, int col) {
+QPoint BorderOf(ui::ComponentGrid* g, int col) {
   const QRect title = g->CellRect(col, 0);
   return QPoint(title.right() + 1, title.center().y());
 }
@@ -84,7 +84,7 @@ void Drag(MainWindowTestAccess& f, QPoint from, QPoint to) {
 }
 
 // The widths the columns show, in order.
-QList<int> ShownWidths(ui::StringGrid* g) {
+QList<int> ShownWidths(ui::ComponentGrid* g) {
   QList<int> widths;
   for (int col = 0; col < g->ColCount(); ++col) widths.append(g->CellRect(col, 0).width());
   return widths;
@@ -92,7 +92,7 @@ QList<int> ShownWidths(ui::StringGrid* g) {
 
 // Where the last column's right grid line stands: the viewport's last pixel when the columns
 // fill the grid.
-int RightLine(ui::StringGrid* g) { return g->CellRect(kRemark, 0).right() + 1; }
+int RightLine(ui::ComponentGrid* g) { return g->CellRect(kRemark, 0).right() + 1; }
 
 }  // namespace
 
@@ -106,7 +106,7 @@ class WindowSizeTest : public QObject {
     WindowFixture w;
     MainWindowTestAccess& f = w.window();
     w.OpenNetlist("board.net", NetlistOfRows(30));
-    ui::StringGrid* g = f.grid();
+    ui::ComponentGrid* g = f.grid();
     QWidget* window = f.widget();
     QVERIFY(window->windowFlags() & Qt::WindowMaximizeButtonHint);
     QCOMPARE(window->minimumSize(), QSize(459, 468));
@@ -176,7 +176,7 @@ class WindowSizeTest : public QObject {
     WindowFixture w;
     MainWindowTestAccess& f = w.window();
     w.OpenNetlist("board.net", NetlistOfRows(5));
-    ui::StringGrid* g = f.grid();
+    ui::ComponentGrid* g = f.grid();
     ResizeWindow(f, window_size);
     const QList<int> before = ShownWidths(g);
     const bool filled = RightLine(g) == g->viewport()->width() - 1;
@@ -203,7 +203,7 @@ class WindowSizeTest : public QObject {
     WindowFixture w;
     MainWindowTestAccess& f = w.window();
     w.OpenNetlist("board.net", NetlistOfRows(5));
-    ui::StringGrid* g = f.grid();
+    ui::ComponentGrid* g = f.grid();
     const QList<int> widths = ShownWidths(g);
     // In the middle of a title cell, and along a border's line one row down.
     Drag(f, g->CellRect(kFootPrint, 0).center(),
@@ -222,7 +222,7 @@ class WindowSizeTest : public QObject {
   void resizeCursorOverTitleBorders() {
     WindowFixture w;
     MainWindowTestAccess& f = w.window();
-    ui::StringGrid* g = f.grid();
+    ui::ComponentGrid* g = f.grid();
     QWindow* window = f.widget()->windowHandle();
     auto move_to = [&](QPoint viewport_pos) {
       QTest::mouseMove(window, g->viewport()->mapTo(f.widget(), viewport_pos));
@@ -245,7 +245,7 @@ class WindowSizeTest : public QObject {
     w.OpenNetlist("board.net", NetlistOfRows(5));
     f.SetPart(1, "CAP_0805_X7R_100N_50V");
     f.SetPart(2, "R1");
-    ui::StringGrid* g = f.grid();
+    ui::ComponentGrid* g = f.grid();
     auto at = [g](int col, int row) { return g->CellRect(col, row).center(); };
     const struct {
       const char* where;
@@ -277,10 +277,14 @@ class WindowSizeTest : public QObject {
     MainWindowTestAccess& f = w.window();
     w.OpenNetlist("board.net", NetlistOfRows(5));
     ResizeWindow(f, QSize(1200, 700));
-    ui::StringGrid* g = f.grid();
+    ui::ComponentGrid* g = f.grid();
     std::string long_part;
     for (int i = 0; long_part.size() < 200000; ++i) {
-      long_part.append("C").append(std::to_string(i)).append("_4\xC2\xB5" "7F ");
+      long_part.append("C")
+          .append(std::to_string(i))
+          .append(
+              "_4\xC2\xB5"
+              "7F ");
     }
     const std::string start = long_part.substr(0, 600);
     f.SetPart(1, start);
@@ -302,7 +306,7 @@ class WindowSizeTest : public QObject {
     w.OpenNetlist("board.net", NetlistOfRows(5));
     f.SetPart(1, "MAX232_SO16_WIDE");
     f.SetPart(3, "<i>TL431</i>_SOT23_REFERENCE");
-    ui::StringGrid* g = f.grid();
+    ui::ComponentGrid* g = f.grid();
     QWindow* window = f.widget()->windowHandle();
     auto hover = [&](int col, int row) {
       QTest::mouseMove(window, g->viewport()->mapTo(f.widget(), g->CellRect(col, row).center()));
@@ -324,7 +328,7 @@ class WindowSizeTest : public QObject {
     WindowFixture w;
     MainWindowTestAccess& f = w.window();
     w.OpenNetlist("board.net", NetlistOfRows(40));
-    ui::StringGrid* g = f.grid();
+    ui::ComponentGrid* g = f.grid();
     ResizeWindow(f, QSize(900, 700));
     w.DoubleClickCell(kPart, 20);
     QTRY_VERIFY(f.part_edit()->hasFocus());
@@ -355,7 +359,7 @@ class WindowSizeTest : public QObject {
     WindowFixture w;
     MainWindowTestAccess& f = w.window();
     w.OpenNetlist("board.net", NetlistOfRows(5));
-    ui::StringGrid* g = f.grid();
+    ui::ComponentGrid* g = f.grid();
     Drag(f, BorderOf(g, kFootPrint), BorderOf(g, kFootPrint) + QPoint(300, 0));
     QCOMPARE(g->ColWidth(kFootPrint), 411);
     QVERIFY(g->CellRect(kPart, 3).isEmpty());
@@ -379,7 +383,7 @@ class WindowSizeTest : public QObject {
     WindowFixture w;
     MainWindowTestAccess& f = w.window();
     w.OpenNetlist("board.net", NetlistOfRows(5));
-    ui::StringGrid* g = f.grid();
+    ui::ComponentGrid* g = f.grid();
     w.DoubleClickCell(kPart, 2);
     QTRY_VERIFY(f.part_edit()->hasFocus());
     w.Type("NE555");

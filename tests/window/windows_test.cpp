@@ -76,7 +76,7 @@ class WindowsTest : public QObject {
     WindowFixture w;
     MainWindowTestAccess& f = w.window();
     w.OpenNetlist("board.net", NetlistWithRemark(remark.toStdString()));
-    QCOMPARE(f.grid()->Encoding(), ui::CellEncoding::kCodePage);
+    QCOMPARE(f.grid()->Encoding(), tavrino::CellEncoding::kCodePage);
     QCOMPARE(f.grid()->CellText(kRemark, 1), shown);
 
     // The files keep the bytes as read.
@@ -171,7 +171,7 @@ class WindowsTest : public QObject {
              qPrintable(files.netlist));
     QVERIFY2(!files.netlist.contains(u'/'), qPrintable(files.netlist));
 
-    f.widget()->OpenGivenFiles(files.netlist, QString());
+    f.widget()->OpenStartFiles(files.netlist, QString());
     QCOMPARE(w.messages().size(), 1);
     const QString message = w.messages().first();
     QVERIFY2(message.startsWith(QStringLiteral("Error open file\n") + files.netlist + ": "),

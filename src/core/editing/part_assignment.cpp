@@ -1,16 +1,35 @@
 #include "core/editing/part_assignment.h"
 
+#include <algorithm>
 #include <string>
 
 namespace tavrino {
 
-void AssignPartByFootprint(ComponentTable& table, int start_row, std::string_view part_name) {
-  if (start_row < 1 || start_row >= table.RowCount()) return;
-  // Part cells are the only ones written, so the footprint can be compared in place.
+std::vector<PartChange> NameByFootprint(const ComponentTable& table, int start_row,
+                                        std::string_view part_name) {
+  std::vector<PartChange> changes;
+  if (start_row < 1 || start_row >= table.RowCount()) return changes;
   const std::string& footprint = table.Cell(kFootPrint, start_row);
   for (int row = start_row; row < table.RowCount(); ++row) {
-    if (table.Cell(kFootPrint, row) == footprint) table.SetCell(kPart, row, part_name);
+    if (table.Cell(kFootPrint, row) != footprint) continue;
+    const std::string& part = table.Cell(kPart, row);
+    if (part != part_name) changes.push_back({row, part, std::string(part_name)});
   }
+  return changes;
+}
+
+std::vector<PartChange> NameRows(const ComponentTable& table, std::span<const int> rows,
+                                 std::string_view part_name) {
+  std::vector<int> sorted(rows.begin(), rows.end());
+  std::sort(sorted.begin(), sorted.end());
+  sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+  std::vector<PartChange> changes;
+  for (const int row : sorted) {
+    if (row < 1 || row >= table.RowCount()) continue;
+    const std::string& part = table.Cell(kPart, row);
+    if (part != part_name) changes.push_back({row, part, std::string(part_name)});
+  }
+  return changes;
 }
 
 }  // namespace tavrino

@@ -1,13 +1,26 @@
 #pragma once
 
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "core/table/component_table.h"
+#include "core/table/part_change.h"
 
 namespace tavrino {
 
-// Gives `part_name` to row `start_row` and to every row below it whose FootPrint cell equals
-// that of `start_row` (whole text, case and blanks included). Rows above are not looked at.
-void AssignPartByFootprint(ComponentTable& table, int start_row, std::string_view part_name);
+// Each returns the changes that give `part_name` to some rows, in row order, leaving out the rows
+// whose Part cell holds it already; the table itself is not written (ApplyPartChanges does).
+
+// A part-file pick on row `start_row`: that row and every row below it whose FootPrint cell equals
+// its own (whole text, case and blanks included). Rows above are not looked at. Nothing for a row
+// outside the data rows.
+std::vector<PartChange> NameByFootprint(const ComponentTable& table, int start_row,
+                                        std::string_view part_name);
+
+// The data rows of `rows`, in any order; a row named twice counts once, and rows outside the data
+// rows are left out.
+std::vector<PartChange> NameRows(const ComponentTable& table, std::span<const int> rows,
+                                 std::string_view part_name);
 
 }  // namespace tavrino

@@ -1,5 +1,6 @@
 #include "core/mapfile/map_file.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -144,9 +145,11 @@ class RefDesIndex {
   std::vector<int> next_row_;
 };
 
-}  // namespace
-
-std::vector<MapLineProblem> MergeMapFile(std::string_view map, ComponentTable& table) {
+// The merge itself, for both forms: reads FootPrint and RefDes cells only, and hands each Part
+// cell it gives a text to `write_part(row, text)`, in the order the lines call for.
+template <class WritePart>
+std::vector<MapLineProblem> Merge(std::string_view map, const ComponentTable& table,
+                                  WritePart write_part) {
   const RefDesIndex index(table);
   std::vector<MapLineProblem> problems;
   const std::string_view text = WithoutByteOrderMark(map);
@@ -210,14 +213,41 @@ std::vector<MapLineProblem> MergeMapFile(std::string_view map, ComponentTable& t
       }
       for (int row = first; row != 0; row = index.NextRow(row)) {
         if (table.Cell(kFootPrint, row) == b.record->footprint) {
-          table.SetCell(kPart, row, b.record->part);
+          write_part(row, b.record->part);
           break;
         }
-        table.SetCell(kPart, row, "NEW");
+        write_part(row, "NEW");
       }
     }
   }
   return problems;
+}
+
+}  // namespace
+
+std::vector<MapLineProblem> MergeMapFile(std::string_view map, ComponentTable& table) {
+  return Merge(map, table,
+               [&table](int row, std::string_view part) { table.SetCell(kPart, row, part); });
+}
+
+MapMerge MergeMapFileChanges(std::string_view map, const ComponentTable& table) {
+  MapMerge merge;
+  std::vector<PartChange>& changes = merge.changes;
+  // A row may be written by several lines; the last text wins, as it would in the table.
+  std::vector<int> change_of_row(static_cast<size_t>(table.RowCount()), -1);
+  merge.problems = Merge(map, table, [&](int row, std::string_view part) {
+    int& index = change_of_row[static_cast<size_t>(row)];
+    if (index < 0) {
+      index = static_cast<int>(changes.size());
+      changes.push_back({row, table.Cell(kPart, row), std::string(part)});
+    } else {
+      changes[static_cast<size_t>(index)].after.assign(part);
+    }
+  });
+  std::erase_if(changes, [](const PartChange& change) { return change.before == change.after; });
+  std::sort(changes.begin(), changes.end(),
+            [](const PartChange& a, const PartChange& b) { return a.row < b.row; });
+  return merge;
 }
 
 std::string DescribeProblem(const MapLineProblem& problem) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/table/component_table.h"
+#include "core/table/part_change.h"
 
 namespace tavrino {
 
@@ -43,5 +44,14 @@ std::string DescribeProblem(const MapLineProblem& problem);
 // line's part and ends the line; each row before it is marked "NEW"; rows after it are left alone.
 // Changes only Part cells. Returns the lines that were skipped or named no component.
 std::vector<MapLineProblem> MergeMapFile(std::string_view map, ComponentTable& table);
+
+// What merging a map into a table would do, the table left as it is: the Part cells that would
+// get another text, in row order, and the lines that could not be used. Applying the changes
+// (ApplyPartChanges) leaves the table as MergeMapFile would.
+struct MapMerge {
+  std::vector<PartChange> changes;
+  std::vector<MapLineProblem> problems;
+};
+MapMerge MergeMapFileChanges(std::string_view map, const ComponentTable& table);
 
 }  // namespace tavrino

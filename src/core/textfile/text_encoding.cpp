@@ -1,5 +1,6 @@
 #include "core/textfile/text_encoding.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace tavrino {
@@ -24,6 +25,47 @@ bool FirstLineIsUtf16(std::string_view bytes, size_t nul) {
 std::string_view WithoutByteOrderMark(std::string_view bytes) {
   if (bytes.starts_with(kUtf8ByteOrderMark)) bytes.remove_prefix(kUtf8ByteOrderMark.size());
   return bytes;
+}
+
+bool IsValidUtf8(std::string_view bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto* const end = p + bytes.size();
+  while (p < end) {
+    const unsigned char lead = *p;
+    if (lead < 0x80) {
+      ++p;
+      continue;
+    }
+    // The range the second byte must lie in rules out overlong forms, surrogates and code points
+    // above U+10FFFF; any later byte is a plain continuation byte.
+    int length = 0;
+    unsigned char low = 0x80, high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      if (lead == 0xE0) low = 0xA0;
+      if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      if (lead == 0xF0) low = 0x90;
+      if (lead == 0xF4) high = 0x8F;
+    } else {
+      return false;
+    }
+    if (end - p < length || p[1] < low || p[1] > high) return false;
+    for (int i = 2; i < length; ++i) {
+      if ((p[i] & 0xC0) != 0x80) return false;
+    }
+    p += length;
+  }
+  return true;
+}
+
+CellEncoding EncodingOfNetlist(std::string_view netlist) {
+  const bool has_high_byte = std::any_of(
+      netlist.begin(), netlist.end(), [](char c) { return static_cast<unsigned char>(c) > 127; });
+  return has_high_byte && IsValidUtf8(netlist) ? CellEncoding::kUtf8 : CellEncoding::kCodePage;
 }
 
 bool IsUtf16Text(std::string_view bytes) {

@@ -25,4 +25,18 @@ bool IsUtf16Text(std::string_view bytes);
 // What the user is told about a netlist or map file that is UTF-16 text, after its path.
 constexpr std::string_view kUtf16TextMessage = "UTF-16 text: save it as UTF-8 or ANSI";
 
+// How a netlist's cells, which are bytes, read on the screen: as UTF-8, or in the system's 8-bit
+// code page (on Windows its ANSI code page, elsewhere Latin-1, one byte per character). Either
+// way a text that came from bytes goes back to the same bytes.
+enum class CellEncoding { kCodePage, kUtf8 };
+
+// The encoding of a netlist's cells: UTF-8 when its bytes are valid UTF-8 and hold a byte above
+// 127 (as the UTF-8 byte-order mark of a netlist saved by Notepad does), the code page otherwise
+// (plain ASCII reads the same either way).
+CellEncoding EncodingOfNetlist(std::string_view netlist);
+
+// True when `bytes` are well-formed UTF-8: no stray or missing continuation byte, no overlong
+// form, no surrogate, nothing above U+10FFFF.
+bool IsValidUtf8(std::string_view bytes);
+
 }  // namespace tavrino

@@ -2,16 +2,16 @@
 
 namespace ui {
 
-class StringGrid;
+class ComponentGrid;
 
-// Makes Qt's accessibility layer describe every StringGrid as a table: the fixed row gives the
+// Makes Qt's accessibility layer describe every ComponentGrid as a table: the fixed row gives the
 // column descriptions, the fixed column the row descriptions, and the other cells are the
 // table's cells, read as the grid shows them. Safe to call more than once.
-void InstallStringGridAccessibility();
+void InstallComponentGridAccessibility();
 
 // Tell an active assistive technology that the grid's current cell has the focus (when the grid
 // has it), and that the grid's table was replaced or changed as a whole.
-void NotifyCurrentCell(StringGrid* grid);
-void NotifyTableReset(StringGrid* grid);
+void NotifyCurrentCell(ComponentGrid* grid);
+void NotifyTableReset(ComponentGrid* grid);
 
 }  // namespace ui

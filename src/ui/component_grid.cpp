@@ -1,4 +1,4 @@
-#include "ui/string_grid.h"
+#include "ui/component_grid.h"
 
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -10,9 +10,10 @@
 #include <QToolTip>
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "ui/bevel.h"
-#include "ui/string_grid_accessible.h"
+#include "ui/component_grid_accessible.h"
 
 namespace ui {
 
@@ -25,8 +26,8 @@ const tavrino::ComponentTable& NoTable() {
 
 }  // namespace
 
-StringGrid::StringGrid(QWidget* parent) : QAbstractScrollArea(parent), table_(&NoTable()) {
-  InstallStringGridAccessibility();
+ComponentGrid::ComponentGrid(QWidget* parent) : QAbstractScrollArea(parent), table_(&NoTable()) {
+  InstallComponentGridAccessibility();
   col_widths_.fill(64);
   setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -41,7 +42,7 @@ StringGrid::StringGrid(QWidget* parent) : QAbstractScrollArea(parent), table_(&N
   UpdateScrollRange();
 }
 
-void StringGrid::TableChanged() {
+void ComponentGrid::Refresh() {
   const int last_row = std::max(kFixedRows, RowCount() - 1);
   current_.setY(std::clamp(current_.y(), kFixedRows, last_row));
   anchor_.setY(std::clamp(anchor_.y(), kFixedRows, last_row));
@@ -50,73 +51,73 @@ void StringGrid::TableChanged() {
   NotifyTableReset(this);
 }
 
-void StringGrid::SetTable(const tavrino::ComponentTable& table) {
+void ComponentGrid::SetTable(const tavrino::ComponentTable& table, EncodingSource encoding) {
   table_ = &table;
-  TableChanged();
+  encoding_ = std::move(encoding);
+  Refresh();
 }
 
-void StringGrid::SetEncoding(CellEncoding encoding) {
-  encoding_ = encoding;
-  viewport()->update();
+tavrino::CellEncoding ComponentGrid::Encoding() const {
+  return encoding_ ? encoding_() : tavrino::CellEncoding::kCodePage;
 }
 
-QString StringGrid::CellText(int col, int row) const {
-  return ToScreenText(table_->Cell(col, row), encoding_);
+QString ComponentGrid::CellText(int col, int row) const {
+  return ToScreenText(table_->Cell(col, row), Encoding());
 }
 
-void StringGrid::SetDefaultRowHeight(int height) {
+void ComponentGrid::SetDefaultRowHeight(int height) {
   row_height_ = height;
   UpdateScrollRange();
   viewport()->update();
 }
 
-void StringGrid::SetColWidth(int col, int width) {
+void ComponentGrid::SetColWidth(int col, int width) {
   if (col_widths_[col] == width) return;
   col_widths_[col] = width;
   viewport()->update();
   emit LayoutChanged();
 }
 
-void StringGrid::SetStretchCol(int col) {
+void ComponentGrid::SetStretchCol(int col) {
   if (stretch_col_ == col) return;
   stretch_col_ = col;
   viewport()->update();
   emit LayoutChanged();
 }
 
-int StringGrid::ShownColWidth(int col) const {
+int ComponentGrid::ShownColWidth(int col) const {
   if (col != stretch_col_) return col_widths_[col];
   int used = 0;
   for (int c = 0; c < ColCount(); ++c) used += col_widths_[c] + GridLineWidth();
   return col_widths_[col] + std::max(0, viewport()->width() - used);
 }
 
-void StringGrid::SetCol(int col) {
+void ComponentGrid::SetCol(int col) {
   if (col == Col()) return;
   MoveCurrent(QPoint(col, Row()));
 }
 
-void StringGrid::SetRow(int row) {
+void ComponentGrid::SetRow(int row) {
   if (row == Row()) return;
   MoveCurrent(QPoint(Col(), row));
 }
 
-QRect StringGrid::Selection() const { return QRect(current_, anchor_).normalized(); }
+QRect ComponentGrid::Selection() const { return QRect(current_, anchor_).normalized(); }
 
-int StringGrid::TopRow() const { return verticalScrollBar()->value(); }
+int ComponentGrid::TopRow() const { return verticalScrollBar()->value(); }
 
-int StringGrid::VisibleRowCount() const {
+int ComponentGrid::VisibleRowCount() const {
   const int room = viewport()->height() - kFixedRows * RowPitch();
   return std::max(1, room / RowPitch());
 }
 
-int StringGrid::ColLeft(int col) const {
+int ComponentGrid::ColLeft(int col) const {
   int left = 0;
   for (int c = 0; c < col; ++c) left += ShownColWidth(c) + GridLineWidth();
   return left;
 }
 
-int StringGrid::ColBorderAt(QPoint client_pos) const {
+int ComponentGrid::ColBorderAt(QPoint client_pos) const {
   if (client_pos.y() < 0 || client_pos.y() >= kFixedRows * RowPitch()) return -1;
   // The border of a column is the grid line along its right edge.
   int line = -GridLineWidth();
@@ -127,7 +128,7 @@ int StringGrid::ColBorderAt(QPoint client_pos) const {
   return -1;
 }
 
-QPoint StringGrid::MouseToCell(QPoint client_pos) const {
+QPoint ComponentGrid::MouseToCell(QPoint client_pos) const {
   if (client_pos.x() < 0 || client_pos.y() < 0) return QPoint(-1, -1);
   int col = -1;
   for (int c = 0, left = 0; c < ColCount(); ++c) {
@@ -143,13 +144,13 @@ QPoint StringGrid::MouseToCell(QPoint client_pos) const {
   return QPoint(col, row);
 }
 
-QPoint StringGrid::CellAt(const QWidget* widget, QPoint pos) const {
+QPoint ComponentGrid::CellAt(const QWidget* widget, QPoint pos) const {
   const QPoint client_pos = viewport()->mapFrom(widget, pos);
   if (!viewport()->rect().contains(client_pos)) return QPoint(-1, -1);
   return MouseToCell(client_pos);
 }
 
-QRect StringGrid::CellRect(int col, int row) const {
+QRect ComponentGrid::CellRect(int col, int row) const {
   if (col < 0 || col >= ColCount() || row < 0 || row >= RowCount()) return QRect();
   int slot = row;
   if (row >= kFixedRows) {
@@ -162,7 +163,7 @@ QRect StringGrid::CellRect(int col, int row) const {
   return QRect(left, top, ShownColWidth(col), row_height_);
 }
 
-QRect StringGrid::EditorRect(int col, int row) const {
+QRect ComponentGrid::EditorRect(int col, int row) const {
   // The row's place from its first cell, which is always in view when the row is.
   const QRect row_start = CellRect(0, row);
   if (row_start.isEmpty()) return QRect();
@@ -175,21 +176,21 @@ QRect StringGrid::EditorRect(int col, int row) const {
   return QRect(mapToParent(viewport()->mapToParent(corner)), QSize(width, row_height_));
 }
 
-QString StringGrid::StartOfCellText(int col, int row, int width) const {
+QString ComponentGrid::StartOfCellText(int col, int row, int width) const {
   // Cells this short cost nothing worth saving.
   constexpr size_t kShortCell = 256;
   const std::string_view cell = Cell(col, row);
   const QFontMetrics metrics = fontMetrics();
   for (size_t bytes = kShortCell; bytes < cell.size(); bytes *= 2) {
-    QString start = ToScreenText(cell.substr(0, bytes), encoding_);
+    QString start = ToScreenText(cell.substr(0, bytes), Encoding());
     // Twice the room: whatever the cut does to the last characters (one split in two, letters
     // shaped without those that follow) lies far beyond what is seen.
     if (metrics.horizontalAdvance(start) > 2 * width) return start;
   }
-  return ToScreenText(cell, encoding_);
+  return ToScreenText(cell, Encoding());
 }
 
-QString StringGrid::ToolTipAt(QPoint client_pos) const {
+QString ComponentGrid::ToolTipAt(QPoint client_pos) const {
   const QPoint cell = MouseToCell(client_pos);
   if (cell.x() < 0) return toolTip();
   const QRect shown = TextRect(CellRect(cell.x(), cell.y())).intersected(viewport()->rect());
@@ -199,7 +200,7 @@ QString StringGrid::ToolTipAt(QPoint client_pos) const {
   return fontMetrics().horizontalAdvance(text) > shown.width() ? text : toolTip();
 }
 
-void StringGrid::MoveCurrent(QPoint cell) {
+void ComponentGrid::MoveCurrent(QPoint cell) {
   cell.setX(std::clamp(cell.x(), kFixedCols, ColCount() - 1));
   cell.setY(std::clamp(cell.y(), kFixedRows, std::max(kFixedRows, RowCount() - 1)));
   current_ = cell;
@@ -209,7 +210,7 @@ void StringGrid::MoveCurrent(QPoint cell) {
   NotifyCurrentCell(this);
 }
 
-void StringGrid::MoveAnchor(QPoint cell) {
+void ComponentGrid::MoveAnchor(QPoint cell) {
   cell.setX(std::clamp(cell.x(), kFixedCols, ColCount() - 1));
   cell.setY(std::clamp(cell.y(), kFixedRows, std::max(kFixedRows, RowCount() - 1)));
   anchor_ = cell;
@@ -217,7 +218,7 @@ void StringGrid::MoveAnchor(QPoint cell) {
   viewport()->update();
 }
 
-void StringGrid::ScrollToRow(int row) {
+void ComponentGrid::ScrollToRow(int row) {
   if (row < TopRow()) {
     verticalScrollBar()->setValue(row);
   } else if (row >= TopRow() + VisibleRowCount()) {
@@ -225,14 +226,14 @@ void StringGrid::ScrollToRow(int row) {
   }
 }
 
-void StringGrid::UpdateScrollRange() {
+void ComponentGrid::UpdateScrollRange() {
   QScrollBar* bar = verticalScrollBar();
   const int visible = VisibleRowCount();
   bar->setRange(kFixedRows, std::max(kFixedRows, RowCount() - visible));
   bar->setPageStep(visible);
 }
 
-void StringGrid::PressAt(QPoint client_pos, Qt::KeyboardModifiers modifiers) {
+void ComponentGrid::PressAt(QPoint client_pos, Qt::KeyboardModifiers modifiers) {
   const QPoint cell = MouseToCell(client_pos);
   if (cell.x() < kFixedCols || cell.y() < kFixedRows) return;
   if (modifiers & Qt::ShiftModifier) {
@@ -243,7 +244,7 @@ void StringGrid::PressAt(QPoint client_pos, Qt::KeyboardModifiers modifiers) {
   selecting_ = true;
 }
 
-bool StringGrid::StartColDrag(QPoint client_pos) {
+bool ComponentGrid::StartColDrag(QPoint client_pos) {
   const int col = ColBorderAt(client_pos);
   if (col < 0) return false;
   col_drag_ = {col, client_pos.x(), col_widths_[col], ShownColWidth(col)};
@@ -251,7 +252,7 @@ bool StringGrid::StartColDrag(QPoint client_pos) {
   return true;
 }
 
-void StringGrid::DragColTo(int x) {
+void ComponentGrid::DragColTo(int x) {
   const int delta = x - col_drag_.start_x;
   const int wanted = col_drag_.start_shown + delta;
   // A stretched column widens from the width it shows; narrowed, it gives up at most its own
@@ -260,7 +261,7 @@ void StringGrid::DragColTo(int x) {
   SetColWidth(col_drag_.col, std::max(kMinColWidth, width));
 }
 
-void StringGrid::ShowBorderCursor(bool on) {
+void ComponentGrid::ShowBorderCursor(bool on) {
   if (viewport()->testAttribute(Qt::WA_SetCursor) == on) return;
   if (on) {
     viewport()->setCursor(Qt::SplitHCursor);
@@ -269,17 +270,17 @@ void StringGrid::ShowBorderCursor(bool on) {
   }
 }
 
-void StringGrid::mousePressEvent(QMouseEvent* event) {
+void ComponentGrid::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   if (StartColDrag(event->position().toPoint())) return;
   PressAt(event->position().toPoint(), event->modifiers());
 }
 
-void StringGrid::mouseReleaseEvent(QMouseEvent* event) {
+void ComponentGrid::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) col_drag_.col = -1;
 }
 
-void StringGrid::mouseMoveEvent(QMouseEvent* event) {
+void ComponentGrid::mouseMoveEvent(QMouseEvent* event) {
   const QPoint pos = event->position().toPoint();
   const bool left_down = event->buttons() & Qt::LeftButton;
   if (col_drag_.col >= 0) {
@@ -298,7 +299,7 @@ void StringGrid::mouseMoveEvent(QMouseEvent* event) {
   if (cell.x() >= kFixedCols && cell.y() >= kFixedRows && cell != anchor_) MoveAnchor(cell);
 }
 
-void StringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+void ComponentGrid::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   const QPoint pos = event->position().toPoint();
   // The second press of a quick double drag of a border.
@@ -309,7 +310,7 @@ void StringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
   if (cell.x() >= 0) emit CellDoubleClicked(cell.x(), cell.y());
 }
 
-void StringGrid::keyPressEvent(QKeyEvent* event) {
+void ComponentGrid::keyPressEvent(QKeyEvent* event) {
   const bool extend = event->modifiers() & Qt::ShiftModifier;
   const bool ctrl = event->modifiers() & Qt::ControlModifier;
   QPoint target = extend ? anchor_ : current_;
@@ -345,7 +346,7 @@ void StringGrid::keyPressEvent(QKeyEvent* event) {
         target.setX(ColCount() - 1);
       break;
     default:
-      for (QChar c : event->text()) emit KeyPress(c);
+      for (QChar c : event->text()) emit CharacterTyped(c);
       return;
   }
   if (extend) {
@@ -357,13 +358,13 @@ void StringGrid::keyPressEvent(QKeyEvent* event) {
 
 // Called for the grid's resizes and for its viewport's (which the scroll bar's coming and going
 // resizes on its own).
-void StringGrid::resizeEvent(QResizeEvent* event) {
+void ComponentGrid::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
   UpdateScrollRange();
   emit LayoutChanged();
 }
 
-bool StringGrid::viewportEvent(QEvent* event) {
+bool ComponentGrid::viewportEvent(QEvent* event) {
   if (event->type() != QEvent::ToolTip) return QAbstractScrollArea::viewportEvent(event);
   const auto* help = static_cast<QHelpEvent*>(event);
   const QString text = ToolTipAt(help->pos());
@@ -382,20 +383,20 @@ bool StringGrid::viewportEvent(QEvent* event) {
   return true;
 }
 
-void StringGrid::focusInEvent(QFocusEvent* event) {
+void ComponentGrid::focusInEvent(QFocusEvent* event) {
   QAbstractScrollArea::focusInEvent(event);
   viewport()->update();
   NotifyCurrentCell(this);
 }
 
-void StringGrid::focusOutEvent(QFocusEvent* event) {
+void ComponentGrid::focusOutEvent(QFocusEvent* event) {
   QAbstractScrollArea::focusOutEvent(event);
   viewport()->update();
 }
 
-void StringGrid::scrollContentsBy(int, int) { viewport()->update(); }
+void ComponentGrid::scrollContentsBy(int, int) { viewport()->update(); }
 
-void StringGrid::paintEvent(QPaintEvent* event) {
+void ComponentGrid::paintEvent(QPaintEvent* event) {
   QPainter painter(viewport());
   const QRect dirty = event->rect();
   const int view_height = viewport()->height();
@@ -412,7 +413,7 @@ void StringGrid::paintEvent(QPaintEvent* event) {
   for (int row = TopRow(); row <= last_row; ++row) paint_row(row);
 }
 
-void StringGrid::DrawCell(QPainter& painter, int col, int row, const QRect& rect) {
+void ComponentGrid::DrawCell(QPainter& painter, int col, int row, const QRect& rect) {
   const QPalette& pal = palette();
   const bool fixed = col < kFixedCols || row < kFixedRows;
   const bool is_current = QPoint(col, row) == current_;

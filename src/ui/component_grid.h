@@ -11,19 +11,18 @@
 
 namespace ui {
 
-// A grid of text cells that shows a component table owned elsewhere. Row 0 and column 0 are fixed:
-// drawn in the button face colour, kept in view and never the current cell. Rows scroll
-// vertically by whole rows; there is no horizontal scrolling. The user moves the current cell
-// with the mouse and the arrow keys and can widen the selection with Shift or a drag; nobody
-// types into a cell: a typed character is only reported (KeyPress). A drag of a column's right
-// border in row 0 sets the column's width; one column may stretch to fill the room the columns
-// leave at the right. Over a cell whose text is cut, the tooltip is the whole text; elsewhere
-// it is the grid's toolTip().
+// The component table on the screen: a grid of its text cells, the table and the encoding its
+// cells are in owned elsewhere. Row 0 and column 0 are fixed: drawn in the button face colour,
+// kept in view and never the current cell. Rows scroll vertically by whole rows; there is no
+// horizontal scrolling. The user moves the current cell with the mouse and the arrow keys and can
+// widen the selection with Shift or a drag; nobody types into a cell: a typed character is only
+// reported (CharacterTyped). A drag of a column's right border in row 0 sets the column's width;
+// one column may stretch to fill the room the columns leave at the right. Over a cell whose text
+// is cut, the tooltip is the whole text; elsewhere it is the grid's toolTip().
 //
 // The grid is a view: painting reads the visible cells from the table, so a table of any size
-// costs nothing until it is shown. Whoever changes the table calls TableChanged() when done.
-// Cells are shown through the grid's cell encoding.
-class StringGrid : public QAbstractScrollArea {
+// costs nothing until it is shown. Whoever changes the table calls Refresh() when done.
+class ComponentGrid : public QAbstractScrollArea {
   Q_OBJECT
 
  public:
@@ -37,22 +36,23 @@ class StringGrid : public QAbstractScrollArea {
   static constexpr int kMinEditorWidth = 74;
 
   // Shows a table of one empty row until SetTable.
-  explicit StringGrid(QWidget* parent = nullptr);
+  explicit ComponentGrid(QWidget* parent = nullptr);
 
-  // The table shown, which must outlive the grid or the next SetTable.
-  void SetTable(const tavrino::ComponentTable& table);
+  // The table shown, which must outlive the grid or the next SetTable, and where the grid asks
+  // for the encoding of its cells.
+  void SetTable(const tavrino::ComponentTable& table, EncodingSource encoding);
   const tavrino::ComponentTable& Table() const { return *table_; }
   // The table's cells or rows changed: the current cell stays within the rows, and the view is
   // drawn again.
-  void TableChanged();
+  void Refresh();
 
   int ColCount() const { return tavrino::kColumnCount; }
   int RowCount() const { return table_->RowCount(); }
   const std::string& Cell(int col, int row) const { return table_->Cell(col, row); }
 
-  // How the cells' bytes become the text on the screen; the code page until set.
-  CellEncoding Encoding() const { return encoding_; }
-  void SetEncoding(CellEncoding encoding);
+  // How the cells' bytes become the text on the screen: what the encoding source says; the code
+  // page until SetTable.
+  tavrino::CellEncoding Encoding() const;
   // A cell as the screen shows it.
   QString CellText(int col, int row) const;
 
@@ -108,7 +108,7 @@ class StringGrid : public QAbstractScrollArea {
   // handled like a single press.
   void CellDoubleClicked(int col, int row);
   // A character typed while the grid has the focus.
-  void KeyPress(QChar key);
+  void CharacterTyped(QChar character);
   // The viewport was resized or a column's width changed: cells may stand elsewhere now. Not
   // emitted when the rows scroll.
   void LayoutChanged();
@@ -149,7 +149,7 @@ class StringGrid : public QAbstractScrollArea {
   void DrawCell(class QPainter& painter, int col, int row, const QRect& rect);
 
   const tavrino::ComponentTable* table_;
-  CellEncoding encoding_ = CellEncoding::kCodePage;
+  EncodingSource encoding_;
   std::array<int, tavrino::kColumnCount> col_widths_{};
   int stretch_col_ = -1;
   int row_height_ = 24;

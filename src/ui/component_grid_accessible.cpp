@@ -1,4 +1,4 @@
-#include "ui/string_grid_accessible.h"
+#include "ui/component_grid_accessible.h"
 
 #include <QAccessibleWidget>
 #include <QHash>
@@ -7,19 +7,19 @@
 #include <QWindow>
 #include <algorithm>
 
-#include "ui/string_grid.h"
+#include "ui/component_grid.h"
 
 namespace ui {
 namespace {
 
-constexpr int kFixedRows = StringGrid::kFixedRows;
-constexpr int kFixedCols = StringGrid::kFixedCols;
+constexpr int kFixedRows = ComponentGrid::kFixedRows;
+constexpr int kFixedCols = ComponentGrid::kFixedCols;
 
-int TableRowCount(const StringGrid& grid) { return std::max(0, grid.RowCount() - kFixedRows); }
-int TableColumnCount(const StringGrid& grid) { return grid.ColCount() - kFixedCols; }
+int TableRowCount(const ComponentGrid& grid) { return std::max(0, grid.RowCount() - kFixedRows); }
+int TableColumnCount(const ComponentGrid& grid) { return grid.ColCount() - kFixedCols; }
 
 // Children of the table are its cells, row by row.
-int ChildIndex(const StringGrid& grid, int row, int column) {
+int ChildIndex(const ComponentGrid& grid, int row, int column) {
   return row * TableColumnCount(grid) + column;
 }
 
@@ -27,7 +27,7 @@ int ChildIndex(const StringGrid& grid, int row, int column) {
 // grid each time, so it never shows stale text.
 class GridCellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
  public:
-  GridCellAccessible(StringGrid* grid, int row, int column)
+  GridCellAccessible(ComponentGrid* grid, int row, int column)
       : grid_(grid), row_(row), column_(column) {}
 
   bool isValid() const override {
@@ -93,17 +93,18 @@ class GridCellAccessible : public QAccessibleInterface, public QAccessibleTableC
   int GridColumn() const { return column_ + kFixedCols; }
   bool IsCurrent() const { return grid_->Row() == GridRow() && grid_->Col() == GridColumn(); }
 
-  QPointer<StringGrid> grid_;
+  QPointer<ComponentGrid> grid_;
   int row_;
   int column_;
 };
 
 // The grid as a table.
-class StringGridAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
+class ComponentGridAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
  public:
-  explicit StringGridAccessible(StringGrid* grid) : QAccessibleWidget(grid, QAccessible::Table) {}
+  explicit ComponentGridAccessible(ComponentGrid* grid)
+      : QAccessibleWidget(grid, QAccessible::Table) {}
 
-  ~StringGridAccessible() override { ForgetCells(); }
+  ~ComponentGridAccessible() override { ForgetCells(); }
 
   void* interface_cast(QAccessible::InterfaceType type) override {
     if (type == QAccessible::TableInterface) return static_cast<QAccessibleTableInterface*>(this);
@@ -184,7 +185,7 @@ class StringGridAccessible : public QAccessibleWidget, public QAccessibleTableIn
   void modelChange(QAccessibleTableModelChangeEvent*) override { ForgetCells(); }
 
  private:
-  StringGrid* Grid() const { return static_cast<StringGrid*>(widget()); }
+  ComponentGrid* Grid() const { return static_cast<ComponentGrid*>(widget()); }
 
   // The selection in table coordinates.
   QRect SelectedCells() const {
@@ -203,29 +204,29 @@ class StringGridAccessible : public QAccessibleWidget, public QAccessibleTableIn
   mutable QHash<int, QAccessible::Id> cell_ids_;
 };
 
-QAccessibleInterface* MakeStringGridAccessible(const QString& class_name, QObject* object) {
-  if (class_name != QLatin1String(StringGrid::staticMetaObject.className())) return nullptr;
-  return new StringGridAccessible(static_cast<StringGrid*>(object));
+QAccessibleInterface* MakeComponentGridAccessible(const QString& class_name, QObject* object) {
+  if (class_name != QLatin1String(ComponentGrid::staticMetaObject.className())) return nullptr;
+  return new ComponentGridAccessible(static_cast<ComponentGrid*>(object));
 }
 
 }  // namespace
 
-void InstallStringGridAccessibility() {
+void InstallComponentGridAccessibility() {
   static const bool installed = [] {
-    QAccessible::installFactory(MakeStringGridAccessible);
+    QAccessible::installFactory(MakeComponentGridAccessible);
     return true;
   }();
   (void)installed;
 }
 
-void NotifyCurrentCell(StringGrid* grid) {
+void NotifyCurrentCell(ComponentGrid* grid) {
   if (!QAccessible::isActive() || !grid->hasFocus() || TableRowCount(*grid) == 0) return;
   QAccessibleEvent event(grid, QAccessible::Focus);
   event.setChild(ChildIndex(*grid, grid->Row() - kFixedRows, grid->Col() - kFixedCols));
   QAccessible::updateAccessibility(&event);
 }
 
-void NotifyTableReset(StringGrid* grid) {
+void NotifyTableReset(ComponentGrid* grid) {
   if (!QAccessible::isActive()) return;
   QAccessibleTableModelChangeEvent event(grid, QAccessibleTableModelChangeEvent::ModelReset);
   QAccessible::updateAccessibility(&event);

@@ -1,0 +1,155 @@
+#include "app/file_commands.h"
+
+#include <QFileInfo>
+#include <QWidget>
+#include <string>
+
+#include "app/board.h"
+#include "app/file_dialogs.h"
+#include "app/file_reports.h"
+#include "app/note_texts.h"
+#include "app/part_editor.h"
+#include "app/path_names.h"
+#include "core/mapfile/map_file.h"
+#include "core/netlist/alt_writer.h"
+#include "core/netlist/netlist_reader.h"
+#include "fileio/file_io.h"
+#include "ui/message_box.h"
+#include "ui/text_codec.h"
+
+FileCommands::FileCommands(Board& board, FileDialogs& dialogs, PartEditor& editor, QWidget* window)
+    : QObject(window), board_(board), dialogs_(dialogs), editor_(editor), window_(window) {}
+
+bool FileCommands::OpenNetlist() {
+  if (!MaybeSaveMap()) return false;
+  const auto path = dialogs_.AskNetlist();
+  if (!path) return false;
+  return ReadNetlistFile(*path);
+}
+
+bool FileCommands::OpenNetlistFile(const QString& path) {
+  return MaybeSaveMap() && ReadNetlistFile(path);
+}
+
+void FileCommands::OpenStartFiles(const QString& netlist_path, const QString& map_path) {
+  bool has_components = false;
+  if (!netlist_path.isEmpty()) {
+    has_components = OpenNetlistFile(netlist_path);
+  } else if (!map_path.isEmpty()) {
+    // A map file names the parts of a netlist: the user picks that first, from where the map is.
+    board_.SetWorkDirOf(map_path);
+    has_components = OpenNetlist();
+  }
+  if (has_components && !map_path.isEmpty()) LoadMapFile(map_path);
+}
+
+bool FileCommands::ReadNetlistFile(const QString& path) {
+  board_.ChooseNetlist(path);
+  std::string netlist;
+  // A file refused here leaves the open netlist, its table and its name as they were.
+  if (!ReadTextOrReport(window_, path, netlist)) return false;
+  const int rows = board_.TakeNetlist(path, std::move(netlist));
+  if (rows == 0 && !tavrino::HasPartsSection(board_.NetlistBytes())) {
+    ui::ShowMessage(window_, QStringLiteral("No PARTS section in ") + FileNameOfPath(path));
+  }
+  return rows >= 1;
+}
+
+void FileCommands::LoadMap() {
+  const auto path = dialogs_.AskMap();
+  if (!path) return;
+  LoadMapFile(*path);
+}
+
+void FileCommands::LoadMapFile(const QString& path) {
+  board_.SetWorkDirOf(path);
+  std::string map;
+  if (!ReadTextOrReport(window_, path, map)) return;
+  const Board::MapMergeResult merge = board_.MergeMap(path, map);
+
+  const int marked_new = merge.summary.marked_new;
+  const int parts_back = merge.summary.rows - marked_new;
+  const auto& problems = merge.problems;
+  emit Note(Counted(parts_back, "part") + QStringLiteral(" back, ") + QString::number(marked_new) +
+            QStringLiteral(" NEW, ") + QString::number(problems.size()) +
+            QStringLiteral(" unused"));
+  if (problems.empty()) return;
+  // Each line as tavrino-cli reports it, so that the user can find it in the file.
+  const QString file_name = FileNameOfPath(path);
+  QString lines;
+  for (const tavrino::MapLineProblem& problem : problems) {
+    lines +=
+        file_name + QLatin1Char(':') + QString::number(problem.line_number) + QStringLiteral(": ") +
+        ui::ToScreenText(tavrino::DescribeProblem(problem), board_.Encoding()) + QLatin1Char('\n');
+  }
+  lines.chop(1);
+  ui::ShowMessageWithDetails(window_,
+                             Counted(std::ssize(problems), "line") + QStringLiteral(" of ") +
+                                 file_name + QStringLiteral(" could not be used."),
+                             lines);
+}
+
+bool FileCommands::SaveMap() {
+  const auto path = dialogs_.AskMapSaveName();
+  if (!path || !MayReplace(*path, board_.MapPath())) return false;
+  std::string map;
+  tavrino::WriteMapFile(board_.Table(), map);
+  if (!SaveOrReport(window_, *path, map)) return false;
+  board_.MarkSaved(*path);
+  return true;
+}
+
+void FileCommands::SaveAlt() {
+  const auto alt_path = dialogs_.AskAltSaveName();
+  if (!alt_path) return;
+
+  // The netlist is read from where it was opened, whatever folder the ALT goes to, and only
+  // while it still holds the bytes the table was read from: an ALT never mixes these rows with
+  // another revision's nets.
+  const QString& netlist_path = board_.NetlistPath();
+  std::string netlist;
+  if (!ReadOrReport(window_, netlist_path, netlist)) return;
+  if (netlist != board_.NetlistBytes()) {
+    ui::ShowMessage(window_, QStringLiteral("The netlist has changed since it was opened. Open it "
+                                            "again, then save the ALT file."));
+    return;
+  }
+  if (tavrino::IsSameFile(ui::PathToBytes(*alt_path), ui::PathToBytes(netlist_path))) {
+    ui::ShowMessage(window_, QStringLiteral("The ALT file cannot replace its own netlist"));
+    return;
+  }
+  if (!MayReplace(*alt_path, board_.AltPath())) return;
+  std::string alt;
+  tavrino::WriteAltNetlist(netlist, board_.Table(), alt);
+  if (!SaveOrReport(window_, *alt_path, alt)) return;
+  board_.SetAltPath(*alt_path);
+}
+
+bool FileCommands::MaybeSaveMap() {
+  // What the open edit box holds is part of the column too.
+  editor_.StoreEdit();
+  if (board_.IsSaved()) return true;
+  switch (
+      ui::AskSaveDiscardCancel(window_, QStringLiteral("The part names have changed since the map "
+                                                       "file was last saved. Save them to a map "
+                                                       "file?"))) {
+    case ui::SaveAnswer::kSave:
+      return SaveMap();
+    case ui::SaveAnswer::kDiscard:
+      return true;
+    case ui::SaveAnswer::kCancel:
+      return false;
+  }
+  return false;
+}
+
+bool FileCommands::MayReplace(const QString& path, const QString& role_path) {
+  // Devices and pipes are written into, never replaced.
+  if (!QFileInfo(path).isFile()) return true;
+  if (!role_path.isEmpty() &&
+      tavrino::IsSameFile(ui::PathToBytes(path), ui::PathToBytes(role_path))) {
+    return true;
+  }
+  return ui::AskYesNo(window_,
+                      QStringLiteral("%1 already exists. Replace it?").arg(FileNameOfPath(path)));
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class Board;
+class FileDialogs;
+class PartEditor;
+class QWidget;
+
+// The file commands of the window: Open NET, Load MPF, Save MPF and Save ALT, with the questions
+// they ask before work or a file is lost. Failures are shown to the user in a message box over
+// `window`. The open edit box is stored by whatever starts a command (the focus leaving it for a
+// button, a key, a drop), and by the question about unsaved part names.
+class FileCommands : public QObject {
+  Q_OBJECT
+
+ public:
+  FileCommands(Board& board, FileDialogs& dialogs, PartEditor& editor, QWidget* window);
+
+  // Open NET: asks about unsaved part names (MaybeSaveMap), then for the netlist, and opens it.
+  // Returns whether a netlist's components now fill the table.
+  bool OpenNetlist();
+  // Opens the netlist at `path`, handed over from outside the window (the command line, a drop),
+  // as Open NET does with that file picked, the question included; does nothing when the user
+  // cancels. Returns whether the netlist's components now fill the table.
+  bool OpenNetlistFile(const QString& path);
+  // Opens the files a command line names (either path may be empty): the netlist as
+  // OpenNetlistFile does, then, once its components fill the table, the map file as Load MPF
+  // does with that file picked. Given a map file alone, Open NET asks for its netlist first,
+  // starting in the map file's folder; the map is loaded only when one is opened.
+  void OpenStartFiles(const QString& netlist_path, const QString& map_path);
+
+  // Load MPF: asks for a map file and merges it into the Part column.
+  void LoadMap();
+  // Merges the map file at `path` into the Part column, as one step of its history.
+  void LoadMapFile(const QString& path);
+  // Save MPF: writes the map file of the table and marks the Part column as saved. Returns
+  // whether the file was written (false when the dialog was cancelled or the save failed).
+  bool SaveMap();
+  // Save ALT: writes the netlist with its PARTS section named from the table, provided the
+  // netlist on disk still holds the bytes that Open NET read.
+  void SaveAlt();
+
+  // Stores what the open edit box holds. Then, when the Part column is not saved, asks whether
+  // to save it: Save runs Save MPF, Discard goes on, Cancel stops. Returns whether the caller may
+  // throw the part names away.
+  bool MaybeSaveMap();
+
+ signals:
+  // A short note for the status bar about what a command did.
+  void Note(const QString& text);
+
+ private:
+  // Reads the netlist at `path` into the board; the result is whether it listed components.
+  // Asks nothing: a caller asks MaybeSaveMap() first.
+  bool ReadNetlistFile(const QString& path);
+  // Whether a save may go to `path`: a new name, a device or a pipe, or the file that this
+  // window last loaded or saved in the same role (`role_path`) may; another existing file only
+  // when the user answers that it may be replaced.
+  bool MayReplace(const QString& path, const QString& role_path);
+
+  Board& board_;
+  FileDialogs& dialogs_;
+  PartEditor& editor_;
+  QWidget* window_;
+};

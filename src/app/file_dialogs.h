@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+#include "ui/file_dialog.h"
+
+class Board;
+class QWidget;
+
+// The window's two file dialogs and what each command asks of them: the file type shown, the
+// name proposed and the folder they start in, all from the open board.
+class FileDialogs {
+ public:
+  // The file types of the open dialog and of the save dialog, numbered as their filter texts
+  // list them.
+  enum OpenFileType : int { kOpenNetlist = 1, kOpenMap = 2, kOpenPartFile = 3 };
+  enum SaveFileType : int { kSaveAlt = 1, kSaveMap = 2 };
+
+  FileDialogs(const Board& board, QWidget* parent);
+
+  // Each returns the full path chosen, or nothing when the user cancels.
+  // A netlist or a map file to open, in the folder of the files chosen last.
+  std::optional<QString> AskNetlist();
+  std::optional<QString> AskMap();
+  // A part file, in the folder of the one picked last.
+  std::optional<QString> AskPartFile();
+  // Where to save the ALT netlist or the map file; a new name typed without an extension gets
+  // ".alt" or ".mpf", so that a map never lands on the ALT netlist.
+  std::optional<QString> AskAltSaveName();
+  std::optional<QString> AskMapSaveName();
+
+  const ui::FileDialog& OpenDialog() const { return open_dialog_; }
+  const ui::FileDialog& SaveDialog() const { return save_dialog_; }
+
+  // What a name field shows for `path`, and the name a dialog proposes: its base name; blanks
+  // for none.
+  static QString NameFieldText(const QString& path);
+
+ private:
+  const Board& board_;
+  ui::FileDialog open_dialog_;
+  ui::FileDialog save_dialog_;
+};
