@@ -3,14 +3,18 @@
 #include <QUndoStack>
 #include <utility>
 
+#include "app/note_texts.h"
 #include "app/part_history.h"
 #include "app/path_names.h"
 #include "core/editing/part_assignment.h"
+#include "core/editing/part_names.h"
 #include "core/netlist/netlist_reader.h"
+#include "ui/text_codec.h"
 
 Board::Board(int empty_rows, QObject* parent)
     : QObject(parent), table_(empty_rows), history_(new QUndoStack(this)) {
   table_.SetColumnTitles();
+  connect(history_, &QUndoStack::cleanChanged, this, &Board::SavedChanged);
 }
 
 std::optional<int> Board::ComponentCount() const {
@@ -46,19 +50,35 @@ tavrino::PartChangeSummary Board::NameRow(int row, std::string_view part_name) {
 }
 
 tavrino::PartChangeSummary Board::NameByFootprint(int row, std::string_view part_name) {
-  return Commit(tavrino::NameByFootprint(table_, row, part_name));
+  std::vector<tavrino::PartChange> changes = tavrino::NameByFootprint(table_, row, part_name);
+  const QString what = DescribeNaming(static_cast<int>(changes.size()), part_name);
+  return Commit(std::move(changes), what);
 }
 
 tavrino::PartChangeSummary Board::NameRows(std::span<const int> rows, std::string_view part_name) {
-  return Commit(tavrino::NameRows(table_, rows, part_name));
+  std::vector<tavrino::PartChange> changes = tavrino::NameRows(table_, rows, part_name);
+  const QString what = DescribeNaming(static_cast<int>(changes.size()), part_name);
+  return Commit(std::move(changes), what);
+}
+
+tavrino::PartChangeSummary Board::ClearParts(std::span<const int> rows) {
+  return NameRows(rows, tavrino::kNoPartMarker);
+}
+
+QString Board::DescribeNaming(int rows, std::string_view part_name) const {
+  if (tavrino::HasNoPart(part_name)) return Counted(rows, "part") + QStringLiteral(" cleared");
+  return Counted(rows, "row") + QStringLiteral(" named ") + ui::ToScreenText(part_name, encoding_);
 }
 
 Board::MapMergeResult Board::MergeMap(const QString& path, std::string_view bytes) {
   map_path_ = path;
   emit FilesChanged();
+  map_part_names_ = tavrino::PartNamesOfMap(bytes);
   tavrino::MapMerge merge = tavrino::MergeMapFileChanges(bytes, table_);
   const bool was_saved = IsSaved();
-  MapMergeResult result{Commit(std::move(merge.changes)), std::move(merge.problems)};
+  MapMergeResult result{
+      Commit(std::move(merge.changes), FileNameOfPath(path) + QStringLiteral(" loaded")),
+      std::move(merge.problems)};
   if (was_saved) history_->setClean();
   return result;
 }
@@ -71,19 +91,23 @@ void Board::MarkSaved(const QString& path) {
   emit FilesChanged();
 }
 
-bool Board::Undo() {
-  if (!history_->canUndo()) return false;
+std::optional<Board::HistoryStep> Board::Undo() {
+  if (!history_->canUndo()) return std::nullopt;
+  const auto* step =
+      static_cast<const PartChangeCommand*>(history_->command(history_->index() - 1));
   history_->undo();
-  return true;
+  return HistoryStep{step->text(), step->FirstRow()};
 }
 
-bool Board::Redo() {
-  if (!history_->canRedo()) return false;
+std::optional<Board::HistoryStep> Board::Redo() {
+  if (!history_->canRedo()) return std::nullopt;
+  const auto* step = static_cast<const PartChangeCommand*>(history_->command(history_->index()));
   history_->redo();
-  return true;
+  return HistoryStep{step->text(), step->FirstRow()};
 }
 
-tavrino::PartChangeSummary Board::Commit(std::vector<tavrino::PartChange> changes) {
+tavrino::PartChangeSummary Board::Commit(std::vector<tavrino::PartChange> changes,
+                                         const QString& what) {
   const tavrino::PartChangeSummary summary = tavrino::SummarizePartChanges(changes);
   if (changes.empty()) {
     // A change that left every cell as it was still shows the counts of the table as it stands.
@@ -92,7 +116,7 @@ tavrino::PartChangeSummary Board::Commit(std::vector<tavrino::PartChange> change
   }
   // The push writes the cells, through the step's first redo.
   history_->push(new PartChangeCommand(
-      std::move(changes), [this](const std::vector<tavrino::PartChange>& step, bool undo) {
+      std::move(changes), what, [this](const std::vector<tavrino::PartChange>& step, bool undo) {
         WritePartChanges(step, undo);
       }));
   return summary;

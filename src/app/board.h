@@ -50,6 +50,8 @@ class Board : public QObject {
   // The ALT file saved last, and the map file loaded or saved last; empty before.
   const QString& AltPath() const { return alt_path_; }
   const QString& MapPath() const { return map_path_; }
+  // The part names of the map file merged last, to offer while a name is typed; none before.
+  const std::vector<std::string>& MapPartNames() const { return map_part_names_; }
   // Where the dialogs start: the folder of the netlist or map file chosen last, and that of the
   // part file picked last. Each ends with its separator; empty before.
   const QString& WorkDir() const { return work_dir_; }
@@ -75,6 +77,11 @@ class Board : public QObject {
   tavrino::PartChangeSummary NameByFootprint(int row, std::string_view part_name);
   // Any set of rows, such as a selection.
   tavrino::PartChangeSummary NameRows(std::span<const int> rows, std::string_view part_name);
+  // Gives the rows the no-part marker back, as the netlist gave it to them.
+  tavrino::PartChangeSummary ClearParts(std::span<const int> rows);
+  // What naming `rows` rows is called in notes and the history: "12 rows named TP_1MM", or
+  // "12 parts cleared" for a name that is no part.
+  QString DescribeNaming(int rows, std::string_view part_name) const;
 
   // What a map merge did: its changes summed up (the parts given back are the rows it changed
   // that it did not mark NEW) and the lines it could not use.
@@ -93,10 +100,16 @@ class Board : public QObject {
   // The Part column as it stands was written to the map file at `path`.
   void MarkSaved(const QString& path);
 
-  // Takes back the last step of the history, or does again the last one taken back; false when
-  // there is none.
-  bool Undo();
-  bool Redo();
+  // A step of the history as the user is told of it: what it did ("12 rows named TP_1MM",
+  // "board.mpf loaded") and the first row it changed.
+  struct HistoryStep {
+    QString what;
+    int first_row = 0;
+  };
+  // Takes back the last step of the history, or does again the last one taken back, and says
+  // which; nothing when there is none.
+  std::optional<HistoryStep> Undo();
+  std::optional<HistoryStep> Redo();
 
   void SetAltPath(const QString& path);
   // The folder of `path` becomes the start folder of the dialogs for netlists and maps.
@@ -107,13 +120,16 @@ class Board : public QObject {
  signals:
   void TableChanged();
   void FilesChanged();
+  // The Part column became saved, or unsaved.
+  void SavedChanged();
 
  private:
   friend class MainWindowTestAccess;
 
-  // Makes `changes` one step of the history and writes them into the table; see the naming
-  // operations. Returns what they do.
-  tavrino::PartChangeSummary Commit(std::vector<tavrino::PartChange> changes);
+  // Makes `changes` one step of the history, described by `what`, and writes them into the
+  // table; see the naming operations. Returns what they do.
+  tavrino::PartChangeSummary Commit(std::vector<tavrino::PartChange> changes, const QString& what);
+
   // Writes `changes` into the table (their old texts when `undo`); then as TableEdited.
   void WritePartChanges(const std::vector<tavrino::PartChange>& changes, bool undo);
   // Recounts the table and announces the change.
@@ -128,6 +144,7 @@ class Board : public QObject {
   std::string netlist_bytes_;
   QString alt_path_;
   QString map_path_;
+  std::vector<std::string> map_part_names_;
   QString work_dir_;
   QString part_dir_;
   QUndoStack* history_;

@@ -10,6 +10,7 @@
 #include "app/note_texts.h"
 #include "app/part_editor.h"
 #include "app/path_names.h"
+#include "core/editing/row_search.h"
 #include "core/mapfile/map_file.h"
 #include "core/netlist/alt_writer.h"
 #include "core/netlist/netlist_reader.h"
@@ -100,6 +101,7 @@ bool FileCommands::SaveMap() {
 }
 
 void FileCommands::SaveAlt() {
+  if (!MaySaveUnfinishedAlt()) return;
   const auto alt_path = dialogs_.AskAltSaveName();
   if (!alt_path) return;
 
@@ -123,6 +125,35 @@ void FileCommands::SaveAlt() {
   tavrino::WriteAltNetlist(netlist, board_.Table(), alt);
   if (!SaveOrReport(window_, *alt_path, alt)) return;
   board_.SetAltPath(*alt_path);
+}
+
+bool FileCommands::MaySaveUnfinishedAlt() {
+  const auto& counts = board_.Counts();
+  if (!counts || (counts->no_part == 0 && counts->marked_new == 0)) return true;
+  const int no_part = counts->no_part;
+  const int marked_new = counts->marked_new;
+  QString left;
+  if (no_part > 0) {
+    left = Counted(no_part, "row") +
+           (no_part == 1 ? QStringLiteral(" has") : QStringLiteral(" have")) +
+           QStringLiteral(" no part");
+  }
+  if (marked_new > 0) {
+    left += no_part > 0 ? QStringLiteral(" and ") + QString::number(marked_new)
+                        : Counted(marked_new, "row");
+    left += marked_new == 1 ? QStringLiteral(" is NEW") : QStringLiteral(" are NEW");
+  }
+  const bool one = no_part + marked_new == 1;
+  const QString question = left + (one ? QStringLiteral("; it is") : QStringLiteral("; they are")) +
+                           QStringLiteral(" written without a part name. Save the ALT anyway?");
+  if (ui::AskYesNo(window_, question)) return true;
+  const int row =
+      tavrino::FindNextRow(board_.Table(), 0, [](const tavrino::ComponentTable& table, int r) {
+        const std::string& part = table.Cell(tavrino::kPart, r);
+        return tavrino::HasNoPart(part) || tavrino::IsMarkedNew(part);
+      });
+  if (row > 0) emit RowToShow(row);
+  return false;
 }
 
 bool FileCommands::MaybeSaveMap() {

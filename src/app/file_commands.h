@@ -39,7 +39,8 @@ class FileCommands : public QObject {
   // whether the file was written (false when the dialog was cancelled or the save failed).
   bool SaveMap();
   // Save ALT: writes the netlist with its PARTS section named from the table, provided the
-  // netlist on disk still holds the bytes that Open NET read.
+  // netlist on disk still holds the bytes that Open NET read. While rows without a part or NEW
+  // rows remain, asks first; No shows the first of them and saves nothing.
   void SaveAlt();
 
   // Stores what the open edit box holds. Then, when the Part column is not saved, asks whether
@@ -50,6 +51,8 @@ class FileCommands : public QObject {
  signals:
   // A short note for the status bar about what a command did.
   void Note(const QString& text);
+  // A row the user is to see: made the current one.
+  void RowToShow(int row);
 
  private:
   // Reads the netlist at `path` into the board; the result is whether it listed components.
@@ -59,6 +62,9 @@ class FileCommands : public QObject {
   // window last loaded or saved in the same role (`role_path`) may; another existing file only
   // when the user answers that it may be replaced.
   bool MayReplace(const QString& path, const QString& role_path);
+  // Whether the ALT may be saved with the rows still to do: yes when there are none, else what
+  // the user answers.
+  bool MaySaveUnfinishedAlt();
 
   Board& board_;
   FileDialogs& dialogs_;

@@ -1,5 +1,7 @@
 #include "app/file_dialogs.h"
 
+#include <QFileInfo>
+
 #include "app/board.h"
 #include "app/path_names.h"
 
@@ -19,25 +21,38 @@ QString FileDialogs::NameFieldText(const QString& path) {
   return BaseNameOfPath(path);
 }
 
+QString FileDialogs::ExistingFileName(const QString& path) {
+  return !path.isEmpty() && QFileInfo(path).isFile() ? FileNameOfPath(path) : QString();
+}
+
 std::optional<QString> FileDialogs::AskNetlist() {
+  // The name of a file that is there: a base name alone is no file to open (Windows' dialog says
+  // "File does not exist"), though a name typed without extension finds one with the filter's.
   return open_dialog_.Execute({.filter_index = kOpenNetlist,
-                               .file_name = NameFieldText(board_.NetlistPath()),
+                               .file_name = ExistingFileName(board_.NetlistPath()),
                                .initial_dir = board_.WorkDir(),
-                               .default_ext = {}});
+                               .default_ext = QStringLiteral("net")});
 }
 
 std::optional<QString> FileDialogs::AskMap() {
+  // The map file of this board, when there is one: the one loaded or saved last, or one beside
+  // the netlist with its base name.
+  QString file_name = ExistingFileName(board_.MapPath());
+  if (file_name.isEmpty() && !board_.NetlistPath().isEmpty()) {
+    file_name = ExistingFileName(board_.WorkDir() + BaseNameOfPath(board_.NetlistPath()) +
+                                 QStringLiteral(".mpf"));
+  }
   return open_dialog_.Execute({.filter_index = kOpenMap,
-                               .file_name = NameFieldText(board_.NetlistPath()),
+                               .file_name = file_name,
                                .initial_dir = board_.WorkDir(),
-                               .default_ext = {}});
+                               .default_ext = QStringLiteral("mpf")});
 }
 
 std::optional<QString> FileDialogs::AskPartFile() {
   return open_dialog_.Execute({.filter_index = kOpenPartFile,
                                .file_name = QStringLiteral(" "),
                                .initial_dir = board_.PartDir(),
-                               .default_ext = {}});
+                               .default_ext = QStringLiteral("prt")});
 }
 
 std::optional<QString> FileDialogs::AskAltSaveName() {

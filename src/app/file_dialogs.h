@@ -20,10 +20,12 @@ class FileDialogs {
   FileDialogs(const Board& board, QWidget* parent);
 
   // Each returns the full path chosen, or nothing when the user cancels.
-  // A netlist or a map file to open, in the folder of the files chosen last.
+  // A netlist or a map file to open, in the folder of the files chosen last, proposing the file
+  // of this board when there is one. A name typed without extension that names no file opens
+  // the file of that name with the extension of the file type (".net", ".mpf").
   std::optional<QString> AskNetlist();
   std::optional<QString> AskMap();
-  // A part file, in the folder of the one picked last.
+  // A part file, in the folder of the one picked last; "RES_0805" opens "RES_0805.prt".
   std::optional<QString> AskPartFile();
   // Where to save the ALT netlist or the map file; a new name typed without an extension gets
   // ".alt" or ".mpf", so that a map never lands on the ALT netlist.
@@ -38,6 +40,9 @@ class FileDialogs {
   static QString NameFieldText(const QString& path);
 
  private:
+  // The file name of `path`, extension included, when a file is there; empty otherwise.
+  static QString ExistingFileName(const QString& path);
+
   const Board& board_;
   ui::FileDialog open_dialog_;
   ui::FileDialog save_dialog_;

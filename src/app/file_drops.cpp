@@ -53,8 +53,10 @@ FileDrops::FileDrop FileDrops::FileDropAt(const QMimeData* data, QPoint pos) con
     drop.kind = FileDrop::Kind::kMap;
   } else if (has_netlist && suffix.compare(QLatin1String("prt"), Qt::CaseInsensitive) == 0) {
     drop.kind = FileDrop::Kind::kPartFile;
+    // On a FootPrint cell as a pick there; on any cell of a selection of several rows, for them.
     const QPoint cell = grid_.CellAt(window_, pos);
-    if (cell.x() == tavrino::kFootPrint && cell.y() >= 1) drop.row = cell.y();
+    const bool on_selection = grid_.HasSeveralSelectedRows() && grid_.IsRowSelected(cell.y());
+    if (cell.y() >= 1 && (cell.x() == tavrino::kFootPrint || on_selection)) drop.row = cell.y();
   }
   return drop;
 }

@@ -17,9 +17,9 @@ class ComponentGrid;
 
 // Files dropped on the window, one local file at a time, anywhere on it: a netlist (.net) opens
 // as with Open NET; once a netlist has been chosen, a map file (.mpf) merges as with Load MPF,
-// and a part file (.prt) on the FootPrint cell of a data row names the parts as a pick there
-// does. Extensions match in any case. Anything else is refused, and so is a part file elsewhere.
-// Watches the window's drag and drop events once made.
+// and a part file (.prt) on the FootPrint cell of a data row, or on a row of a selection of
+// several, names the parts as a pick there does. Extensions match in any case. Anything else is
+// refused, and so is a part file elsewhere. Watches the window's drag and drop events once made.
 class FileDrops : public QObject {
   Q_OBJECT
 

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFont>
 #include <QFrame>
 #include <QKeySequence>
@@ -12,6 +13,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "app/app_icon.h"
 #include "app/board.h"
@@ -19,6 +21,7 @@
 #include "app/file_dialogs.h"
 #include "app/file_drops.h"
 #include "app/part_editor.h"
+#include "app/path_names.h"
 #include "app/row_searches.h"
 #include "ui/component_grid.h"
 #include "ui/edit_box.h"
@@ -129,10 +132,13 @@ MainWindow::MainWindow(QWidget* parent)
 
   status_bar_ = new ui::StatusBar(this);
   status_bar_->setGeometry(kStatusBarRect);
-  // In the order of StatusPanel.
-  status_bar_->AddPanel(120, QStringLiteral("Components :"));
-  status_bar_->AddPanel(90, QStringLiteral("No parts :"));
-  status_bar_->AddPanel(65, QStringLiteral("New :"));
+  // In the order of StatusPanel; wide enough for the counts of a board of 999,999 components.
+  const auto counts_width = [this](const char* widest, int least) {
+    return std::max(least, fontMetrics().horizontalAdvance(QString::fromLatin1(widest)) + 12);
+  };
+  status_bar_->AddPanel(counts_width("Components : 999999", 120), QStringLiteral("Components :"));
+  status_bar_->AddPanel(counts_width("No parts :999999", 90), QStringLiteral("No parts :"));
+  status_bar_->AddPanel(counts_width("New :999999", 65), QStringLiteral("New :"));
   status_bar_->AddPanel(50);
 
   hint_timer_ = new QTimer(this);
@@ -166,8 +172,10 @@ MainWindow::MainWindow(QWidget* parent)
   connect(editor_, &PartEditor::Note, this, &MainWindow::ShowNote);
   connect(hint_timer_, &QTimer::timeout, this, &MainWindow::TickHint);
   connect(note_timer_, &QTimer::timeout, status_bar_, [this] { status_bar_->setToolTip({}); });
+  connect(files_, &FileCommands::RowToShow, searches_, &RowSearches::GoToRow);
   connect(board_, &Board::TableChanged, this, &MainWindow::ShowTable);
   connect(board_, &Board::FilesChanged, this, &MainWindow::ShowFiles);
+  connect(board_, &Board::SavedChanged, this, &MainWindow::ShowCaption);
   ShowFiles();
   hint_timer_->start();
   SetUpKeys();
@@ -219,12 +227,35 @@ void MainWindow::ShowNote(const QString& note) {
 }
 
 void MainWindow::ShowFiles() {
-  net_name_field_->setText(FileDialogs::NameFieldText(board_->NetlistPath()));
-  map_name_field_->setText(FileDialogs::NameFieldText(board_->MapPath()));
-  alt_name_field_->setText(FileDialogs::NameFieldText(board_->AltPath()));
+  const std::pair<QLabel*, const QString&> fields[] = {{net_name_field_, board_->NetlistPath()},
+                                                       {map_name_field_, board_->MapPath()},
+                                                       {alt_name_field_, board_->AltPath()}};
+  for (const auto& [field, path] : fields) {
+    field->setText(FileDialogs::NameFieldText(path));
+    // The field has room for a base name; where the file is, the tooltip says.
+    field->setToolTip(QDir::toNativeSeparators(path));
+  }
   load_map_button_->setEnabled(board_->HasNetlist());
   save_map_button_->setEnabled(board_->HasNetlist());
   save_alt_button_->setEnabled(board_->HasNetlist());
+  ShowCaption();
+}
+
+void MainWindow::ShowCaption() {
+  QString caption = QString::fromLatin1(kCaption);
+  if (!board_->NetlistPath().isEmpty()) {
+    // The platform marks unsaved work in its own way where the placeholder stands.
+    caption +=
+        QStringLiteral(" - ") + FileNameOfPath(board_->NetlistPath()) + QStringLiteral("[*]");
+  }
+  setWindowTitle(caption);
+  setWindowModified(!board_->NetlistPath().isEmpty() && !board_->IsSaved());
+}
+
+void MainWindow::ShowHistoryStep(const char* verb, const std::optional<Board::HistoryStep>& step) {
+  if (!step) return;
+  ShowNote(QString::fromLatin1(verb) + QStringLiteral(": ") + step->what);
+  grid_->ScrollToRow(step->first_row);
 }
 
 void MainWindow::ShowTable() {
@@ -288,11 +319,27 @@ void MainWindow::SetUpKeys() {
   // Ctrl+Z to the key jump as a typed character.
   auto* undo = new QAction(this);
   undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-  connect(undo, &QAction::triggered, board_, &Board::Undo);
+  connect(undo, &QAction::triggered, this, [this] { ShowHistoryStep("Undo", board_->Undo()); });
   addAction(undo);
   auto* redo = new QAction(this);
   redo->setShortcuts(
       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-  connect(redo, &QAction::triggered, board_, &Board::Redo);
+  connect(redo, &QAction::triggered, this, [this] { ShowHistoryStep("Redo", board_->Redo()); });
   addAction(redo);
+
+  auto* clear_parts = new QAction(grid_);
+  clear_parts->setShortcut(QKeySequence(Qt::Key_Delete));
+  clear_parts->setShortcutContext(Qt::WidgetShortcut);
+  connect(clear_parts, &QAction::triggered, editor_, &PartEditor::ClearSelectedParts);
+  grid_->addAction(clear_parts);
+
+  // Closing goes through the question about unsaved part names, as the title bar's button does.
+  auto* quit = new QAction(this);
+  QList<QKeySequence> quit_keys = QKeySequence::keyBindings(QKeySequence::Quit);
+  if (!quit_keys.contains(QKeySequence(Qt::CTRL | Qt::Key_Q))) {
+    quit_keys.append(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  }
+  quit->setShortcuts(quit_keys);
+  connect(quit, &QAction::triggered, this, &QWidget::close);
+  addAction(quit);
 }

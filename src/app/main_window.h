@@ -3,7 +3,10 @@
 #include <QString>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "app/board.h"
 
 class QCloseEvent;
 class QFrame;
@@ -11,7 +14,6 @@ class QLabel;
 class QPushButton;
 class QResizeEvent;
 class QTimer;
-class Board;
 class FileCommands;
 class FileDialogs;
 class FileDrops;
@@ -70,6 +72,11 @@ class MainWindow : public QWidget {
   void ShowTable();
   // The files: the name fields, and the buttons that need a netlist.
   void ShowFiles();
+  // The caption: the program and its version, then the open netlist's file name, marked while
+  // its part names are not saved.
+  void ShowCaption();
+  // Says in the status bar what an undo or redo did, and scrolls its first row into view.
+  void ShowHistoryStep(const char* verb, const std::optional<Board::HistoryStep>& step);
 
   // Moves the usage hint in status panel 3 on by one character.
   void TickHint();

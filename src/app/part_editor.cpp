@@ -1,11 +1,18 @@
 #include "app/part_editor.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QDir>
+#include <QStringListModel>
 #include <QWidget>
+#include <algorithm>
 #include <string>
+#include <unordered_set>
 
 #include "app/board.h"
 #include "app/file_dialogs.h"
 #include "app/note_texts.h"
+#include "core/editing/part_names.h"
 #include "core/table/component_table.h"
 #include "core/textfile/file_names.h"
 #include "ui/component_grid.h"
@@ -20,7 +27,17 @@ PartEditor::PartEditor(Board& board, ui::ComponentGrid& grid, ui::EditBox& edit_
       grid_(grid),
       edit_box_(edit_box),
       dialogs_(dialogs),
-      window_(window) {
+      window_(window),
+      completer_(new QCompleter(this)),
+      known_names_(new QStringListModel(this)) {
+  // Names match the typed text anywhere in them, in any case. The box's own keys stay: Up, Down
+  // and Return take a name from the list, Escape closes the list before the box.
+  completer_->setModel(known_names_);
+  completer_->setFilterMode(Qt::MatchContains);
+  completer_->setCaseSensitivity(Qt::CaseInsensitive);
+  completer_->setCompletionMode(QCompleter::PopupCompletion);
+  completer_->setMaxVisibleItems(10);
+  edit_box_.setCompleter(completer_);
   connect(&grid_, &ui::ComponentGrid::CellDoubleClicked, this, &PartEditor::EditCell);
   connect(&edit_box_, &ui::EditBox::Finished, this, &PartEditor::StoreEdit);
   connect(&edit_box_, &ui::EditBox::Cancelled, this, &PartEditor::CancelEdit);
@@ -55,6 +72,11 @@ void PartEditor::PickPartFile(int row) {
   NameFromPartFile(row, *path);
 }
 
+std::vector<int> PartEditor::SelectionAt(int row) const {
+  if (!grid_.HasSeveralSelectedRows() || !grid_.IsRowSelected(row)) return {};
+  return grid_.SelectedRows();
+}
+
 void PartEditor::NameFromPartFile(int row, const QString& path) {
   board_.SetPartDirOf(path);
   // The name goes into the cells in the netlist's own encoding, or not at all.
@@ -66,17 +88,63 @@ void PartEditor::NameFromPartFile(int row, const QString& path) {
                                  .arg(part_name));
     return;
   }
+  const std::string name = ui::FromScreenText(part_name, encoding);
+  const std::vector<int> selection = SelectionAt(row);
   const tavrino::PartChangeSummary named =
-      board_.NameByFootprint(row, ui::FromScreenText(part_name, encoding));
-  // A pick names every later row of the footprint, over names typed there by hand too: the
-  // user learns how many, and how to take it back.
-  QString note = Counted(named.rows, "row") + QStringLiteral(" named, ") +
-                 QString::number(named.replaced) + QStringLiteral(" replaced");
-  if (named.replaced > 0) note += QStringLiteral(" (Ctrl+Z)");
+      selection.empty() ? board_.NameByFootprint(row, name) : board_.NameRows(selection, name);
+  // The name is cut at its first dot (SO8.V2.prt gives SO8), and a pick names later rows of the
+  // footprint over names typed there: the user sees which name, how many, and how to take it
+  // back.
+  QString note = part_name + QStringLiteral(" \u2192 ") + Counted(named.rows, "row") +
+                 QStringLiteral(" named, ") + QString::number(named.replaced) +
+                 QStringLiteral(" replaced");
+  if (named.rows > 0) note += QStringLiteral(" (Ctrl+Z)");
   emit Note(note);
 }
 
+void PartEditor::ClearSelectedParts() {
+  if (edit_box_.isVisible()) return;
+  const std::vector<int> rows = grid_.SelectedRows();
+  const tavrino::PartChangeSummary cleared = board_.ClearParts(rows);
+  if (cleared.rows > 0) {
+    emit Note(board_.DescribeNaming(cleared.rows, tavrino::kNoPartMarker) +
+              QStringLiteral(" (Ctrl+Z)"));
+  }
+}
+
+QStringList PartEditor::KnownPartNames() const {
+  const tavrino::CellEncoding encoding = board_.Encoding();
+  std::vector<std::string_view> names = tavrino::PartNamesOfTable(board_.Table());
+  for (const std::string& name : board_.MapPartNames()) names.push_back(name);
+  std::vector<std::string> file_names;
+  if (!board_.PartDir().isEmpty()) {
+    const QStringList files =
+        QDir(board_.PartDir()).entryList({QStringLiteral("*.prt")}, QDir::Files | QDir::Readable);
+    for (const QString& file : files) {
+      const QString name = ui::PathFromBytes(tavrino::PartNameOfFile(ui::PathToBytes(file)));
+      // A part file whose name this netlist's text cannot hold is refused when picked, too.
+      if (!name.isEmpty() && ui::HasBytesFor(name, encoding)) {
+        file_names.push_back(ui::FromScreenText(name, encoding));
+      }
+    }
+  }
+  for (const std::string& name : file_names) names.push_back(name);
+
+  std::unordered_set<std::string_view> seen;
+  QStringList shown;
+  for (const std::string_view name : names) {
+    if (seen.insert(name).second) shown.append(ui::ToScreenText(name, encoding));
+  }
+  std::sort(shown.begin(), shown.end(), [](const QString& a, const QString& b) {
+    const int order = a.compare(b, Qt::CaseInsensitive);
+    return order != 0 ? order < 0 : a < b;
+  });
+  return shown;
+}
+
 void PartEditor::OpenEditBox(int row) {
+  edit_rows_ = SelectionAt(row);
+  known_names_->setStringList(KnownPartNames());
   edit_box_.setGeometry(grid_.EditorRect(tavrino::kPart, row));
   // All of it selected: typing replaces the part, as in an empty box.
   edit_box_.setText(grid_.CellText(tavrino::kPart, row));
@@ -89,13 +157,21 @@ void PartEditor::OpenEditBox(int row) {
 
 void PartEditor::StoreEdit() {
   if (!edit_box_.isVisible()) return;
-  // The text belongs to the cell the box was opened over, wherever the current cell went since.
-  // Unless the user typed, the cell stays as it was, even one longer than the box can hold.
+  // The text belongs to the cells the box was opened for, wherever the current cell went since.
+  // Unless the user typed, they stay as they were, even one longer than the box can hold.
   const int row = edit_row_;
+  const std::vector<int> rows = std::move(edit_rows_);
   const bool typed = edit_box_.isModified();
   const std::string text = ui::FromScreenText(edit_box_.text(), board_.Encoding());
   CloseEditBox();
-  if (typed) board_.NameRow(row, text);
+  if (!typed) return;
+  if (rows.empty()) {
+    board_.NameRow(row, text);
+    return;
+  }
+  const tavrino::PartChangeSummary named = board_.NameRows(rows, text);
+  if (named.rows > 0)
+    emit Note(board_.DescribeNaming(named.rows, text) + QStringLiteral(" (Ctrl+Z)"));
 }
 
 void PartEditor::CancelEdit() {
@@ -105,6 +181,8 @@ void PartEditor::CancelEdit() {
 
 void PartEditor::CloseEditBox() {
   edit_row_ = 0;
+  edit_rows_.clear();
+  if (completer_->popup()) completer_->popup()->hide();
   edit_box_.hide();
   grid_.setFocus(Qt::OtherFocusReason);
 }

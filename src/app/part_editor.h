@@ -2,9 +2,13 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <vector>
 
 class Board;
 class FileDialogs;
+class QCompleter;
+class QStringListModel;
 
 namespace ui {
 class ComponentGrid;
@@ -13,7 +17,9 @@ class EditBox;
 
 // The part editor: how the user names rows in the grid. A double-click or F2 on a FootPrint
 // cell picks a part file, whose name goes to that row and the later rows of its footprint; on a
-// Part cell it opens the edit box over the cell, whose text the row gets when the user is done.
+// Part cell it opens the edit box over the cell, whose text the row gets when the user is done,
+// with the part names already known offered as the user types. On a row of a selection of
+// several rows, either names exactly the selected rows. Delete clears the selected rows' parts.
 class PartEditor : public QObject {
   Q_OBJECT
 
@@ -31,6 +37,14 @@ class PartEditor : public QObject {
   // does, as one step of the history, and remembers its folder for the next pick.
   void NameFromPartFile(int row, const QString& path);
 
+  // Clears the parts of the selected rows, as one step of the history (Delete).
+  void ClearSelectedParts();
+
+  // The part names offered while a name is typed: those of the table, of the map file merged
+  // last and of the part files in the folder of the last pick, as the screen shows them, each
+  // once, sorted without regard to case.
+  QStringList KnownPartNames() const;
+
   // Stores the open edit box's text in the Part cell it was opened over, when the user changed
   // it, and closes the box; nothing while it is closed. Every command that leaves the box (a
   // button, a key, a drop, closing the window) calls this first.
@@ -45,6 +59,9 @@ class PartEditor : public QObject {
 
   void PickPartFile(int row);
   void OpenEditBox(int row);
+  // The rows a change on `row` names: the selection when there are several selected rows and
+  // `row` is one of them; else nothing, for the one row (or the footprint's rows) alone.
+  std::vector<int> SelectionAt(int row) const;
   // Closes the edit box without storing anything.
   void CancelEdit();
   // Hides the edit box and gives the grid the focus.
@@ -55,6 +72,11 @@ class PartEditor : public QObject {
   ui::EditBox& edit_box_;
   FileDialogs& dialogs_;
   QWidget* window_;
-  // The Part row the edit box was opened over; 0 while it is closed.
+  // The Part row the edit box was opened over; 0 while it is closed. The rows it names when
+  // stored: that row alone when empty.
   int edit_row_ = 0;
+  std::vector<int> edit_rows_;
+  // What the edit box offers as the user types.
+  QCompleter* completer_;
+  QStringListModel* known_names_;
 };

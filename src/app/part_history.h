@@ -13,13 +13,18 @@ class PartChangeCommand : public QUndoCommand {
   // `write` puts the cells of `changes` into the table, undone or not, and shows the result.
   using Writer = std::function<void(const std::vector<tavrino::PartChange>& changes, bool undo)>;
 
-  PartChangeCommand(std::vector<tavrino::PartChange> changes, Writer write)
-      : changes_(std::move(changes)), write_(std::move(write)) {}
+  // `what` tells the user what the step did ("12 rows named TP_1MM"). `changes` are in row
+  // order and not empty.
+  PartChangeCommand(std::vector<tavrino::PartChange> changes, const QString& what, Writer write)
+      : changes_(std::move(changes)), write_(std::move(write)) {
+    setText(what);
+  }
 
   void undo() override { write_(changes_, /*undo=*/true); }
   void redo() override { write_(changes_, /*undo=*/false); }
 
   int ChangedCellCount() const { return static_cast<int>(changes_.size()); }
+  int FirstRow() const { return changes_.front().row; }
 
  private:
   std::vector<tavrino::PartChange> changes_;

@@ -82,7 +82,10 @@ void RowSearches::JumpToReference(QChar character) {
 void RowSearches::GoToNextRow(
     const std::function<bool(const tavrino::ComponentTable&, int)>& accepts) {
   const int row = tavrino::FindNextRow(board_.Table(), grid_.Row(), accepts);
-  if (row <= 0) return;
+  if (row > 0) GoToRow(row);
+}
+
+void RowSearches::GoToRow(int row) {
   grid_.SetRow(row);
   grid_.SetCol(tavrino::kFootPrint);
 }

@@ -35,6 +35,8 @@ class RowSearches : public QObject {
   void FindNextNew();
   // Moves to the next component whose reference begins with the typed `character`.
   void JumpToReference(QChar character);
+  // Makes the FootPrint cell of `row` the grid's current cell, the row shown whole.
+  void GoToRow(int row);
 
  private:
   // One of the two search buttons and what it finds.

@@ -1,5 +1,6 @@
 #include "ui/component_grid.h"
 
+#include <QApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -7,6 +8,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolTip>
 #include <algorithm>
 #include <cstdlib>
@@ -40,9 +42,17 @@ ComponentGrid::ComponentGrid(QWidget* parent) : QAbstractScrollArea(parent), tab
   viewport()->setMouseTracking(true);
   verticalScrollBar()->setSingleStep(1);
   UpdateScrollRange();
+  collapse_timer_ = new QTimer(this);
+  collapse_timer_->setSingleShot(true);
+  connect(collapse_timer_, &QTimer::timeout, this, [this] {
+    if (collapse_to_.x() >= 0) MoveCurrent(collapse_to_);
+    collapse_to_ = QPoint(-1, -1);
+  });
 }
 
 void ComponentGrid::Refresh() {
+  // Another table, or rows come or gone: what was picked named other components.
+  if (!picked_.empty() && std::ssize(picked_) != RowCount()) ClearPicked();
   const int last_row = std::max(kFixedRows, RowCount() - 1);
   current_.setY(std::clamp(current_.y(), kFixedRows, last_row));
   anchor_.setY(std::clamp(anchor_.y(), kFixedRows, last_row));
@@ -102,7 +112,100 @@ void ComponentGrid::SetRow(int row) {
   MoveCurrent(QPoint(Col(), row));
 }
 
-QRect ComponentGrid::Selection() const { return QRect(current_, anchor_).normalized(); }
+QRect ComponentGrid::Selection() const {
+  // Not QRect(current_, anchor_).normalized(): that gives a rectangle of one row or column less
+  // when the anchor lies above or left of the current cell.
+  return QRect(QPoint(std::min(current_.x(), anchor_.x()), std::min(current_.y(), anchor_.y())),
+               QPoint(std::max(current_.x(), anchor_.x()), std::max(current_.y(), anchor_.y())));
+}
+
+bool ComponentGrid::InRange(int row) const {
+  return range_selected_ && row >= std::min(current_.y(), anchor_.y()) &&
+         row <= std::max(current_.y(), anchor_.y());
+}
+
+bool ComponentGrid::IsRowSelected(int row) const {
+  if (row < kFixedRows || row >= RowCount()) return false;
+  return InRange(row) || (picked_count_ > 0 && picked_[row]);
+}
+
+bool ComponentGrid::HasSeveralSelectedRows() const {
+  const int range = range_selected_ ? std::abs(anchor_.y() - current_.y()) + 1 : 0;
+  if (range >= 2 || picked_count_ >= 2) return true;
+  return picked_count_ == 1 && range == 1 && !picked_[current_.y()];
+}
+
+int ComponentGrid::SelectedRowCount() const {
+  if (!HasSeveralSelectedRows()) return range_selected_ || picked_count_ > 0 ? 1 : 0;
+  int count = picked_count_;
+  if (range_selected_) {
+    for (int row = Selection().top(); row <= Selection().bottom(); ++row) {
+      count += picked_count_ == 0 || !picked_[row];
+    }
+  }
+  return count;
+}
+
+std::vector<int> ComponentGrid::SelectedRows() const {
+  std::vector<int> rows;
+  if (picked_count_ == 0 && range_selected_) {
+    for (int row = Selection().top(); row <= Selection().bottom(); ++row) rows.push_back(row);
+    return rows;
+  }
+  for (int row = kFixedRows; row < RowCount(); ++row) {
+    if (IsRowSelected(row)) rows.push_back(row);
+  }
+  return rows;
+}
+
+bool ComponentGrid::IsCellSelected(int col, int row) const {
+  if (col < kFixedCols || row < kFixedRows) return false;
+  if (HasSeveralSelectedRows() || !range_selected_) return IsRowSelected(row);
+  return Selection().contains(QPoint(col, row));
+}
+
+void ComponentGrid::SelectAllRows() {
+  picked_.assign(static_cast<size_t>(RowCount()), 1);
+  for (int row = 0; row < kFixedRows && row < RowCount(); ++row) picked_[row] = 0;
+  picked_count_ = std::max(0, RowCount() - kFixedRows);
+  viewport()->update();
+  NotifySelection(this);
+}
+
+void ComponentGrid::ClearPicked() {
+  if (picked_count_ == 0 && picked_.empty()) return;
+  picked_.clear();
+  picked_count_ = 0;
+}
+
+void ComponentGrid::KeepSelectionAsPicked() {
+  if (std::ssize(picked_) != RowCount()) {
+    picked_.assign(static_cast<size_t>(RowCount()), 0);
+    picked_count_ = 0;
+  }
+  if (range_selected_) {
+    for (int row = Selection().top(); row <= Selection().bottom(); ++row) {
+      if (row >= kFixedRows && !picked_[row]) {
+        picked_[row] = 1;
+        ++picked_count_;
+      }
+    }
+  }
+  range_selected_ = false;
+}
+
+void ComponentGrid::PickRow(QPoint cell) {
+  KeepSelectionAsPicked();
+  char& picked = picked_[cell.y()];
+  picked = !picked;
+  picked_count_ += picked ? 1 : -1;
+  current_ = cell;
+  anchor_ = cell;
+  ScrollToRow(cell.y());
+  viewport()->update();
+  NotifyCurrentCell(this);
+  NotifySelection(this);
+}
 
 int ComponentGrid::TopRow() const { return verticalScrollBar()->value(); }
 
@@ -203,19 +306,36 @@ QString ComponentGrid::ToolTipAt(QPoint client_pos) const {
 void ComponentGrid::MoveCurrent(QPoint cell) {
   cell.setX(std::clamp(cell.x(), kFixedCols, ColCount() - 1));
   cell.setY(std::clamp(cell.y(), kFixedRows, std::max(kFixedRows, RowCount() - 1)));
+  const bool was_several = HasSeveralSelectedRows();
+  ClearPicked();
+  range_selected_ = true;
   current_ = cell;
   anchor_ = cell;
   ScrollToRow(cell.y());
   viewport()->update();
   NotifyCurrentCell(this);
+  if (was_several) NotifySelection(this);
 }
 
 void ComponentGrid::MoveAnchor(QPoint cell) {
   cell.setX(std::clamp(cell.x(), kFixedCols, ColCount() - 1));
   cell.setY(std::clamp(cell.y(), kFixedRows, std::max(kFixedRows, RowCount() - 1)));
+  range_selected_ = true;
   anchor_ = cell;
   ScrollToRow(cell.y());
   viewport()->update();
+  NotifySelection(this);
+}
+
+void ComponentGrid::MoveCurrentKeepingSelection(QPoint cell) {
+  cell.setX(std::clamp(cell.x(), kFixedCols, ColCount() - 1));
+  cell.setY(std::clamp(cell.y(), kFixedRows, std::max(kFixedRows, RowCount() - 1)));
+  KeepSelectionAsPicked();
+  current_ = cell;
+  anchor_ = cell;
+  ScrollToRow(cell.y());
+  viewport()->update();
+  NotifyCurrentCell(this);
 }
 
 void ComponentGrid::ScrollToRow(int row) {
@@ -236,8 +356,17 @@ void ComponentGrid::UpdateScrollRange() {
 void ComponentGrid::PressAt(QPoint client_pos, Qt::KeyboardModifiers modifiers) {
   const QPoint cell = MouseToCell(client_pos);
   if (cell.x() < kFixedCols || cell.y() < kFixedRows) return;
+  collapse_to_ = QPoint(-1, -1);
+  collapse_timer_->stop();
   if (modifiers & Qt::ShiftModifier) {
     MoveAnchor(cell);
+  } else if (modifiers & Qt::ControlModifier) {
+    PickRow(cell);
+    return;
+  } else if (HasSeveralSelectedRows() && IsRowSelected(cell.y())) {
+    // A selection of several rows stays while a double-click on one of them may follow.
+    MoveCurrentKeepingSelection(cell);
+    collapse_to_ = cell;
   } else {
     MoveCurrent(cell);
   }
@@ -277,7 +406,9 @@ void ComponentGrid::mousePressEvent(QMouseEvent* event) {
 }
 
 void ComponentGrid::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) col_drag_.col = -1;
+  if (event->button() != Qt::LeftButton) return;
+  col_drag_.col = -1;
+  if (collapse_to_.x() >= 0) collapse_timer_->start(QApplication::doubleClickInterval());
 }
 
 void ComponentGrid::mouseMoveEvent(QMouseEvent* event) {
@@ -296,7 +427,14 @@ void ComponentGrid::mouseMoveEvent(QMouseEvent* event) {
     return;
   }
   const QPoint cell = MouseToCell(pos);
-  if (cell.x() >= kFixedCols && cell.y() >= kFixedRows && cell != anchor_) MoveAnchor(cell);
+  if (cell.x() >= kFixedCols && cell.y() >= kFixedRows && cell != anchor_) {
+    // A drag from a row of a selection starts a new one there.
+    if (collapse_to_.x() >= 0) {
+      MoveCurrent(collapse_to_);
+      collapse_to_ = QPoint(-1, -1);
+    }
+    MoveAnchor(cell);
+  }
 }
 
 void ComponentGrid::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -306,13 +444,30 @@ void ComponentGrid::mouseDoubleClickEvent(QMouseEvent* event) {
   if (StartColDrag(pos)) return;
   PressAt(pos, event->modifiers());
   selecting_ = false;
+  // The selection the double-click was on is the one it acts on: it does not collapse.
+  collapse_to_ = QPoint(-1, -1);
+  collapse_timer_->stop();
   const QPoint cell = MouseToCell(pos);
   if (cell.x() >= 0) emit CellDoubleClicked(cell.x(), cell.y());
 }
 
 void ComponentGrid::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::SelectAll)) {
+    SelectAllRows();
+    return;
+  }
   const bool extend = event->modifiers() & Qt::ShiftModifier;
   const bool ctrl = event->modifiers() & Qt::ControlModifier;
+  // Ctrl+Space adds the current row to the selection or takes it away, as a Ctrl+click does;
+  // Ctrl+Up and Ctrl+Down move to another row without losing the selection.
+  if (ctrl && !extend && event->key() == Qt::Key_Space) {
+    PickRow(current_);
+    return;
+  }
+  if (ctrl && !extend && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
+    MoveCurrentKeepingSelection(current_ + QPoint(0, event->key() == Qt::Key_Up ? -1 : 1));
+    return;
+  }
   QPoint target = extend ? anchor_ : current_;
   switch (event->key()) {
     case Qt::Key_Up:
@@ -406,19 +561,20 @@ void ComponentGrid::paintEvent(QPaintEvent* event) {
       const QRect rect = CellRect(col, row);
       if (rect.isEmpty()) continue;
       const QRect with_lines = rect.adjusted(0, 0, GridLineWidth(), GridLineWidth());
-      if (with_lines.intersects(dirty)) DrawCell(painter, col, row, rect);
+      if (with_lines.intersects(dirty)) DrawCell(painter, col, row, rect, IsCellSelected(col, row));
     }
   };
   for (int row = 0; row < kFixedRows && row < RowCount(); ++row) paint_row(row);
   for (int row = TopRow(); row <= last_row; ++row) paint_row(row);
 }
 
-void ComponentGrid::DrawCell(QPainter& painter, int col, int row, const QRect& rect) {
+void ComponentGrid::DrawCell(QPainter& painter, int col, int row, const QRect& rect,
+                             bool in_selection) {
   const QPalette& pal = palette();
   const bool fixed = col < kFixedCols || row < kFixedRows;
   const bool is_current = QPoint(col, row) == current_;
   const bool focused = hasFocus() && is_current;
-  const bool selected = !fixed && Selection().contains(QPoint(col, row)) && !focused;
+  const bool selected = in_selection && !focused;
 
   QColor background = fixed ? pal.color(QPalette::Button) : pal.color(QPalette::Base);
   QColor text_colour = pal.color(QPalette::Text);

@@ -5,6 +5,7 @@
 #include <QRect>
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "core/table/component_table.h"
 #include "ui/text_codec.h"
@@ -70,12 +71,27 @@ class ComponentGrid : public QAbstractScrollArea {
   // The width a column takes on the screen.
   int ShownColWidth(int col) const;
 
-  // The current cell; the selection is the rectangle from it to the anchor.
+  // The current cell, and the rectangle from it to the other end of a Shift or drag selection
+  // (the anchor). A move of the current cell by itself selects its row alone.
   int Col() const { return current_.x(); }
   int Row() const { return current_.y(); }
   void SetCol(int col);
   void SetRow(int row);
   QRect Selection() const;
+
+  // The selected data rows: those the rectangle spans, and those picked with Ctrl+click or
+  // Ctrl+A. Shift+click, Shift+arrows and a drag select a range from the current cell; Ctrl+click
+  // adds a row or takes it away; Ctrl+A selects every row. While more than one row is selected,
+  // their data cells are shown selected; with one, the rectangle is.
+  bool IsRowSelected(int row) const;
+  int SelectedRowCount() const;
+  // In row order.
+  std::vector<int> SelectedRows() const;
+  bool HasSeveralSelectedRows() const;
+  void SelectAllRows();
+  // Whether a data cell is shown selected: every data cell of the selected rows while there are
+  // several, else the cells of the rectangle (or of the one row picked).
+  bool IsCellSelected(int col, int row) const;
 
   // First scrollable row shown, and how many scrollable rows fit wholly in the view.
   int TopRow() const;
@@ -105,7 +121,7 @@ class ComponentGrid : public QAbstractScrollArea {
 
  signals:
   // A double-click on the cell at `col`, `row` (titles included), after its press has been
-  // handled like a single press.
+  // handled like a single press; a press on a row of a selection of several keeps the selection.
   void CellDoubleClicked(int col, int row);
   // A character typed while the grid has the focus.
   void CharacterTyped(QChar character);
@@ -142,11 +158,28 @@ class ComponentGrid : public QAbstractScrollArea {
   void DragColTo(int x);
   // The resize cursor over the viewport while `on`, the usual one otherwise.
   void ShowBorderCursor(bool on);
+  // Moves the current cell, and with it the anchor; the row alone is selected.
   void MoveCurrent(QPoint cell);
+  // Moves the anchor: the range from the current cell to it is selected, besides picked rows.
   void MoveAnchor(QPoint cell);
+  // Ctrl+click: the row of `cell` is added to the selection, or taken away when it was in it;
+  // the current cell moves there.
+  void PickRow(QPoint cell);
+  // Makes the selection a set of picked rows, the range included, so that the current cell can
+  // move on without taking the selection with it.
+  void KeepSelectionAsPicked();
+  void ClearPicked();
+  // The press of a selection of several rows collapses to its row on the release, unless a
+  // double-click or a drag comes first.
+  void CollapseSelectionLater(QPoint cell);
   void UpdateScrollRange();
   void PressAt(QPoint client_pos, Qt::KeyboardModifiers modifiers);
-  void DrawCell(class QPainter& painter, int col, int row, const QRect& rect);
+  void DrawCell(class QPainter& painter, int col, int row, const QRect& rect, bool in_selection);
+  // Whether `row` lies in the range from the current cell to the anchor, while that is selected.
+  bool InRange(int row) const;
+  // Moves the current cell to `cell`, the selection kept as it is (Ctrl+Up, Ctrl+Down, a press
+  // on a row of a selection of several).
+  void MoveCurrentKeepingSelection(QPoint cell);
 
   const tavrino::ComponentTable* table_;
   EncodingSource encoding_;
@@ -155,7 +188,16 @@ class ComponentGrid : public QAbstractScrollArea {
   int row_height_ = 24;
   QPoint current_{1, 1};  // (column, row)
   QPoint anchor_{1, 1};
+  // Whether the rows from current_ to anchor_ are selected; not after a Ctrl+click that took the
+  // current row away.
+  bool range_selected_ = true;
+  // Rows selected beside the range, by row (empty while none is): Ctrl+click, Ctrl+A.
+  std::vector<char> picked_;
+  int picked_count_ = 0;
   bool selecting_ = false;
+  // The cell a press on a selection of several rows will collapse it to; x -1 while none.
+  QPoint collapse_to_{-1, -1};
+  class QTimer* collapse_timer_;
   // The drag of a column border under way: the column (-1 while none), where the press was, and
   // the column's own and shown width then.
   struct ColDrag {

@@ -78,7 +78,7 @@ class GridCellAccessible : public QAccessibleInterface, public QAccessibleTableC
   }
 
   bool isSelected() const override {
-    return isValid() && grid_->Selection().contains(QPoint(GridColumn(), GridRow()));
+    return isValid() && grid_->IsCellSelected(GridColumn(), GridRow());
   }
   QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
   QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
@@ -146,17 +146,13 @@ class ComponentGridAccessible : public QAccessibleWidget, public QAccessibleTabl
   }
 
   int selectedCellCount() const override {
-    const QRect selection = SelectedCells();
-    return selection.width() * selection.height();
+    int count = 0;
+    ForEachSelectedCell([&count](int, int) { ++count; });
+    return count;
   }
   QList<QAccessibleInterface*> selectedCells() const override {
     QList<QAccessibleInterface*> cells;
-    const QRect selection = SelectedCells();
-    for (int row = selection.top(); row <= selection.bottom(); ++row) {
-      for (int column = selection.left(); column <= selection.right(); ++column) {
-        cells.append(cellAt(row, column));
-      }
-    }
+    ForEachSelectedCell([&](int row, int column) { cells.append(cellAt(row, column)); });
     return cells;
   }
 
@@ -169,13 +165,20 @@ class ComponentGridAccessible : public QAccessibleWidget, public QAccessibleTabl
   int columnCount() const override { return TableColumnCount(*Grid()); }
   int rowCount() const override { return TableRowCount(*Grid()); }
 
-  // The grid selects cells, never whole rows or columns.
+  // Several selected rows are selected whole; columns never are.
   int selectedColumnCount() const override { return 0; }
-  int selectedRowCount() const override { return 0; }
+  int selectedRowCount() const override { return static_cast<int>(selectedRows().size()); }
   QList<int> selectedColumns() const override { return {}; }
-  QList<int> selectedRows() const override { return {}; }
+  QList<int> selectedRows() const override {
+    QList<int> rows;
+    if (!Grid()->HasSeveralSelectedRows()) return rows;
+    for (const int row : Grid()->SelectedRows()) rows.append(row - kFixedRows);
+    return rows;
+  }
   bool isColumnSelected(int) const override { return false; }
-  bool isRowSelected(int) const override { return false; }
+  bool isRowSelected(int row) const override {
+    return Grid()->HasSeveralSelectedRows() && Grid()->IsRowSelected(row + kFixedRows);
+  }
   bool selectRow(int) override { return false; }
   bool selectColumn(int) override { return false; }
   bool unselectRow(int) override { return false; }
@@ -187,10 +190,15 @@ class ComponentGridAccessible : public QAccessibleWidget, public QAccessibleTabl
  private:
   ComponentGrid* Grid() const { return static_cast<ComponentGrid*>(widget()); }
 
-  // The selection in table coordinates.
-  QRect SelectedCells() const {
-    if (rowCount() == 0) return {};
-    return Grid()->Selection().translated(-kFixedCols, -kFixedRows);
+  // Calls `visit(row, column)`, in table coordinates, for each cell shown selected, row by row.
+  template <class Visit>
+  void ForEachSelectedCell(Visit visit) const {
+    if (rowCount() == 0) return;
+    for (const int row : Grid()->SelectedRows()) {
+      for (int column = 0; column < columnCount(); ++column) {
+        if (Grid()->IsCellSelected(column + kFixedCols, row)) visit(row - kFixedRows, column);
+      }
+    }
   }
 
   void ForgetCells() {
@@ -223,6 +231,12 @@ void NotifyCurrentCell(ComponentGrid* grid) {
   if (!QAccessible::isActive() || !grid->hasFocus() || TableRowCount(*grid) == 0) return;
   QAccessibleEvent event(grid, QAccessible::Focus);
   event.setChild(ChildIndex(*grid, grid->Row() - kFixedRows, grid->Col() - kFixedCols));
+  QAccessible::updateAccessibility(&event);
+}
+
+void NotifySelection(ComponentGrid* grid) {
+  if (!QAccessible::isActive()) return;
+  QAccessibleEvent event(grid, QAccessible::SelectionWithin);
   QAccessible::updateAccessibility(&event);
 }
 

@@ -10,8 +10,10 @@ class ComponentGrid;
 void InstallComponentGridAccessibility();
 
 // Tell an active assistive technology that the grid's current cell has the focus (when the grid
-// has it), and that the grid's table was replaced or changed as a whole.
+// has it), that its selection changed, and that the grid's table was replaced or changed as a
+// whole.
 void NotifyCurrentCell(ComponentGrid* grid);
+void NotifySelection(ComponentGrid* grid);
 void NotifyTableReset(ComponentGrid* grid);
 
 }  // namespace ui

@@ -28,9 +28,12 @@ std::optional<QString> FileDialog::Execute(const Request& request) {
   // A name that exists (a file, a device, a pipe, a link) is used as typed: "/dev/null" must not
   // become a new file "/dev/null.alt". Only a new name without an extension gets one.
   const QFileInfo typed(*chosen);
-  if (kind_ == Kind::kSave && !request.default_ext.isEmpty() && !typed.exists() &&
-      !typed.isSymLink() && !typed.fileName().contains(QLatin1Char('.'))) {
-    *chosen += QLatin1Char('.') + request.default_ext;
+  const bool is_new_bare_name = !request.default_ext.isEmpty() && !typed.exists() &&
+                                !typed.isSymLink() && !typed.fileName().contains(QLatin1Char('.'));
+  // To open, a bare name finds the file that has the extension; to save, it gets one.
+  const QString with_ext = *chosen + QLatin1Char('.') + request.default_ext;
+  if (is_new_bare_name && (kind_ == Kind::kSave || QFileInfo::exists(with_ext))) {
+    *chosen = with_ext;
   }
   // Full paths as the system writes them: "C:\boards\board.net" on Windows.
   *chosen = QDir::toNativeSeparators(*chosen);
@@ -65,6 +68,12 @@ std::optional<QString> FileDialog::Show(const Request& request) {
     dialog.setDirectory(request.initial_dir);
   }
   dialog.selectFile(request.file_name);
+#ifdef _WIN32
+  // Windows' own dialog then opens a name typed without extension as the file with it, rather
+  // than saying that it does not exist. Qt's dialog would add the extension even to a file that
+  // exists without one; Execute does it there. A save's extension is Execute's on both.
+  if (kind_ == Kind::kOpen) dialog.setDefaultSuffix(request.default_ext);
+#endif
 
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   const QStringList chosen = dialog.selectedFiles();

@@ -11,8 +11,9 @@ namespace ui {
 
 // An open or save file dialog configured by a filter text of "Name|pattern|Name|pattern...".
 // Each time it is shown it is told which filter to show, the proposed file name, the start folder
-// and the extension added to a new name typed without one. A save asks no question before an
-// existing file is chosen: the caller decides.
+// and the extension of the file type: a save adds it to a new name typed without one, an open
+// takes such a name for the file with the extension when that exists. A save asks no question
+// before an existing file is chosen: the caller decides.
 class FileDialog {
  public:
   enum class Kind { kOpen, kSave };

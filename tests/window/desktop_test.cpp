@@ -261,16 +261,21 @@ class DesktopTest : public QObject {
     QVERIFY(!table->cellAt(0, 1)->state().focused);
     QCOMPARE(table->selectedCells(), QList<QAccessibleInterface*>{current});
 
-    w.Press(Qt::Key_Down, Qt::ShiftModifier);
+    // Within one row the cells from the current one are selected; over several rows, the rows.
     w.Press(Qt::Key_Right, Qt::ShiftModifier);
-    QCOMPARE(table->selectedCellCount(), 4);
+    QCOMPARE(table->selectedCellCount(), 2);
+    QVERIFY(table->selectedRows().isEmpty());
+    w.Press(Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(table->selectedCellCount(), 8);
+    QCOMPARE(table->selectedRows(), QList<int>({1, 2}));
+    QVERIFY(table->isRowSelected(2) && !table->isRowSelected(0));
     const QList<QAccessibleInterface*> selected = table->selectedCells();
-    QCOMPARE(selected.size(), 4);
+    QCOMPARE(selected.size(), 8);
     for (QAccessibleInterface* cell : selected) {
       QVERIFY(cell->tableCellInterface()->isSelected());
       QVERIFY(cell->state().selected);
     }
-    QVERIFY(selected.contains(table->cellAt(2, 2)));
+    QVERIFY(selected.contains(table->cellAt(2, 0)));
     QVERIFY(!table->cellAt(0, 1)->tableCellInterface()->isSelected());
 
     w.Press(Qt::Key_End, Qt::ControlModifier);

@@ -537,17 +537,20 @@ class EditingTest : public QObject {
     const std::vector<std::string> footprints = w.Column(kFootPrint);
     std::vector<std::string> parts = w.Column(kPart);
 
-    // Shift extends the selection: the current cell stays where it was, the box opens over row 4.
+    // Shift extends the selection: the current cell stays where it was, the box opens over row 4,
+    // and what it holds names the rows selected, from the current one to row 4.
     w.DoubleClickCell(kPart, 4, Qt::ShiftModifier);
     QCOMPARE(g->Row(), current_row);
     CheckBoxOpenOver(f, 4);
     w.Type("U4PART");
     w.Press(Qt::Key_Tab);
 
-    parts[4] = "U4PART";
+    for (int row = std::min(4, current_row); row <= std::max(4, current_row); ++row) {
+      parts[row] = "U4PART";
+    }
     QCOMPARE(w.Column(kPart), parts);
     QCOMPARE(w.Column(kFootPrint), footprints);
-    CheckCounts(f, 6, 0);
+    CheckCounts(f, 4, 0);
   }
 };
 

@@ -444,7 +444,7 @@ class FileCommandsTest : public QObject {
 
     QCOMPARE(w.last_dialog().kind, ui::FileDialog::Kind::kOpen);
     QCOMPARE(w.last_dialog().filter_index, 2);
-    QCOMPARE(w.last_dialog().file_name, QStringLiteral("board"));
+    QCOMPARE(w.last_dialog().file_name, QString());  // no board.mpf beside the netlist
     QCOMPARE(w.last_dialog().initial_dir, w.Path(QString()) + QDir::separator());
     QVERIFY(w.messages().isEmpty());
     QCOMPARE(w.Parts(), std::vector<std::string>({"7400", "NEW", " "}));
@@ -627,17 +627,20 @@ class FileCommandsTest : public QObject {
     const QStringList entries = w.Entries();
     const std::vector<std::string> parts = w.Parts();
     // Save MPF first, so that Save ALT has to put its own extension back.
+    // A save proposes the netlist's base name; Load MPF the name of a map file that is there,
+    // and there is none yet.
     const struct {
       QPushButton* button;
       ui::FileDialog::Kind kind;
       int filter_index;
       const char* default_ext;
+      const char* file_name;
     } commands[] = {
-        {f.save_map_button(), ui::FileDialog::Kind::kSave, 2, "mpf"},
-        {f.save_alt_button(), ui::FileDialog::Kind::kSave, 1, "alt"},
-        {f.load_map_button(), ui::FileDialog::Kind::kOpen, 2, ""},
-        {f.save_map_button(), ui::FileDialog::Kind::kSave, 2, "mpf"},
-        {f.save_alt_button(), ui::FileDialog::Kind::kSave, 1, "alt"},
+        {f.save_map_button(), ui::FileDialog::Kind::kSave, 2, "mpf", "board"},
+        {f.save_alt_button(), ui::FileDialog::Kind::kSave, 1, "alt", "board"},
+        {f.load_map_button(), ui::FileDialog::Kind::kOpen, 2, "mpf", ""},
+        {f.save_map_button(), ui::FileDialog::Kind::kSave, 2, "mpf", "board"},
+        {f.save_alt_button(), ui::FileDialog::Kind::kSave, 1, "alt", "board"},
     };
     int shown = w.dialogs_shown();
     for (const auto& c : commands) {
@@ -647,7 +650,7 @@ class FileCommandsTest : public QObject {
       QCOMPARE(w.last_dialog().kind, c.kind);
       QCOMPARE(w.last_dialog().filter_index, c.filter_index);
       QCOMPARE(w.last_dialog().default_ext, QString::fromLatin1(c.default_ext));
-      QCOMPARE(w.last_dialog().file_name, QStringLiteral("board"));
+      QCOMPARE(w.last_dialog().file_name, QString::fromLatin1(c.file_name));
       QCOMPARE(w.last_dialog().initial_dir, work_dir);
     }
     QVERIFY(w.messages().isEmpty());

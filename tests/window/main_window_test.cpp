@@ -96,13 +96,19 @@ class MainWindowTest : public QObject {
     QVERIFY(f.find_no_part_button()->isHidden());
     QVERIFY(f.find_new_button()->isHidden());
     QVERIFY(f.part_edit()->isHidden());
+    // At least as wide as ever; the counts of a board of 100,000 components show whole.
     const int widths[] = {120, 90, 65, 50};
     const char* texts[] = {"Components :", "No parts :", "New :", ""};
+    const char* widest[] = {"Components : 100000", "No parts :100000", "New :100000", ""};
     QCOMPARE(f.status_bar()->PanelCount(), 4);
     for (int i = 0; i < 4; ++i) {
-      QCOMPARE(f.status_bar()->PanelWidth(i), widths[i]);
+      QVERIFY(f.status_bar()->PanelWidth(i) >= widths[i]);
       QCOMPARE(f.status_bar()->PanelText(i), QString::fromLatin1(texts[i]));
+      const int text_width =
+          f.status_bar()->fontMetrics().horizontalAdvance(QString::fromLatin1(widest[i]));
+      QVERIFY2(text_width + 4 <= f.status_bar()->PanelRect(i).width(), widest[i]);
     }
+    QCOMPARE(f.status_bar()->PanelWidth(3), 50);
     QCOMPARE(f.status_bar()->PanelRect(3).right(), f.status_bar()->width() - 1);
     QVERIFY(f.board().NetlistPath().isEmpty() && f.board().WorkDir().isEmpty() &&
             f.board().PartDir().isEmpty());
@@ -185,7 +191,7 @@ class MainWindowTest : public QObject {
 
     QCOMPARE(w.dialogs_shown(), 1);
     QCOMPARE(w.last_dialog().filter_index, 1);
-    QCOMPARE(w.last_dialog().file_name, QStringLiteral("        "));
+    QCOMPARE(w.last_dialog().file_name, QString());
     QCOMPARE(w.last_dialog().initial_dir, QString());
     QVERIFY(w.messages().isEmpty());
 
@@ -211,10 +217,10 @@ class MainWindowTest : public QObject {
     QCOMPARE(f.board().WorkDir(), w.Path(QString()) + QDir::separator());
     QVERIFY(f.board().WorkDir().endsWith(QDir::separator()));
 
-    // The next dialog starts from what this one chose.
+    // The next dialog starts from what this one chose, the netlist's whole name proposed.
     w.CancelNextDialog();
     QTest::mouseClick(f.open_net_button(), Qt::LeftButton);
-    QCOMPARE(w.last_dialog().file_name, QStringLiteral("board"));
+    QCOMPARE(w.last_dialog().file_name, QStringLiteral("board.v2.net"));
     QCOMPARE(w.last_dialog().initial_dir, f.board().WorkDir());
     QCOMPARE(g->RowCount(), 4);
   }

@@ -208,7 +208,7 @@ class SaveAndLoadFeedbackTest : public QObject {
   }
 
   // A pick names the row and every later row of its footprint, typed names included, and says
-  // how many; Ctrl+Z takes it back.
+  // which name and how many; Ctrl+Z takes it back.
   void pickSaysWhatItNamedAndReplaced() {
     WindowFixture w;
     MainWindowTestAccess& f = w.window();
@@ -221,19 +221,19 @@ class SaveAndLoadFeedbackTest : public QObject {
     w.AnswerNextDialog(w.Path("LM358.prt"));
     w.DoubleClickCell(kFootPrint, 2);
     QCOMPARE(w.Parts(), std::vector<std::string>({" ", "LM358", "LM358", "LM358"}));
-    QCOMPARE(Note(f), QStringLiteral("3 rows named, 1 replaced (Ctrl+Z)"));
+    QCOMPARE(Note(f), QStringLiteral("LM358 \u2192 3 rows named, 1 replaced (Ctrl+Z)"));
     QVERIFY(f.note_timer()->isActive());
     f.TickHint();  // the hint waits while the note is shown
-    QCOMPARE(Note(f), QStringLiteral("3 rows named, 1 replaced (Ctrl+Z)"));
+    QCOMPARE(Note(f), QStringLiteral("LM358 \u2192 3 rows named, 1 replaced (Ctrl+Z)"));
     w.Press(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(w.Parts(), std::vector<std::string>({" ", " ", " ", "RES_0603_typed"}));
 
     w.AnswerNextDialog(w.Path("LM358.prt"));
     w.DoubleClickCell(kFootPrint, 3);
-    QCOMPARE(Note(f), QStringLiteral("2 rows named, 1 replaced (Ctrl+Z)"));
+    QCOMPARE(Note(f), QStringLiteral("LM358 \u2192 2 rows named, 1 replaced (Ctrl+Z)"));
     w.AnswerNextDialog(w.Path("LM358.prt"));
     w.DoubleClickCell(kFootPrint, 1);
-    QCOMPARE(Note(f), QStringLiteral("1 row named, 0 replaced"));
+    QCOMPARE(Note(f), QStringLiteral("LM358 \u2192 1 row named, 0 replaced (Ctrl+Z)"));
 
     // A few seconds later the hint scrolls there again.
     f.note_timer()->stop();

@@ -61,7 +61,8 @@ void CheckLayoutFor(MainWindowTestAccess& f, QSize size) {
   for (const auto& c : cases) QCOMPARE(c.control->geometry(), c.geometry);
   // The last status panel takes the extra width; the others keep theirs.
   const QRect last_panel = f.status_bar()->PanelRect(3);
-  QCOMPARE(last_panel.left(), 120 + 90 + 65);
+  QCOMPARE(last_panel.left(), f.status_bar()->PanelWidth(0) + f.status_bar()->PanelWidth(1) +
+                                  f.status_bar()->PanelWidth(2));
   QCOMPARE(last_panel.right(), w - 1);
 }
 

@@ -83,6 +83,10 @@ WindowFixture::WindowFixture() {
     return answer;
   });
   ui::SetYesNoAnswererForTesting([this](const QString& question) {
+    if (question.endsWith(QLatin1String("Save the ALT anyway?"))) {
+      unfinished_alt_questions_.append(question);
+      return unfinished_alt_answer_;
+    }
     questions_.append(question);
     if (yes_no_answers_.empty()) return false;
     const bool yes = yes_no_answers_.front();
@@ -96,9 +100,30 @@ WindowFixture::WindowFixture() {
   (void)QTest::qWaitForWindowExposed(window_.get());
   // Focus moves, and the edit box's loss of it, need the window to be the active one.
   (void)QTest::qWaitForWindowActive(window_.get());
+  popup_watcher_ = std::make_unique<PopupWatcher>(window_.get());
+}
+
+WindowFixture::PopupWatcher::PopupWatcher(QWidget* window) : window_(window) {
+  qApp->installEventFilter(this);
+}
+
+bool WindowFixture::PopupWatcher::eventFilter(QObject* watched, QEvent* event) {
+  // The offscreen platform makes a popup the active window, which no desktop does, and may do
+  // so late, once the popup is gone; the window is made active again, as it never stopped being
+  // on a desktop.
+  if (!watched->isWidgetType() || !window_->isVisible()) return false;
+  const auto* widget = static_cast<QWidget*>(watched);
+  if (widget->windowType() != Qt::Popup) return false;
+  if (event->type() == QEvent::Hide ||
+      (event->type() == QEvent::WindowActivate && !widget->isVisible())) {
+    QMetaObject::invokeMethod(
+        this, [this] { QApplication::setActiveWindow(window_); }, Qt::QueuedConnection);
+  }
+  return false;
 }
 
 WindowFixture::~WindowFixture() {
+  popup_watcher_.reset();
   access_.reset();
   window_.reset();
   ui::FileDialog::SetAnswererForTesting(nullptr);
@@ -198,10 +223,23 @@ void WindowFixture::DoubleClickCell(int col, int row, Qt::KeyboardModifiers modi
   DoubleClickGrid(CellCentre(col, row), modifiers);
 }
 
+namespace {
+
+// Where the platform delivers a key: to an open popup (the completion list of the edit box),
+// which hands on what it does not take; else to the widget with the focus.
+QWidget* KeyTarget() {
+  QWidget* target = QApplication::activePopupWidget();
+  if (!target) target = QApplication::focusWidget();
+  if (!target) qFatal("no widget has the keyboard focus");
+  return target;
+}
+
+}  // namespace
+
 void WindowFixture::Type(const QString& text) {
   for (QChar c : text) {
-    QWidget* target = QApplication::focusWidget();
-    if (!target) qFatal("no widget has the keyboard focus");
+    QCoreApplication::sendPostedEvents();
+    QWidget* target = KeyTarget();
     if (c.unicode() < 0x80) {
       QTest::keyClick(target, c.toLatin1());
     } else {
@@ -214,7 +252,6 @@ void WindowFixture::Type(const QString& text) {
 }
 
 void WindowFixture::Press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
-  QWidget* target = QApplication::focusWidget();
-  if (!target) qFatal("no widget has the keyboard focus");
-  QTest::keyClick(target, key, modifiers);
+  QCoreApplication::sendPostedEvents();
+  QTest::keyClick(KeyTarget(), key, modifiers);
 }

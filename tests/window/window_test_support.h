@@ -84,6 +84,11 @@ class WindowFixture {
   // The next yes-or-no question ("... already exists. Replace it?") gets `yes`; one that finds
   // no answer waiting gets No. They are kept in questions() too.
   void AnswerNextYesNo(bool yes);
+  // The question Save ALT asks while rows without a part or NEW rows remain is answered
+  // `answer`, Yes unless told, so that a test of something else saves as before; it is kept in
+  // unfinished_alt_questions(), apart from questions().
+  void AnswerUnfinishedAlt(bool answer) { unfinished_alt_answer_ = answer; }
+  const QStringList& unfinished_alt_questions() const { return unfinished_alt_questions_; }
 
   // A folder for the test's files, with full paths as the system writes them (as the dialogs
   // hand them over), and helpers to write and read them byte for byte.
@@ -115,21 +120,35 @@ class WindowFixture {
   void DoubleClickCell(int col, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
   QPoint CellCentre(int col, int row) const;
 
-  // Types `text` key by key into whichever widget has the keyboard focus at each key. A
+  // Types `text` key by key into whichever widget has the keyboard focus at each key (an open
+  // popup first, as the platform does). A
   // character outside Latin-1 (such as a Greek letter) comes as the text of an unknown key, the
   // way an input method or a foreign keyboard layout hands it over.
   void Type(const QString& text);
-  // Presses one key, with modifiers, on the widget that has the focus.
+  // Presses one key, with modifiers, on the widget that has the focus (an open popup first).
   void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
  private:
+  // Gives the window the activation back when a popup of it closes.
+  class PopupWatcher : public QObject {
+   public:
+    explicit PopupWatcher(QWidget* window);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+   private:
+    QWidget* window_;
+  };
+
   QTemporaryDir dir_;
   std::unique_ptr<MainWindow> window_;
   std::unique_ptr<MainWindowTestAccess> access_;
+  std::unique_ptr<PopupWatcher> popup_watcher_;
   std::vector<std::optional<QString>> answers_;
   std::vector<ui::SaveAnswer> question_answers_;
   std::vector<bool> yes_no_answers_;
   QStringList questions_;
+  bool unfinished_alt_answer_ = true;
+  QStringList unfinished_alt_questions_;
   SeenDialog last_dialog_{};
   int dialogs_shown_ = 0;
   QStringList messages_;

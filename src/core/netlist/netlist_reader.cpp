@@ -58,7 +58,7 @@ std::string_view Cut(std::string_view line, size_t& pos, IsDelimiter is_delimite
 
 // Kept in strings, not literals: GCC 12 warns (-Wrestrict) about a copy of a literal into a
 // string that it cannot prove apart from the string's own bytes.
-const std::string kNoPartMarker = " ";
+const std::string kNoPartCell(kNoPartMarker);
 const std::string kNoRemark = "  ";
 
 bool EndsReference(char c) { return c == ',' || c == ';'; }
@@ -98,7 +98,7 @@ int ReadNetlist(std::string_view netlist, ComponentTable& table) {
       const char* number_end = std::to_chars(number, number + sizeof number, row).ptr;
       table.SetCell(kNo, row, std::string_view(number, number_end - number));
       table.SetCell(kFootPrint, row, carried);
-      table.SetCell(kPart, row, kNoPartMarker);
+      table.SetCell(kPart, row, kNoPartCell);
       table.SetCell(kRefDes, row, reference);
       table.SetCell(kRemark, row, remark.empty() ? std::string_view(kNoRemark) : remark);
       ++row;

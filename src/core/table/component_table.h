@@ -43,6 +43,9 @@ class ComponentTable {
   std::array<std::vector<std::string>, kColumnCount> columns_;
 };
 
+// The Part cell of a component without a part, as a netlist is read and as clearing leaves it.
+inline constexpr std::string_view kNoPartMarker = " ";
+
 // A Part cell that is empty or begins with a blank has no part yet.
 bool HasNoPart(std::string_view part);
 
