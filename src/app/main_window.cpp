@@ -255,7 +255,7 @@ void MainWindow::ShowCaption() {
 void MainWindow::ShowHistoryStep(const char* verb, const std::optional<Board::HistoryStep>& step) {
   if (!step) return;
   ShowNote(QString::fromLatin1(verb) + QStringLiteral(": ") + step->what);
-  grid_->ScrollToRow(step->first_row);
+  grid_->ShowRowInContext(step->first_row);
 }
 
 void MainWindow::ShowTable() {

@@ -37,7 +37,7 @@ PartEditor::PartEditor(Board& board, ui::ComponentGrid& grid, ui::EditBox& edit_
   completer_->setCaseSensitivity(Qt::CaseInsensitive);
   completer_->setCompletionMode(QCompleter::PopupCompletion);
   completer_->setMaxVisibleItems(10);
-  edit_box_.setCompleter(completer_);
+  edit_box_.OfferCompletions(completer_);
   connect(&grid_, &ui::ComponentGrid::CellDoubleClicked, this, &PartEditor::EditCell);
   connect(&edit_box_, &ui::EditBox::Finished, this, &PartEditor::StoreEdit);
   connect(&edit_box_, &ui::EditBox::Cancelled, this, &PartEditor::CancelEdit);
@@ -148,6 +148,7 @@ void PartEditor::OpenEditBox(int row) {
   edit_box_.setGeometry(grid_.EditorRect(tavrino::kPart, row));
   // All of it selected: typing replaces the part, as in an empty box.
   edit_box_.setText(grid_.CellText(tavrino::kPart, row));
+  opened_text_ = edit_box_.text();
   edit_box_.selectAll();
   edit_row_ = row;
   edit_box_.show();
@@ -161,7 +162,9 @@ void PartEditor::StoreEdit() {
   // Unless the user typed, they stay as they were, even one longer than the box can hold.
   const int row = edit_row_;
   const std::vector<int> rows = std::move(edit_rows_);
-  const bool typed = edit_box_.isModified();
+  // A name taken from the list of known names is set, not typed: the box no longer counts it
+  // as modified.
+  const bool typed = edit_box_.isModified() || edit_box_.text() != opened_text_;
   const std::string text = ui::FromScreenText(edit_box_.text(), board_.Encoding());
   CloseEditBox();
   if (!typed) return;

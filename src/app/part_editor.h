@@ -76,6 +76,8 @@ class PartEditor : public QObject {
   // stored: that row alone when empty.
   int edit_row_ = 0;
   std::vector<int> edit_rows_;
+  // What the box held when it opened.
+  QString opened_text_;
   // What the edit box offers as the user types.
   QCompleter* completer_;
   QStringListModel* known_names_;

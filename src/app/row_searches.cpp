@@ -86,6 +86,8 @@ void RowSearches::GoToNextRow(
 }
 
 void RowSearches::GoToRow(int row) {
+  // Shown among its neighbours first, so that the move of the current cell scrolls no more.
+  grid_.ShowRowInContext(row);
   grid_.SetRow(row);
   grid_.SetCol(tavrino::kFootPrint);
 }

@@ -346,6 +346,12 @@ void ComponentGrid::ScrollToRow(int row) {
   }
 }
 
+void ComponentGrid::ShowRowInContext(int row) {
+  if (row < kFixedRows || row >= RowCount()) return;
+  if (row >= TopRow() && row < TopRow() + VisibleRowCount()) return;
+  verticalScrollBar()->setValue(row - (VisibleRowCount() - 1) / 2);
+}
+
 void ComponentGrid::UpdateScrollRange() {
   QScrollBar* bar = verticalScrollBar();
   const int visible = VisibleRowCount();

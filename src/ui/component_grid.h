@@ -98,6 +98,9 @@ class ComponentGrid : public QAbstractScrollArea {
   int VisibleRowCount() const;
   // Scrolls as few rows as bring `row` wholly into view; none when it is in view already.
   void ScrollToRow(int row);
+  // Brings `row` wholly into view with rows around it, for a jump from afar (a search, an undo):
+  // a row out of view comes to the middle; one in view stays where it is.
+  void ShowRowInContext(int row);
 
   // The cell under a point of the client area (the viewport): column and row, rows counted in
   // the whole table; both -1 when the point lies on no cell.

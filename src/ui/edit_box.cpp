@@ -1,6 +1,8 @@
 #include "ui/edit_box.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QCompleter>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QValidator>
@@ -43,6 +45,21 @@ bool IsWindowShortcut(const QWidget& box, const QKeyEvent& event) {
 EditBox::EditBox(EncodingSource encoding, QWidget* parent)
     : QLineEdit(parent), encoding_(std::move(encoding)) {
   setValidator(new ByteValidator(this));
+}
+
+void EditBox::OfferCompletions(QCompleter* completer) {
+  setCompleter(completer);
+  // Ahead of the completer's own filter, which would hand Escape on to the box as well.
+  completer->popup()->installEventFilter(this);
+}
+
+bool EditBox::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && completer() && watched == completer()->popup() &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    completer()->popup()->hide();
+    return true;
+  }
+  return QLineEdit::eventFilter(watched, event);
 }
 
 bool EditBox::event(QEvent* event) {

@@ -2,6 +2,8 @@
 
 #include <QLineEdit>
 
+class QCompleter;
+
 #include "ui/text_codec.h"
 
 namespace ui {
@@ -22,12 +24,17 @@ class EditBox : public QLineEdit {
 
   tavrino::CellEncoding Encoding() const { return encoding_(); }
 
+  // Offers the completions of `completer` in a list under the box as the user types: Up, Down
+  // and Return take one, typing on ignores the list, Escape closes it (and only then the box).
+  void OfferCompletions(QCompleter* completer);
+
  signals:
   void Finished();
   void Cancelled();
 
  protected:
   bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
 

@@ -23,7 +23,8 @@ void SetMessageSinkForTesting(MessageSink sink);
 enum class SaveAnswer { kSave, kDiscard, kCancel };
 
 // Asks `question` in a modal box captioned with the application's title, with the buttons Save
-// (the default), Discard and Cancel; closing the box or Escape answers Cancel.
+// (the default), Discard and Cancel, which Alt+S, Alt+D and Alt+C press; closing the box or
+// Escape answers Cancel.
 SaveAnswer AskSaveDiscardCancel(QWidget* parent, const QString& question);
 
 // Tests answer the question here instead of showing it; an empty function restores the real box.
