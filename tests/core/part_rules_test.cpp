@@ -233,6 +233,13 @@ TEST(WriteRulesFileTest, WritesANewFileOrMergesWithTheOldOne) {
        "\xEF\xBB\xBF"
        "C0603\t100n\tCC0603-100N\r\nR0805\t10k\tRC0805-10K\r\nSO8\t\tLM358\r\n",
        {3, 0, 0}},
+      {"a mark that a carriage return broke stays part of its line",
+       "\xEF\r\xBB\xBF"
+       "C0603\t100n\tCC0603-100N\r\nR0805\t10k\tRC0805-10K\r\nSO8\t\tLM358",
+       "\xEF\xBB\xBF\xEF\xBB\xBF"
+       "C0603\t100n\tCC0603-100N\r\nR0805\t10k\tRC0805-10K\r\nSO8\t\tLM358\r\n"
+       "C0603\t100n\tCC0603-100N\r\n",
+       {4, 1, 0}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -156,11 +156,16 @@ RulesFileUpdate WriteRulesFile(std::string_view existing, const std::vector<Part
   std::vector<bool> in_file(proven.size(), false);
 
   const std::string_view text = WithoutByteOrderMark(existing);
-  if (text.size() != existing.size()) out.append(kUtf8ByteOrderMark);
   LineReader reader(text);
   std::string_view line;
   bool has_lines = false;
   while (reader.NextWithoutLineFeed(line)) {
+    // A mark at the start is written again; so is one in front of a first line that begins with
+    // the mark's bytes (a carriage return among them kept them from being one), so that they
+    // stay the line's when the file is read again.
+    if (!has_lines && (text.size() != existing.size() || line.starts_with(kUtf8ByteOrderMark))) {
+      out.append(kUtf8ByteOrderMark);
+    }
     has_lines = true;
     RuleFields fields;
     if (!IsBlankOrComment(line) && SplitRuleLine(line, fields) == RuleLineFault::kNone) {
@@ -177,7 +182,10 @@ RulesFileUpdate WriteRulesFile(std::string_view existing, const std::vector<Part
     AppendText(out, line);
     out.append("\r\n");
   }
-  if (!has_lines) out.append(kNewFileComment).append("\r\n");
+  if (!has_lines) {
+    if (text.size() != existing.size()) out.append(kUtf8ByteOrderMark);
+    out.append(kNewFileComment).append("\r\n");
+  }
   for (size_t i = 0; i < proven.size(); ++i) {
     if (in_file[i]) continue;
     AppendRuleLine(proven[i], out);

@@ -64,7 +64,8 @@ struct RulesFileUpdate {
 // kept as it reads (comments, blank lines, lines that hold no rule, and rules), except that a
 // rule whose footprint and remark `proven` gives another part is written with that part; the
 // proven rules it has no rule for follow, in their order. A new file begins with a comment
-// saying what its lines are. A byte-order mark at the start of the existing file is kept.
+// saying what its lines are. A byte-order mark at the start of the existing file is kept, and so
+// are the bytes of one that its first line begins with.
 RulesFileUpdate WriteRulesFile(std::string_view existing, const std::vector<PartRule>& proven,
                                std::string& out);
 
