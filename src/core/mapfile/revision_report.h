@@ -98,7 +98,8 @@ std::string DescribeEntry(const GoneComponent& component);
 std::string DescribeEntry(const UnreadLine& line);
 
 // Appends the report as text, CR LF line ends: a title line naming the map and the netlist (by
-// the names the caller gives, e.g. their file names), the counts, then each list: a blank line,
+// the names the caller gives: the NamePart of each path, so that every program that writes the
+// report of the same files writes the same bytes), the counts, then each list: a blank line,
 // its title with its count ("New: 8"), and one entry a line, indented by two blanks. The cells'
 // bytes are written as the netlist and the map hold them.
 void WriteRevisionReport(const RevisionReport& report, std::string_view netlist_name,
