@@ -190,7 +190,46 @@ int AppendMap(const std::vector<Component>& components, Random& random, std::str
   return static_cast<int>(lines.size());
 }
 
+// A rule line whose part is the footprint and `part_suffix` joined by "_".
+void AppendRule(std::string_view footprint, std::string_view remark, std::string_view part_suffix,
+                std::string& out) {
+  out += footprint;
+  out += '\t';
+  out += remark;
+  out += '\t';
+  out += footprint;
+  out += '_';
+  out += part_suffix;
+  out += "\r\n";
+}
+
 }  // namespace
+
+std::string MakeRulesFile(int rules) {
+  std::string out;
+  int written = 0;
+  auto add = [&](std::string_view footprint, std::string_view remark, std::string_view suffix) {
+    if (written == rules) return;
+    AppendRule(footprint, remark, suffix, out);
+    ++written;
+  };
+  for (const Family& family : Families()) {
+    for (std::string_view footprint : family.footprints) {
+      for (std::string_view value : family.values) add(footprint, value, value);
+    }
+  }
+  for (const Family& family : Families()) {
+    for (std::string_view footprint : family.footprints) add(footprint, "*", "ANY");
+  }
+  for (int n = 1; written < rules; ++n) {
+    std::string value("V");
+    value += std::to_string(n);
+    for (const Family& family : Families()) {
+      for (std::string_view footprint : family.footprints) add(footprint, value, value);
+    }
+  }
+  return out;
+}
 
 Board MakeBoard(int components, std::uint32_t start_value) {
   Random random(start_value);

@@ -25,4 +25,10 @@ struct Board {
 
 Board MakeBoard(int components, std::uint32_t start_value = kGeneratorStart);
 
+// A rules file of `rules` rules (CR LF line ends) for the boards MakeBoard makes: one for every
+// footprint and value they use (as many as `rules` allows), then one with any remark for every
+// footprint, then rules for values of those footprints that no board has, so that a lookup
+// finds its rule among all of them.
+std::string MakeRulesFile(int rules);
+
 }  // namespace tavrino::bench

@@ -1,5 +1,6 @@
 // The core on boards of 10,000, 100,000 and 200,000 components: what "Open NET", "Save ALT",
-// "Load MPF", "Save MPF", the recount, a part pick and "Find NoParts" cost without the window.
+// "Load MPF" (with its revision report), "Save MPF", the recount, a part pick, "Find NoParts",
+// "Apply rules" and "Save rules" cost without the window.
 
 #include <benchmark/benchmark.h>
 
@@ -9,8 +10,11 @@
 #include "core/editing/part_assignment.h"
 #include "core/editing/row_search.h"
 #include "core/mapfile/map_file.h"
+#include "core/mapfile/revision_report.h"
 #include "core/netlist/alt_writer.h"
 #include "core/netlist/netlist_reader.h"
+#include "core/rules/part_rules.h"
+#include "core/rules/proven_rules.h"
 #include "core/table/component_table.h"
 #include "support/scan_merge.h"
 
@@ -168,6 +172,77 @@ void BM_FindNoPartPass(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * (table.RowCount() - 1));
 }
 BENCHMARK(BM_FindNoPartPass)->Apply(BoardSizes)->Apply(TimedLikeTheRest);
+
+// 10. "Load MPF" with its revision report: the merge's changes and the report, the table only
+// read, the report's text written.
+void BM_MergeMapFileWithReport(benchmark::State& state) {
+  const Board& board = BoardOf(Components(state));
+  ComponentTable opened(15);
+  ReadNetlist(board.netlist, opened);
+  for (auto _ : state) {
+    const RevisionMerge revision = MergeMapFileWithReport(board.map, opened);
+    std::string text;
+    WriteRevisionReport(revision.report, "board.net", "board.mpf", text);
+    benchmark::DoNotOptimize(text.data());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(board.map.size()));
+  state.SetItemsProcessed(state.iterations() * board.map_lines);
+}
+BENCHMARK(BM_MergeMapFileWithReport)->Apply(BoardSizes)->Apply(TimedLikeTheRest);
+
+constexpr int kRules = 10'000;
+
+const std::string& RulesFile() {
+  static const std::string rules = MakeRulesFile(kRules);
+  return rules;
+}
+
+// 11. A rules file of 10,000 rules read.
+void BM_ReadPartRules(benchmark::State& state) {
+  const std::string& file = RulesFile();
+  for (auto _ : state) {
+    const PartRules rules = ReadPartRules(file);
+    if (rules.rules.size() != kRules) state.SkipWithError("wrong number of rules");
+    benchmark::DoNotOptimize(rules.rules.data());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(file.size()));
+  state.SetItemsProcessed(state.iterations() * kRules);
+}
+BENCHMARK(BM_ReadPartRules)->Arg(kRules)->Apply(TimedLikeTheRest);
+
+// 12. "Apply rules": the 10,000 rules applied to the table as "Open NET" left it, every row
+// without a part; nearly every row is named.
+void BM_ApplyPartRules(benchmark::State& state) {
+  const Board& board = BoardOf(Components(state));
+  ComponentTable opened(15);
+  ReadNetlist(board.netlist, opened);
+  const std::vector<PartRule> rules = ReadPartRules(RulesFile()).rules;
+  size_t named = 0;
+  for (auto _ : state) {
+    const std::vector<PartChange> changes = ApplyPartRules(opened, rules);
+    named = changes.size();
+    benchmark::DoNotOptimize(changes.data());
+  }
+  state.counters["named_rows"] = static_cast<double>(named);
+  state.SetItemsProcessed(state.iterations() * board.components);
+}
+BENCHMARK(BM_ApplyPartRules)->Apply(BoardSizes)->Apply(TimedLikeTheRest);
+
+// 13. "Save rules": the rules the table proves after "Load MPF" and "Apply rules", written over
+// the 10,000-rule file.
+void BM_SaveRules(benchmark::State& state) {
+  const ComponentTable& merged = MergedTableOf(Components(state));
+  ComponentTable table = merged;
+  ApplyPartChanges(table, ApplyPartRules(table, ReadPartRules(RulesFile()).rules), false);
+  for (auto _ : state) {
+    const ProvenRules proven = ProveRules(table);
+    std::string file;
+    WriteRulesFile(RulesFile(), proven.rules, file);
+    benchmark::DoNotOptimize(file.data());
+  }
+  state.SetItemsProcessed(state.iterations() * (table.RowCount() - 1));
+}
+BENCHMARK(BM_SaveRules)->Apply(BoardSizes)->Apply(TimedLikeTheRest);
 
 }  // namespace
 }  // namespace tavrino::bench

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/mapfile/map_file.h"
+#include "core/mapfile/revision_report.h"
 #include "core/netlist/netlist_reader.h"
 #include "fuzz_checks.h"
 #include "scan_merge.h"
@@ -63,6 +64,43 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(fuzz::SameCells(changed, table), "the changes applied give the merged table");
   ApplyPartChanges(changed, merge.changes, /*undo=*/true);
   Check(fuzz::SameCells(changed, read), "the changes undone give the table back");
+  // The form that also reports the revision: the same merge, and a report that agrees with it.
+  const RevisionMerge revision = MergeMapFileWithReport(map, read);
+  Check(revision.merge.changes == merge.changes && revision.merge.problems == problems,
+        "the report's merge is the changes form's");
+  const RevisionReport& report = revision.report;
+  std::vector<int> gone_lines, unread_lines;
+  for (const MapLineProblem& problem : problems) {
+    (problem.kind == MapLineProblem::kUnknownReference ? gone_lines : unread_lines)
+        .push_back(problem.line_number);
+  }
+  std::vector<int> reported_gone, reported_unread;
+  for (const GoneComponent& gone : report.gone_components) {
+    reported_gone.push_back(gone.line_number);
+  }
+  for (const UnreadLine& unread : report.unread_lines) {
+    reported_unread.push_back(unread.line_number);
+    Check(unread.fault != MapLineFault::kNone, "an unread line says why");
+  }
+  Check(reported_gone == gone_lines && reported_unread == unread_lines,
+        "gone and unread lines are the merge's problems, in file order");
+  for (const FootprintChange& change : report.footprint_changes) {
+    Check(IsMarkedNew(table.Cell(kPart, change.row)), "a footprint change leaves its row NEW");
+  }
+  for (const NewComponent& added : report.new_components) {
+    Check(table.Cell(kPart, added.row) == read.Cell(kPart, added.row),
+          "no line writes the Part cell of a new row");
+  }
+  Check(report.parts_back + report.footprint_changes.size() + report.new_components.size() <=
+            static_cast<size_t>(read.RowCount() - 1),
+        "each row is reported once at most");
+  Check(report.FitsExactly() ==
+            (report.footprint_changes.empty() && report.new_components.empty() && problems.empty()),
+        "a map fits when no list has an entry");
+  std::string report_text;
+  WriteRevisionReport(report, "board.net", "board.mpf", report_text);
+  Check(fuzz::HasNoBareLineFeed(report_text), "the report has CR LF line ends only");
+
   for (int row = 0; row < table.RowCount(); ++row) {
     for (int col = 0; col < kColumnCount; ++col) {
       const std::string& cell = table.Cell(col, row);

@@ -93,6 +93,8 @@ printf 'the old ALT\r\n' >"$fixture/old.alt"
 printf 'NETS\r\nN1 U1.1\r\n' >"$fixture/no-parts.net"
 cp "$fixture/board.net" "$fixture/dir with blank/böard ü.net"
 printf ' U1=7400  :DIP14 \r\n U3=LM358  :SO8 \r\n' >"$fixture/dir with blank/карта.mpf"
+printf 'DIP14\t74HC04\tSN74HC04N\r\nSO8\t*\tLM358\r\nnot a rule\r\n' >"$fixture/parts.rules"
+printf 'SO8\t\tLM358\r\nSO8\t\tLM324\r\n' >"$fixture/conflict.rules"
 
 # run PROGRAM FOLDER ARGS...: runs PROGRAM (Linux or Windows) in a fresh copy of the fixture at
 # FOLDER, with crlf.net on standard input; its status, standard output and error are kept beside
@@ -147,6 +149,11 @@ like_linux replace-output 0 -o old.alt board.net
 like_linux non-ascii-path 0 -m "dir with blank/карта.mpf" -o "dir with blank/böard ü.alt" \
   -s "dir with blank/böard ü.mpf" "dir with blank/böard ü.net"
 like_linux no-parts 1 no-parts.net -o no-parts.alt
+like_linux report-and-rules 0 -m board.mpf --report board.txt --rules parts.rules \
+  --save-rules parts.rules -o board.alt board.net
+like_linux non-ascii-report 0 -m "dir with blank/карта.mpf" --report "dir with blank/отчёт.txt" \
+  --save-rules "dir with blank/правила.rules" "dir with blank/böard ü.net"
+like_linux rules-conflict 1 --rules conflict.rules -o board.alt board.net
 like_linux usage 2 --colour board.net
 like_linux version 0 --version
 

@@ -4,12 +4,18 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/mapfile/map_file.h"
+#include "core/mapfile/revision_report.h"
 #include "core/netlist/alt_writer.h"
 #include "core/netlist/netlist_reader.h"
+#include "core/rules/part_rules.h"
+#include "core/rules/proven_rules.h"
 #include "core/table/component_table.h"
+#include "core/table/part_change.h"
+#include "core/textfile/file_names.h"
 #include "core/textfile/text_encoding.h"
 #include "fileio/file_io.h"
 #include "fileio/process_io.h"
@@ -28,8 +34,9 @@ constexpr int kNeedsAttention = 3;
 // cmd's prompt, asks for help with /? and writes to NUL rather than /dev/null.
 #ifdef _WIN32
 constexpr std::string_view kStandardStreamsHelp =
-    "read from standard input (once). An --alt or --save-map FILE of \"-\" is written\n"
-    "to standard output (one of them); the summary then goes to standard error.\n";
+    "read from standard input (once), as is a --rules FILE of \"-\". A FILE of \"-\"\n"
+    "for --alt, --save-map, --report or --save-rules is written to standard output\n"
+    "(one of them); the summary then goes to standard error.\n";
 constexpr std::string_view kOutputsHelp =
     "components. A regular output file is replaced only once every byte is on disk,\n"
     "so a failed write leaves the old file as it was; a device such as NUL is\n"
@@ -41,9 +48,9 @@ constexpr std::string_view kPipeExample =
     "    > type board.net | tavrino-cli.exe - --map board.mpf --alt - > board.alt\n";
 #else
 constexpr std::string_view kStandardStreamsHelp =
-    "read from standard input (once). An --alt or --save-map FILE of \"-\" or\n"
-    "/dev/stdout is written to standard output (one of them); the summary then goes\n"
-    "to standard error.\n";
+    "read from standard input (once), as is a --rules FILE of \"-\". A FILE of \"-\"\n"
+    "or /dev/stdout for --alt, --save-map, --report or --save-rules is written to\n"
+    "standard output (one of them); the summary then goes to standard error.\n";
 constexpr std::string_view kOutputsHelp =
     "components. A regular output file is replaced only once every byte is on disk,\n"
     "so a failed write leaves the old file as it was; a device or a FIFO is written\n"
@@ -79,6 +86,16 @@ std::string HelpText() {
       "Map lines that could not be used are reported on standard error, each as\n"
       "FILE:LINE: and the reason.\n"
       "\n"
+      "A rules FILE names parts by footprint and remark (the value), one rule a line:\n"
+      "FOOTPRINT<TAB>REMARK<TAB>PART. A REMARK of * matches any remark, an empty one\n"
+      "no remark; a rule with the component's own remark wins over *. Lines that\n"
+      "begin with # are comments; other lines that hold no rule are reported on\n"
+      "standard error as FILE:LINE: and the reason, and skipped. With --rules the\n"
+      "summary says how many components the rules named (\"Named by rules :2\"), and\n"
+      "with --save-rules how many rules were saved (\"Rules saved :4 (1 new, ...)\"),\n"
+      "then lists each footprint and remark whose components do not all have the\n"
+      "same part (\"left out: ...\").\n"
+      "\n"
       "Options:\n"
       "  -m, --map=FILE        merge the map file FILE into the components; may be\n"
       "                          repeated: maps are merged in the order given, the\n"
@@ -86,6 +103,18 @@ std::string HelpText() {
       "  -o, --alt=FILE        write the ALT netlist to FILE\n"
       "  -s, --save-map=FILE   write the map file of the components, after every\n"
       "                          merge, to FILE\n"
+      "      --report=FILE     write the revision report of each map merged to FILE:\n"
+      "                          the components whose footprint changed, those new\n"
+      "                          to the netlist, those gone from it and the map\n"
+      "                          lines that could not be read\n"
+      "      --rules=FILE      after the maps, give each component without a part\n"
+      "                          the part that a rule of FILE names; may be\n"
+      "                          repeated: the rules of an earlier FILE win\n"
+      "      --save-rules=FILE\n"
+      "                          write to FILE the rules that the components\n"
+      "                          prove, merged with the rules FILE holds: its\n"
+      "                          rules stay unless the components prove another\n"
+      "                          part\n"
       "  -c, --check           exit with status 3 while any component has no part or\n"
       "                          is marked NEW\n"
       "  -q, --quiet           print nothing but errors\n");
@@ -114,14 +143,16 @@ std::string HelpText() {
       "*Exit status*\n"
       "  0   done\n"
       "  1   a file could not be read or written (\"Error open file: PATH: REASON\",\n"
-      "      \"Error write file: PATH: REASON\"), NETLIST has no PARTS section, or\n"
-      "      NETLIST or a map is UTF-16 text (\"PATH: UTF-16 text: ...\")\n"
+      "      \"Error write file: PATH: REASON\"), NETLIST has no PARTS section,\n"
+      "      NETLIST, a map or a rules file is UTF-16 text (\"PATH: UTF-16 text: ...\"),\n"
+      "      or two rules of a rules file give one footprint and remark different\n"
+      "      parts (\"PATH: lines 3 and 7 give ...\")\n"
       "  2   usage error\n"
       "  3   --check found components without a part or marked NEW\n");
   return help;
 }
 
-// "-" names standard input as NETLIST or map, standard output as --alt or --save-map.
+// "-" names standard input as NETLIST, map or rules, standard output as any output file.
 using tavrino::kStandardStream;
 
 // /dev/stdout is taken as standard output too: as a path it leads to the file that standard
@@ -133,8 +164,11 @@ bool IsStandardOutput(const std::string& path) {
 struct Options {
   std::string netlist;
   std::vector<std::string> maps;
+  std::vector<std::string> rules;
   std::string alt;  // empty: not written
   std::string save_map;
+  std::string report;
+  std::string save_rules;
   bool check = false;
   bool quiet = false;
 };
@@ -147,7 +181,18 @@ struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-enum class Switch { kMap, kAlt, kSaveMap, kCheck, kQuiet, kHelp, kVersion };
+enum class Switch {
+  kMap,
+  kAlt,
+  kSaveMap,
+  kReport,
+  kRules,
+  kSaveRules,
+  kCheck,
+  kQuiet,
+  kHelp,
+  kVersion
+};
 
 struct OptionName {
   char short_name;  // 0: none
@@ -158,9 +203,10 @@ struct OptionName {
 
 constexpr OptionName kOptionNames[] = {
     {'m', "map", Switch::kMap, true},          {'o', "alt", Switch::kAlt, true},
-    {'s', "save-map", Switch::kSaveMap, true}, {'c', "check", Switch::kCheck, false},
-    {'q', "quiet", Switch::kQuiet, false},     {'h', "help", Switch::kHelp, false},
-    {0, "version", Switch::kVersion, false},
+    {'s', "save-map", Switch::kSaveMap, true}, {0, "report", Switch::kReport, true},
+    {0, "rules", Switch::kRules, true},        {0, "save-rules", Switch::kSaveRules, true},
+    {'c', "check", Switch::kCheck, false},     {'q', "quiet", Switch::kQuiet, false},
+    {'h', "help", Switch::kHelp, false},       {0, "version", Switch::kVersion, false},
 };
 
 const OptionName* FindLongOption(std::string_view name) {
@@ -185,11 +231,14 @@ UsageError NotExpected(const std::string& arg) {
 void SetFile(const OptionName& option, const std::string& spelled, const std::string& file,
              Options& options) {
   if (file.empty()) throw UsageError("option " + spelled + " needs a FILE");
-  if (option.what == Switch::kMap) {
-    options.maps.push_back(file);
+  if (option.what == Switch::kMap || option.what == Switch::kRules) {
+    (option.what == Switch::kMap ? options.maps : options.rules).push_back(file);
     return;
   }
-  std::string& output = option.what == Switch::kAlt ? options.alt : options.save_map;
+  std::string& output = option.what == Switch::kAlt       ? options.alt
+                        : option.what == Switch::kSaveMap ? options.save_map
+                        : option.what == Switch::kReport  ? options.report
+                                                          : options.save_rules;
   if (!output.empty()) throw UsageError("option " + spelled + " given more than once");
   output = file;
 }
@@ -211,6 +260,14 @@ Request SetFlag(const OptionName& option, Options& options) {
       break;
   }
   return Request::kRun;
+}
+
+// The output options with the file each names (empty when not given), in the order written.
+std::vector<std::pair<std::string_view, const std::string*>> OutputsOf(const Options& options) {
+  return {{"--alt", &options.alt},
+          {"--save-map", &options.save_map},
+          {"--report", &options.report},
+          {"--save-rules", &options.save_rules}};
 }
 
 // Reads the arguments after the program name in the usual way of command-line tools: options
@@ -268,11 +325,26 @@ Request ParseCommandLine(const std::vector<std::string>& args, Options& options)
   if (!has_netlist) throw UsageError("NETLIST is required");
   int readers_of_input = options.netlist == kStandardStream;
   for (const std::string& map : options.maps) readers_of_input += map == kStandardStream;
-  if (readers_of_input > 1) {
-    throw UsageError("standard input (\"-\") can be read only once: by NETLIST or one --map");
+  int rules_from_input = 0;
+  for (const std::string& rules : options.rules) rules_from_input += rules == kStandardStream;
+  if (readers_of_input + rules_from_input > 1) {
+    throw UsageError(rules_from_input == 0
+                         ? "standard input (\"-\") can be read only once: by NETLIST or one --map"
+                         : "standard input (\"-\") can be read only once: by NETLIST, one --map "
+                           "or one --rules");
   }
-  if (IsStandardOutput(options.alt) && IsStandardOutput(options.save_map)) {
-    throw UsageError("standard output (\"-\") can take only one of --alt and --save-map");
+  // The message names the first two outputs that ask for it.
+  std::vector<std::string_view> to_standard_output;
+  for (const auto& [name, path] : OutputsOf(options)) {
+    if (IsStandardOutput(*path)) to_standard_output.push_back(name);
+  }
+  if (to_standard_output.size() > 1) {
+    throw UsageError("standard output (\"-\") can take only one of " +
+                     std::string(to_standard_output[0]) + " and " +
+                     std::string(to_standard_output[1]));
+  }
+  if (!options.report.empty() && options.maps.empty()) {
+    throw UsageError("option --report needs a --map to report on");
   }
   return Request::kRun;
 }
@@ -319,16 +391,41 @@ void ReportMapProblems(const std::string& map_path,
   PrintToStandardError(report);
 }
 
-// A RefDes cell starts with the blank the netlist puts after "="; the report leaves it out.
-std::string_view ForDisplay(std::string_view ref_des) {
-  if (!ref_des.empty() && ref_des.front() == ' ') ref_des.remove_prefix(1);
-  return ref_des;
+// Reported as the map's lines are.
+void ReportRuleProblems(const std::string& rules_path,
+                        const std::vector<tavrino::RuleLineProblem>& problems) {
+  std::string report;
+  for (const tavrino::RuleLineProblem& problem : problems) {
+    report.append(rules_path).append(":").append(std::to_string(problem.line_number)).append(": ");
+    report.append(tavrino::DescribeFault(problem.fault)).append("\n");
+  }
+  PrintToStandardError(report);
 }
 
-std::string Summary(const ComponentTable& table, int components, tavrino::PartCounts counts) {
+// A file as the revision report names it: by its name alone, as the window names it, so that
+// both write the same bytes for the same files.
+std::string_view NameInReport(const std::string& path) {
+  return path == kStandardStream ? std::string_view("standard input") : tavrino::NamePart(path);
+}
+
+// What the rules did and found, for the summary.
+struct RulesSummary {
+  int named = 0;
+  tavrino::RulesFileUpdate saved;
+  std::vector<tavrino::LeftOutRule> left_out;
+};
+
+std::string Summary(const ComponentTable& table, int components, tavrino::PartCounts counts,
+                    const Options& options, const RulesSummary& rules) {
   std::string out = "Components : " + std::to_string(components) + "\n" +
                     "No parts :" + std::to_string(counts.no_part) + "\n" +
                     "New :" + std::to_string(counts.marked_new) + "\n";
+  if (!options.rules.empty()) out += "Named by rules :" + std::to_string(rules.named) + "\n";
+  if (!options.save_rules.empty()) {
+    out += "Rules saved :" + std::to_string(rules.saved.rules) + " (" +
+           std::to_string(rules.saved.added) + " new, " + std::to_string(rules.saved.changed) +
+           " changed, " + std::to_string(rules.left_out.size()) + " left out)\n";
+  }
   for (int row = 1; row < table.RowCount(); ++row) {
     const std::string& part = table.Cell(tavrino::kPart, row);
     const char* label = tavrino::HasNoPart(part)     ? "no part"
@@ -336,8 +433,11 @@ std::string Summary(const ComponentTable& table, int components, tavrino::PartCo
                                                      : nullptr;
     if (label == nullptr) continue;
     out.append(label).append(": row ").append(std::to_string(row)).append(" ");
-    out.append(ForDisplay(table.Cell(tavrino::kRefDes, row))).append(" ");
+    out.append(tavrino::ReferenceAsShown(table.Cell(tavrino::kRefDes, row))).append(" ");
     out.append(table.Cell(tavrino::kFootPrint, row)).append("\n");
+  }
+  for (const tavrino::LeftOutRule& left_out : rules.left_out) {
+    out.append("left out: ").append(tavrino::DescribeLeftOut(left_out)).append("\n");
   }
   return out;
 }
@@ -350,10 +450,77 @@ int RefuseUtf16Text(const std::string& path) {
   return kFileFailed;
 }
 
+// Merges each map in turn, with the revision report of each when one is asked for.
+int MergeMaps(const Options& options, ComponentTable& table, std::string& report) {
+  for (const std::string& map_path : options.maps) {
+    tavrino::InputFile map;
+    if (FileResult read = ReadInput(map_path, map); !read.ok()) return FileError(read);
+    if (tavrino::IsUtf16Text(map.Bytes())) return RefuseUtf16Text(map_path);
+    std::vector<tavrino::MapLineProblem> problems;
+    if (options.report.empty()) {
+      problems = tavrino::MergeMapFile(map.Bytes(), table);
+    } else {
+      tavrino::RevisionMerge revision = tavrino::MergeMapFileWithReport(map.Bytes(), table);
+      tavrino::ApplyPartChanges(table, revision.merge.changes, /*undo=*/false);
+      problems = std::move(revision.merge.problems);
+      if (!report.empty()) report.append("\r\n");
+      tavrino::WriteRevisionReport(revision.report, NameInReport(options.netlist),
+                                   NameInReport(map_path), report);
+    }
+    if (!options.quiet) ReportMapProblems(map_path, problems);
+  }
+  return kDone;
+}
+
+// Applies the rules files in the order given: each names only the components still without a
+// part, so an earlier file's rules win. Rules that contradict each other end the run before
+// anything is written.
+int ApplyRules(const Options& options, ComponentTable& table, RulesSummary& summary) {
+  for (const std::string& rules_path : options.rules) {
+    tavrino::InputFile file;
+    if (FileResult read = ReadInput(rules_path, file); !read.ok()) return FileError(read);
+    if (tavrino::IsUtf16Text(file.Bytes())) return RefuseUtf16Text(rules_path);
+    const tavrino::PartRules rules = tavrino::ReadPartRules(file.Bytes());
+    if (!options.quiet) ReportRuleProblems(rules_path, rules.problems);
+    if (!rules.conflicts.empty()) {
+      std::string message;
+      for (const tavrino::RuleConflict& conflict : rules.conflicts) {
+        message.append("tavrino-cli: ").append(rules_path).append(": ");
+        message.append(tavrino::DescribeConflict(conflict)).append("\n");
+      }
+      PrintToStandardError(message);
+      return kFileFailed;
+    }
+    const std::vector<tavrino::PartChange> changes = tavrino::ApplyPartRules(table, rules.rules);
+    tavrino::ApplyPartChanges(table, changes, /*undo=*/false);
+    summary.named += static_cast<int>(changes.size());
+  }
+  return kDone;
+}
+
+// The rules file that --save-rules writes: the rules the table proves, merged with those of the
+// file it replaces.
+int MakeRulesFile(const Options& options, const ComponentTable& table, RulesSummary& summary,
+                  std::string& out) {
+  std::string existing;
+  if (!IsStandardOutput(options.save_rules)) {
+    if (FileResult read = tavrino::ReadFileToReplace(options.save_rules, existing); !read.ok()) {
+      return FileError(read);
+    }
+    // Merged byte by byte, UTF-16 rules would be kept as lines that hold no rule, and the
+    // proven ones appended in another encoding.
+    if (tavrino::IsUtf16Text(existing)) return RefuseUtf16Text(options.save_rules);
+  }
+  tavrino::ProvenRules proven = tavrino::ProveRules(table);
+  summary.saved = tavrino::WriteRulesFile(existing, proven.rules, out);
+  summary.left_out = std::move(proven.left_out);
+  return kDone;
+}
+
 int Run(const Options& options) {
   // Refused before anything is read or written: the output would destroy the only copy of
   // the netlist that the run reads from.
-  for (const std::string* output : {&options.alt, &options.save_map}) {
+  for (const auto& [name, output] : OutputsOf(options)) {
     if (!output->empty() && !IsStandardOutput(*output) && options.netlist != kStandardStream &&
         tavrino::IsSameFile(*output, options.netlist)) {
       PrintToStandardError("tavrino-cli: refusing to write over the netlist: " + *output + "\n");
@@ -375,16 +542,19 @@ int Run(const Options& options) {
   ComponentTable table(1);
   const int components = tavrino::ReadNetlist(netlist, table);
 
-  for (const std::string& map_path : options.maps) {
-    tavrino::InputFile map;
-    if (FileResult read = ReadInput(map_path, map); !read.ok()) return FileError(read);
-    if (tavrino::IsUtf16Text(map.Bytes())) return RefuseUtf16Text(map_path);
-    const auto problems = tavrino::MergeMapFile(map.Bytes(), table);
-    if (!options.quiet) ReportMapProblems(map_path, problems);
+  std::string report;
+  if (int status = MergeMaps(options, table, report); status != kDone) return status;
+  RulesSummary rules;
+  if (int status = ApplyRules(options, table, rules); status != kDone) return status;
+  std::string rules_file;
+  if (!options.save_rules.empty()) {
+    if (int status = MakeRulesFile(options, table, rules, rules_file); status != kDone) {
+      return status;
+    }
   }
 
-  // Both outputs are replaced or neither: a map saved beside an ALT that could not be would
-  // no longer describe the board in use. One buffer for both files: the map goes into the
+  // All outputs are replaced or none: a map saved beside an ALT that could not be would no
+  // longer describe the board in use. One buffer for the ALT and the map: the map goes into the
   // memory the ALT had, once the ALT is in its temporary file.
   tavrino::FileSaves saves;
   std::string out;
@@ -401,13 +571,25 @@ int Run(const Options& options) {
       return FileError(staged);
     }
   }
+  if (!options.report.empty()) {
+    if (FileResult staged = StageOutput(options.report, report, saves); !staged.ok()) {
+      return FileError(staged);
+    }
+  }
+  if (!options.save_rules.empty()) {
+    if (FileResult staged = StageOutput(options.save_rules, rules_file, saves); !staged.ok()) {
+      return FileError(staged);
+    }
+  }
   if (FileResult written = saves.Commit(); !written.ok()) return FileError(written);
 
   const tavrino::PartCounts counts = tavrino::CountParts(table);
   if (!options.quiet) {
-    const std::string summary = Summary(table, components, counts);
+    const std::string summary = Summary(table, components, counts, options, rules);
     // Standard output carries the file written to it and nothing else.
-    if (IsStandardOutput(options.alt) || IsStandardOutput(options.save_map)) {
+    bool output_taken = false;
+    for (const auto& [name, output] : OutputsOf(options)) output_taken |= IsStandardOutput(*output);
+    if (output_taken) {
       PrintToStandardError(summary);
     } else if (int status = PrintToStandardOutput(summary); status != kDone) {
       return status;

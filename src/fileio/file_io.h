@@ -38,6 +38,13 @@ std::string FailureDetail(const FileResult& result);
 // permission, a read error) `bytes` is empty and the result says kOpenFailed.
 FileResult ReadWholeFile(const std::string& path, std::string& bytes);
 
+// Reads the file that a save to `path` would replace, for a save that merges with it: a regular
+// file (through a link) as ReadWholeFile reads it. When nothing is at `path`, or what is there is
+// no regular file or folder (a device, a FIFO, which could keep a read waiting), `bytes` is empty
+// and the result says kDone: the save itself then reports a path that cannot be written. Any
+// other failure (a folder, no permission, a read error) says kOpenFailed.
+FileResult ReadFileToReplace(const std::string& path, std::string& bytes);
+
 // The bytes of an input file. On POSIX systems a regular file is mapped into memory: nothing is
 // copied, and the pages come straight from the system's file cache. Anything else (standard
 // input, a pipe, an empty file, any file on Windows) is read into memory. The bytes stay valid

@@ -103,6 +103,17 @@ FileResult ReadWholeFile(const std::string& path, std::string& bytes) {
   return {FileStatus::kDone, path, {}};
 }
 
+FileResult ReadFileToReplace(const std::string& path, std::string& bytes) {
+  bytes.clear();
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return {FileStatus::kDone, path, {}};
+    return Failure(FileStatus::kOpenFailed, path, errno);
+  }
+  if (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) return {FileStatus::kDone, path, {}};
+  return ReadWholeFile(path, bytes);
+}
+
 void InputFile::Close() {
   if (mapped_ != nullptr) ::munmap(mapped_, mapped_size_);
   mapped_ = nullptr;

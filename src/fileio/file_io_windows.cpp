@@ -158,6 +158,24 @@ FileResult ReadWholeFile(const std::string& path, std::string& bytes) {
   return {FileStatus::kDone, path, {}};
 }
 
+FileResult ReadFileToReplace(const std::string& path, std::string& bytes) {
+  bytes.clear();
+  const std::wstring target = SaveTarget(WideFromUtf8(path));
+  if (WhatIsAt(target) == Existing::kDevice) return {FileStatus::kDone, path, {}};
+  const Handle file = Open(target, GENERIC_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
+  if (!file.ok()) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+      return {FileStatus::kDone, path, {}};
+    }
+    return Failure(FileStatus::kOpenFailed, path, error);
+  }
+  if (const DWORD error = ReadAll(file.get(), bytes); error != 0) {
+    return Failure(FileStatus::kOpenFailed, path, error);
+  }
+  return {FileStatus::kDone, path, {}};
+}
+
 // Read into memory as ReadWholeFile reads it: only the POSIX build maps files.
 void InputFile::Close() {
   read_.clear();

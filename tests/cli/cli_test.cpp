@@ -17,6 +17,7 @@
 #include <csignal>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -699,6 +700,238 @@ TEST_F(CliTest, ExamplesOfTheHelpWork) {
     EXPECT_TRUE(shell.exitCode() == 0 || shell.exitCode() == 3) << err;
     EXPECT_EQ(err.find("tavrino-cli: "), std::string::npos) << err;
     EXPECT_EQ(Read("board.alt"), kMergedAlt);
+  }
+}
+
+// What --report writes for board.net and board.mpf: U2's footprint changed, U3 is new, U9 is
+// gone and line 3 is no map line. The window writes the same bytes.
+const char kReport[] =
+    "Revision report: board.mpf merged into board.net\r\n"
+    "1 part back, 1 footprint changed, 1 new, 1 gone, 1 line unread\r\n"
+    "\r\n"
+    "Footprint changed: 1\r\n"
+    "  U2: SO14 -> DIP14, was 7404\r\n"
+    "\r\n"
+    "New: 1\r\n"
+    "  U3: SO8\r\n"
+    "\r\n"
+    "Gone: 1\r\n"
+    "  U9: DIP14, 7432 (line 4)\r\n"
+    "\r\n"
+    "Unread: 1\r\n"
+    "  line 3: no \"=\" after the reference: \"just a remark\"\r\n";
+
+// The report goes to a file or to standard output and changes nothing else of the run.
+TEST_F(CliTest, ReportsTheRevisionOfEachMap) {
+  const Result r =
+      Run({"board.net", "-m", "board.mpf", "--report", "board.txt", "-o", "board.alt"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Read("board.txt"), kReport);
+  EXPECT_EQ(Read("board.alt"), kMergedAlt);
+  EXPECT_EQ(r.out, kMergedSummary);
+  EXPECT_EQ(r.err, kMapReport);
+
+  const Result to_output = Run({"--report=-", "board.net", "--map", "board.mpf"});
+  EXPECT_EQ(to_output.status, 0);
+  EXPECT_EQ(to_output.out, kReport);
+  EXPECT_EQ(to_output.err, std::string(kMapReport) + kMergedSummary);
+
+  // One report per map, in the order merged, each naming its map; a map from standard input
+  // is named so.
+  RunSetup map_on_input;
+  map_on_input.input = kMap;
+  const Result two =
+      Run({"board.net", "-m", "-", "-m", "full.mpf", "--report", "-", "-q"}, map_on_input);
+  EXPECT_EQ(two.status, 0);
+  std::string first = kReport;
+  first.replace(first.find("board.mpf"), 9, "standard input");
+  EXPECT_EQ(two.out,
+            first +
+                "\r\n"
+                "Revision report: full.mpf merged into board.net\r\n"
+                "3 parts back, 0 footprints changed, 0 new, 0 gone, 0 lines unread\r\n"
+                "\r\nFootprint changed: 0\r\n\r\nNew: 0\r\n\r\nGone: 0\r\n\r\nUnread: 0\r\n");
+}
+
+TEST_F(CliTest, RulesNameTheComponentsWithoutAPart) {
+  Write("parts.rules",
+        "# U2 by its value, any SO8 alike\r\n"
+        "DIP14\t74HC04\tSN74HC04N\r\n"
+        "SO8\t*\tLM358\r\n"
+        "not a rule\r\n");
+  Write("other.rules", "SO8\t\tLM324\nDIP14\t74HC00\tSN74HC00N\n");
+  const struct {
+    QStringList args;
+    std::string input;
+    std::string out;
+    std::string err;
+  } cases[] = {
+      {{"board.net", "--rules", "parts.rules"},
+       "",
+       "Components : 3\nNo parts :1\nNew :0\nNamed by rules :2\nno part: row 1 U1 DIP14 \n",
+       "parts.rules:4: not a rule: fewer than three fields (FOOTPRINT<TAB>REMARK<TAB>PART)\n"},
+      // Applied after the map: U2 is NEW now, and NEW rows are left as they are.
+      {{"--rules=parts.rules", "board.net", "-m", "board.mpf", "-q"}, "", "", ""},
+      {{"--rules=parts.rules", "board.net", "-m", "board.mpf", "-o", "-"},
+       "",
+       "( OrCAD netlist )\r\nPARTS\r\n7400  =  U1;74HC00\r\nNEW  =  U2;74HC04\r\n"
+       "LM358  =  U3;  \r\n\r\nNETS\r\nN1 U1.1 U2.1\r\n",
+       std::string(kMapReport) +
+           "parts.rules:4: not a rule: fewer than three fields (FOOTPRINT<TAB>REMARK<TAB>PART)\n"
+           "Components : 3\nNo parts :0\nNew :1\nNamed by rules :1\nNEW: row 2 U2 DIP14 \n"},
+      // The first file names U3; the second names only U1, which is left.
+      {{"board.net", "--rules", "-", "--rules", "other.rules"},
+       "SO8\t*\tLM358\n",
+       "Components : 3\nNo parts :1\nNew :0\nNamed by rules :2\nno part: row 2 U2 DIP14 \n",
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    RunSetup setup;
+    setup.input = c.input;
+    const Result r = Run(c.args, setup);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+  }
+
+  // --check counts what the rules left, as it counts what the maps left.
+  EXPECT_EQ(Run({"-c", "board.net", "--rules", "parts.rules", "--rules", "other.rules"}).status, 0);
+  EXPECT_EQ(Run({"-c", "board.net", "--rules", "parts.rules"}).status, 3);
+}
+
+// Two rules that give one footprint and remark different parts stop the run before anything
+// is written, naming both lines; so does a rules file that is UTF-16 text.
+TEST_F(CliTest, RulesThatContradictEachOtherEndTheRun) {
+  Write("conflict.rules", "SO8\t\tLM358\nDIP14\t*\t7400\nSO8\t\tLM324\nDIP14\t*\t7400\n");
+  Write("le.rules", SavedAsUtf16("SO8\t\tLM358\n", QStringConverter::Utf16LE, true));
+  const QStringList files = Names();
+  const struct {
+    QStringList args;
+    std::string err;
+  } cases[] = {
+      {{"board.net", "--rules", "conflict.rules", "-o", "board.alt", "--save-rules", "x.rules"},
+       "tavrino-cli: conflict.rules: lines 1 and 3 give SO8 with no remark different parts: "
+       "LM358, LM324\n"},
+      {{"board.net", "--rules", "le.rules", "-s", "out.mpf"},
+       "tavrino-cli: le.rules: UTF-16 text: save it as UTF-8 or ANSI\n"},
+      {{"board.net", "--rules", "gone.rules", "-o", "board.alt"},
+       "tavrino-cli: Error open file: gone.rules: No such file or directory\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    const Result r = Run(c.args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.out, "");
+  }
+  EXPECT_EQ(Names(), files) << "nothing written";
+}
+
+TEST_F(CliTest, SavesTheRulesTheComponentsProve) {
+  const std::string comment =
+      "# Part rules: FOOTPRINT<TAB>REMARK<TAB>PART, one a line; a REMARK of * matches any "
+      "remark\r\n";
+  const Result fresh = Run({"board.net", "-m", "full.mpf", "--save-rules", "board.rules"});
+  EXPECT_EQ(fresh.status, 0) << fresh.err;
+  EXPECT_EQ(Read("board.rules"), comment +
+                                     "DIP14\t74HC00\t7400\r\n"
+                                     "DIP14\t74HC04\t7404\r\n"
+                                     "SO8\t\tLM358\r\n");
+  EXPECT_EQ(fresh.out,
+            "Components : 3\nNo parts :0\nNew :0\nRules saved :3 (3 new, 0 changed, 0 left out)\n");
+
+  // Saved over a rules file: its lines stay, a part the components prove different is
+  // replaced, and the new rules follow.
+  Write("ours.rules", "# ours\nSO8\t\tLM324\nDIP14\t*\tANY\nbroken\n");
+  const Result merged = Run({"board.net", "-m", "full.mpf", "--save-rules=ours.rules"});
+  EXPECT_EQ(merged.status, 0) << merged.err;
+  EXPECT_EQ(Read("ours.rules"),
+            "# ours\r\nSO8\t\tLM358\r\nDIP14\t*\tANY\r\nbroken\r\n"
+            "DIP14\t74HC00\t7400\r\nDIP14\t74HC04\t7404\r\n");
+  EXPECT_EQ(merged.err, "") << "the file's own problems are kept, not reported";
+  EXPECT_EQ(FirstLine(merged.out.substr(merged.out.find("Rules saved"))),
+            "Rules saved :4 (2 new, 1 changed, 0 left out)");
+
+  // Components of one footprint and value that disagree prove no rule and are listed.
+  Write("two.net", "PARTS\nR0805 = R1;10k\n      R2;10k\n      R3\n");
+  Write("two.mpf", " R1=RC-A  :R0805 \n R2=RC-B  :R0805 \n R3=RC-C  :R0805 \n");
+  const Result left_out = Run({"two.net", "-m", "two.mpf", "--save-rules", "-"});
+  EXPECT_EQ(left_out.status, 0);
+  EXPECT_EQ(left_out.out, comment + "R0805\t\tRC-C\r\n");
+  EXPECT_EQ(left_out.err,
+            "Components : 3\nNo parts :0\nNew :0\nRules saved :1 (1 new, 0 changed, 1 left out)\n"
+            "left out: R0805 with remark 10k: the rows disagree: RC-A (R1), RC-B (R2)\n");
+}
+
+TEST_F(CliTest, ReportAndRulesOutputsAreGuardedLikeTheOthers) {
+  Write("old.alt", "the old ALT");
+  Write("old.rules", "the old rules");
+  Write("old.txt", "the old report");
+  QDir(dir_.path()).mkdir("folder.rules");
+  const struct {
+    QStringList args;
+    int status;
+    std::string first_err_line;
+  } cases[] = {
+      {{"-o", "old.alt", "-m", "full.mpf", "--report", "missing/r.txt", "board.net"},
+       1,
+       "tavrino-cli: Error open file: missing/r.txt: No such file or directory"},
+      {{"-o", "old.alt", "--report", "old.txt", "-m", "full.mpf", "--save-rules", "missing/r.rules",
+        "board.net"},
+       1,
+       "tavrino-cli: Error open file: missing/r.rules: No such file or directory"},
+      {{"--save-rules", "folder.rules", "-o", "old.alt", "board.net"},
+       1,
+       "tavrino-cli: Error open file: folder.rules: Is a directory"},
+      {{"--save-rules", "board.net", "board.net"},
+       1,
+       "tavrino-cli: refusing to write over the netlist: board.net"},
+      {{"-m", "full.mpf", "--report", "./board.net", "board.net"},
+       1,
+       "tavrino-cli: refusing to write over the netlist: ./board.net"},
+      {{"--report", "r.txt", "board.net"},
+       2,
+       "tavrino-cli: option --report needs a --map to report on"},
+      {{"-m", "full.mpf", "--report", "a.txt", "--report", "b.txt", "board.net"},
+       2,
+       "tavrino-cli: option --report given more than once"},
+      {{"--save-rules=", "board.net"}, 2, "tavrino-cli: option --save-rules needs a FILE"},
+      {{"-m", "full.mpf", "--report", "-", "--save-rules", "-", "board.net"},
+       2,
+       "tavrino-cli: standard output (\"-\") can take only one of --report and --save-rules"},
+      {{"-s", "-", "-m", "full.mpf", "--report", "/dev/stdout", "board.net"},
+       2,
+       "tavrino-cli: standard output (\"-\") can take only one of --save-map and --report"},
+      {{"-", "--rules", "-"},
+       2,
+       "tavrino-cli: standard input (\"-\") can be read only once: by NETLIST, one --map or one "
+       "--rules"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    const Result r = Run(c.args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(FirstLine(r.err), c.first_err_line);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(Read("old.alt"), "the old ALT");
+    EXPECT_EQ(Read("old.rules"), "the old rules");
+    EXPECT_EQ(Read("old.txt"), "the old report");
+    EXPECT_EQ(Read("board.net"), kNetlist);
+  }
+  EXPECT_EQ(Names(), (QStringList{"board.mpf", "board.net", "folder.rules", "full.mpf", "old.alt",
+                                  "old.rules", "old.txt"}));
+}
+
+TEST_F(CliTest, HelpTellsOfTheReportAndTheRules) {
+  const std::string help = Run({"--help"}).out;
+  for (const char* text : {"--report=FILE", "--rules=FILE", "--save-rules=FILE",
+                           "FOOTPRINT<TAB>REMARK<TAB>PART", "Named by rules"}) {
+    EXPECT_NE(help.find(text), std::string::npos) << text;
+  }
+  std::string line;
+  for (std::istringstream lines(help); std::getline(lines, line);) {
+    EXPECT_LE(line.size(), 80u) << line;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/mapfile/map_file.h"
+#include "core/mapfile/revision_report.h"
 #include "support/scan_merge.h"
 #include "support/tables.h"
 
@@ -89,6 +90,33 @@ TEST(SplitMapLineTest, FailsWithoutAllThreeFields) {
                                 "U1=P  :", "U1=P  :\n", "U1=P", "U1=:::", "U1=P:", "U1=P:\n"}) {
     EXPECT_FALSE(SplitMapLine(line)) << "'" << line << "'";
   }
+}
+
+TEST(SplitMapLineTest, SaysWhyALineDoesNotSplit) {
+  const struct {
+    std::string_view line;
+    MapLineFault fault;
+  } cases[] = {
+      {" U7=7400  :DIP14 \n", MapLineFault::kNone},
+      {"U1=P:F", MapLineFault::kNone},
+      {"", MapLineFault::kEmpty},
+      {"\n", MapLineFault::kEmpty},
+      {"===", MapLineFault::kNoReference},
+      {" U1", MapLineFault::kNoEquals},
+      {"just a remark\n", MapLineFault::kNoEquals},
+      {"U1=", MapLineFault::kNoPart},
+      {"U1=:::", MapLineFault::kNoPart},
+      {"U1=P", MapLineFault::kNoColon},
+      {"U1=P  :", MapLineFault::kNoFootprint},
+      {"U1=P:\n", MapLineFault::kNoFootprint},
+      {"=  :", MapLineFault::kNoEquals},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FaultOfMapLine(c.line), c.fault) << "'" << c.line << "'";
+    EXPECT_EQ(SplitMapLine(c.line).has_value(), c.fault == MapLineFault::kNone) << c.line;
+  }
+  EXPECT_EQ(DescribeFault(MapLineFault::kNoEquals), "no \"=\" after the reference");
+  EXPECT_EQ(DescribeFault(MapLineFault::kNoFootprint), "no footprint after \":\"");
 }
 
 // The table most merge cases start from: U1 and U2 once, U3 three times.
@@ -285,6 +313,11 @@ TEST(MergeMapFileTest, SameAsPlainScanOnRandomTablesAndMaps) {
     ASSERT_EQ(AllCells(changed), AllCells(scanned)) << "generator start value " << start_value;
     ApplyPartChanges(changed, merge.changes, /*undo=*/true);
     ASSERT_EQ(AllCells(changed), AllCells(MakeTable(rows)));
+
+    // The form that also reports the revision merges exactly as the changes form does.
+    const RevisionMerge revision = MergeMapFileWithReport(map, changed);
+    ASSERT_EQ(revision.merge.changes, merge.changes) << "generator start value " << start_value;
+    ASSERT_EQ(revision.merge.problems, merge.problems);
   }
 }
 

@@ -186,6 +186,48 @@ TEST_F(FileIoTest, ReadersFailOnWhatCannotBeRead) {
   }
 }
 
+// A save that merges with the file it replaces reads it first: a missing file, or one that is
+// not a file, is nothing to merge with; what cannot be read is a failure.
+TEST_F(FileIoTest, ReadFileToReplaceReadsOnlyAFileThatIsThere) {
+  Write("rules.txt", kAwkwardBytes);
+  ASSERT_TRUE(fs::create_directory(Path("folder.rules")));
+  struct Case {
+    std::string path;
+    FileStatus status;
+    std::string bytes;
+    std::string reason;
+  };
+  std::vector<Case> cases = {
+      {Path("rules.txt"), FileStatus::kDone, kAwkwardBytes, ""},
+      {Path("missing.rules"), FileStatus::kDone, "", ""},
+      {Path("missing/board.rules"), FileStatus::kDone, "", ""},
+      {Path("folder.rules"), FileStatus::kOpenFailed, "", kIsAFolder},
+  };
+#ifdef _WIN32
+  cases.push_back({"NUL", FileStatus::kDone, "", ""});
+#else
+  ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
+  cases.push_back({Path("pipe"), FileStatus::kDone, "", ""});
+  fs::create_symlink(Path("rules.txt"), Path("link.rules"));
+  cases.push_back({Path("link.rules"), FileStatus::kDone, kAwkwardBytes, ""});
+  if (!null_device.empty()) cases.push_back({null_device, FileStatus::kDone, "", ""});
+  if (PermissionsApply()) {
+    Write("locked.rules", "R0805\t*\tR\n");
+    fs::permissions(Path("locked.rules"), fs::perms::owner_write);
+    cases.push_back({Path("locked.rules"), FileStatus::kOpenFailed, "", kDenied});
+  }
+#endif
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::string bytes = "stale";
+    const FileResult result = ReadFileToReplace(c.path, bytes);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.reason, c.reason);
+    EXPECT_EQ(result.path, c.path);
+    EXPECT_EQ(bytes, c.bytes);
+  }
+}
+
 #ifndef _WIN32
 // On Windows, scripts/run-windows-tests.sh passes files through tavrino-cli.exe's standard
 // streams instead.

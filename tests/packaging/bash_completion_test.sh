@@ -11,7 +11,7 @@ framework=/usr/share/bash-completion/bash_completion
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/files/boards"
-touch "$work"/files/{board.net,OLD.NET,board.mpf,old.MPF,board.alt,notes.txt}
+touch "$work"/files/{board.net,OLD.NET,board.mpf,old.MPF,board.alt,notes.txt,parts.rules}
 # The completion asks the program on PATH for its options, as it does once installed.
 mkdir "$work/bin"
 ln -s "$cli" "$work/bin/tavrino-cli"
@@ -45,7 +45,9 @@ long_options=$("$cli" --help | grep -E '^ +-' | grep -oE -- '--[a-z][a-z-]*=?' |
 # command line|what TAB offers
 cases=(
   "tavrino-cli --|$long_options"
-  "tavrino-cli --s|--save-map="
+  "tavrino-cli --s|--save-map= --save-rules="
+  "tavrino-cli --save-m|--save-map="
+  "tavrino-cli --r|--report= --rules="
   "tavrino-cli --c|--check"
   "tavrino-cli |OLD.NET board.net boards"
   "tavrino-cli -q b|board.net boards"
@@ -58,6 +60,9 @@ cases=(
   "tavrino-cli --alt |board.alt boards"
   "tavrino-cli -o |board.alt boards"
   "tavrino-cli board.net --alt=|board.alt boards"
+  "tavrino-cli --rules |boards parts.rules"
+  "tavrino-cli --save-rules=p|parts.rules"
+  "tavrino-cli --report |OLD.NET board.alt board.mpf board.net boards notes.txt old.MPF parts.rules"
   "tavrino-cli --version |"
 )
 

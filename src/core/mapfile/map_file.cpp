@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
-#include <functional>
+#include <utility>
 
-#include "core/textfile/text_encoding.h"
+#include "core/mapfile/map_merge.h"
 #include "core/textfile/text_lines.h"
 
 namespace tavrino {
@@ -18,14 +17,17 @@ void WriteMapFile(const ComponentTable& table, std::string& out) {
   });
 }
 
-std::optional<MapRecord> SplitMapLine(std::string_view line) {
-  line = WithoutLineFeed(line);
-  const size_t ref_begin = line.find_first_not_of('=');
-  if (ref_begin == std::string_view::npos) return std::nullopt;
-  const size_t ref_end = line.find('=', ref_begin);
-  if (ref_end == std::string_view::npos) return std::nullopt;
+namespace {
 
-  MapRecord record;
+// SplitMapLine, saying why a line that does not split does not.
+MapLineFault Split(std::string_view line, MapRecord& record) {
+  line = WithoutLineFeed(line);
+  if (line.empty()) return MapLineFault::kEmpty;
+  const size_t ref_begin = line.find_first_not_of('=');
+  if (ref_begin == std::string_view::npos) return MapLineFault::kNoReference;
+  const size_t ref_end = line.find('=', ref_begin);
+  if (ref_end == std::string_view::npos) return MapLineFault::kNoEquals;
+
   record.reference = line.substr(ref_begin, ref_end - ref_begin);
   const std::string_view rest = line.substr(ref_end + 1);
 
@@ -38,216 +40,90 @@ std::optional<MapRecord> SplitMapLine(std::string_view line) {
   } else {
     // Lines written by hand may use a bare ":".
     const size_t part_begin = rest.find_first_not_of(':');
-    if (part_begin == std::string_view::npos) return std::nullopt;
+    if (part_begin == std::string_view::npos) return MapLineFault::kNoPart;
     const size_t part_end = rest.find(':', part_begin);
-    if (part_end == std::string_view::npos) return std::nullopt;
+    if (part_end == std::string_view::npos) return MapLineFault::kNoColon;
     record.part = rest.substr(part_begin, part_end - part_begin);
     record.footprint = rest.substr(part_end + 1);
   }
-  if (record.footprint.empty()) return std::nullopt;
-  return record;
-}
-
-namespace {
-
-// Asks the processor to start loading the cache line at `address`; nothing waits for it.
-inline void Prefetch(const void* address) { __builtin_prefetch(address); }
-
-// The rows of each RefDes, so that a merge visits only the rows a line names. An open-addressing
-// table of plain slots, with no node per entry to allocate and chase, maps a reference to its
-// first row; `next_row_` links each row to the next one with the same reference, in table order.
-// References are compared in the table's own cells: the merge writes only Part cells.
-//
-// On a big board the slots no longer fit in the cache and nearly every slot touched is a miss.
-// So that the misses overlap instead of coming one after another, both the building and the
-// merge ask for slots (and rows) some steps before they use them.
-class RefDesIndex {
- public:
-  explicit RefDesIndex(const ComponentTable& table) : table_(table), next_row_(table.RowCount()) {
-    size_t capacity = 16;
-    while (capacity < 2 * next_row_.size()) capacity *= 2;
-    slots_.resize(capacity);
-    mask_ = capacity - 1;
-    // One pass over the table takes the hashes; a second one, over them alone, puts the rows in
-    // from the last to the first, so that each slot ends up naming the first row.
-    std::vector<int> rows;
-    std::vector<uint32_t> hashes;
-    rows.reserve(next_row_.size());
-    hashes.reserve(next_row_.size());
-    for (int row = 1; row < table.RowCount(); ++row) {
-      const std::string& refdes = table.Cell(kRefDes, row);
-      if (refdes.empty()) continue;  // a split line never has an empty reference
-      rows.push_back(row);
-      hashes.push_back(Hash(refdes));
-    }
-    constexpr size_t kAhead = 16;
-    for (size_t i = rows.size(); i-- > 0;) {
-      if (i >= kAhead) Prefetch(&slots_[hashes[i - kAhead] & mask_]);
-      // The row's own cell is read only when a slot's hash is the same: the pass stays off the
-      // table.
-      Slot& slot = slots_[Probe(hashes[i], [&](int other) {
-        return table.Cell(kRefDes, other) == table.Cell(kRefDes, rows[i]);
-      })];
-      next_row_[rows[i]] = slot.row;
-      slot = {hashes[i], rows[i]};
-    }
-  }
-
-  // FNV-1a, folded to 32 bits. References are a few bytes long; std::hash, made for long keys,
-  // cost as much as the rest of a lookup.
-  static uint32_t Hash(std::string_view reference) {
-    uint64_t hash = 14695981039346656037u;
-    for (const char c : reference) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
-    return static_cast<uint32_t>(hash ^ (hash >> 32));
-  }
-
-  // Starts loading what FirstRow will read for a reference of this hash: its slot, and once
-  // that is in the cache (call again later), the cells of the row the slot names.
-  void PrefetchSlot(uint32_t hash) const { Prefetch(&slots_[hash & mask_]); }
-  void PrefetchRow(uint32_t hash) const {
-    const Slot& slot = slots_[hash & mask_];
-    if (slot.row == 0 || slot.hash != hash) return;
-    Prefetch(&table_.Cell(kFootPrint, slot.row));
-    Prefetch(&table_.Cell(kPart, slot.row));
-    Prefetch(&table_.Cell(kRefDes, slot.row));
-  }
-
-  // First row with this RefDes (`hash` is its Hash); 0 when there is none.
-  int FirstRow(std::string_view reference, uint32_t hash) const {
-    return slots_[Find(reference, hash)].row;
-  }
-  // Next row with the same RefDes; 0 after the last.
-  int NextRow(int row) const { return next_row_[row]; }
-
- private:
-  struct Slot {
-    uint32_t hash = 0;
-    int row = 0;  // 0: free
-  };
-
-  // The slot of the reference whose hash is `hash` and for which `is_row_of(row)` is true of its
-  // rows, or the free slot where it would go.
-  template <class IsRowOf>
-  size_t Probe(uint32_t hash, IsRowOf is_row_of) const {
-    size_t i = hash & mask_;
-    while (slots_[i].row != 0 && (slots_[i].hash != hash || !is_row_of(slots_[i].row))) {
-      i = (i + 1) & mask_;
-    }
-    return i;
-  }
-  size_t Find(std::string_view reference, uint32_t hash) const {
-    return Probe(hash, [&](int row) { return table_.Cell(kRefDes, row) == reference; });
-  }
-
-  const ComponentTable& table_;
-  std::vector<Slot> slots_;
-  size_t mask_ = 0;
-  std::vector<int> next_row_;
-};
-
-// The merge itself, for both forms: reads FootPrint and RefDes cells only, and hands each Part
-// cell it gives a text to `write_part(row, text)`, in the order the lines call for.
-template <class WritePart>
-std::vector<MapLineProblem> Merge(std::string_view map, const ComponentTable& table,
-                                  WritePart write_part) {
-  const RefDesIndex index(table);
-  std::vector<MapLineProblem> problems;
-  const std::string_view text = WithoutByteOrderMark(map);
-  LineReader reader(text);
-
-  // Lines are taken in batches: the slots of a batch are asked for, then its rows, and only then
-  // are its lines merged, one after the other in file order. Most lines are views of the map; a
-  // line the reader had to put together is gone at its next line, so the batch keeps a copy.
-  constexpr size_t kBatch = 16;
-  struct BatchLine {
-    int number;
-    std::string_view line;
-    size_t copied_at;  // in `copies`, when `line` is a copy
-    std::optional<MapRecord> record;
-    uint32_t hash;
-  };
-  constexpr size_t kInMap = std::string::npos;
-  const std::less<const char*> before;
-  std::array<BatchLine, kBatch> batch;
-  std::string copies;
-  std::string_view line;
-  bool more = true;
-  while (more) {
-    size_t count = 0;
-    copies.clear();
-    while (count < kBatch && (more = reader.NextWithoutLineFeed(line))) {
-      // Field by field: building a whole BatchLine would zero all of it for every line.
-      BatchLine& b = batch[count++];
-      b.number = reader.LineNumber();
-      b.line = line;
-      b.copied_at = kInMap;
-      if (before(line.data(), text.data()) || !before(line.data(), text.data() + text.size())) {
-        b.copied_at = copies.size();
-        copies.append(line);
-      }
-    }
-    for (size_t i = 0; i < count; ++i) {
-      BatchLine& b = batch[i];
-      if (b.copied_at != kInMap) {
-        b.line = std::string_view(copies).substr(b.copied_at, b.line.size());
-      }
-      b.record = SplitMapLine(b.line);
-      if (!b.record) continue;
-      b.hash = index.Hash(b.record->reference);
-      index.PrefetchSlot(b.hash);
-    }
-    for (size_t i = 0; i < count; ++i) {
-      if (batch[i].record) index.PrefetchRow(batch[i].hash);
-    }
-    for (size_t i = 0; i < count; ++i) {
-      const BatchLine& b = batch[i];
-      if (!b.record) {
-        problems.push_back({b.number, MapLineProblem::kUnsplittable, {}});
-        continue;
-      }
-      const int first = index.FirstRow(b.record->reference, b.hash);
-      if (first == 0) {
-        problems.push_back(
-            {b.number, MapLineProblem::kUnknownReference, std::string(b.record->reference)});
-        continue;
-      }
-      for (int row = first; row != 0; row = index.NextRow(row)) {
-        if (table.Cell(kFootPrint, row) == b.record->footprint) {
-          write_part(row, b.record->part);
-          break;
-        }
-        write_part(row, "NEW");
-      }
-    }
-  }
-  return problems;
+  if (record.footprint.empty()) return MapLineFault::kNoFootprint;
+  return MapLineFault::kNone;
 }
 
 }  // namespace
 
+std::optional<MapRecord> SplitMapLine(std::string_view line) {
+  MapRecord record;
+  if (Split(line, record) != MapLineFault::kNone) return std::nullopt;
+  return record;
+}
+
+MapLineFault FaultOfMapLine(std::string_view line) {
+  MapRecord record;
+  return Split(line, record);
+}
+
+std::string_view DescribeFault(MapLineFault fault) {
+  switch (fault) {
+    case MapLineFault::kNone:
+      break;
+    case MapLineFault::kEmpty:
+      return "empty line";
+    case MapLineFault::kNoReference:
+      return "no reference before \"=\"";
+    case MapLineFault::kNoEquals:
+      return "no \"=\" after the reference";
+    case MapLineFault::kNoPart:
+      return "no part after \"=\"";
+    case MapLineFault::kNoColon:
+      return "no \":\" after the part";
+    case MapLineFault::kNoFootprint:
+      return "no footprint after \":\"";
+  }
+  return "a map line";
+}
+
+namespace {
+
+// The merge of MergeMapFile: writes the table as it goes.
+struct WriteIntoTable : map_merge::ProblemList {
+  ComponentTable& table;
+
+  void Matched(int row, const MapRecord& record, int) { table.SetCell(kPart, row, record.part); }
+  void MarkedNew(int row, const MapRecord&, int) { table.SetCell(kPart, row, kNewMark); }
+};
+
+// The merge of MergeMapFileChanges: the table is only read.
+struct CollectChanges : map_merge::ProblemList {
+  map_merge::ChangeList changes;
+
+  void Matched(int row, const MapRecord& record, int) { changes.Write(row, record.part); }
+  void MarkedNew(int row, const MapRecord&, int) { changes.Write(row, kNewMark); }
+};
+
+}  // namespace
+
+namespace map_merge {
+
+std::vector<PartChange> ChangeList::Finish() {
+  std::erase_if(changes_, [](const PartChange& change) { return change.before == change.after; });
+  std::sort(changes_.begin(), changes_.end(),
+            [](const PartChange& a, const PartChange& b) { return a.row < b.row; });
+  return std::move(changes_);
+}
+
+}  // namespace map_merge
+
 std::vector<MapLineProblem> MergeMapFile(std::string_view map, ComponentTable& table) {
-  return Merge(map, table,
-               [&table](int row, std::string_view part) { table.SetCell(kPart, row, part); });
+  WriteIntoTable merge{{}, table};
+  map_merge::Merge(map, table, merge);
+  return std::move(merge.problems);
 }
 
 MapMerge MergeMapFileChanges(std::string_view map, const ComponentTable& table) {
-  MapMerge merge;
-  std::vector<PartChange>& changes = merge.changes;
-  // A row may be written by several lines; the last text wins, as it would in the table.
-  std::vector<int> change_of_row(static_cast<size_t>(table.RowCount()), -1);
-  merge.problems = Merge(map, table, [&](int row, std::string_view part) {
-    int& index = change_of_row[static_cast<size_t>(row)];
-    if (index < 0) {
-      index = static_cast<int>(changes.size());
-      changes.push_back({row, table.Cell(kPart, row), std::string(part)});
-    } else {
-      changes[static_cast<size_t>(index)].after.assign(part);
-    }
-  });
-  std::erase_if(changes, [](const PartChange& change) { return change.before == change.after; });
-  std::sort(changes.begin(), changes.end(),
-            [](const PartChange& a, const PartChange& b) { return a.row < b.row; });
-  return merge;
+  CollectChanges merge{{}, map_merge::ChangeList(table)};
+  map_merge::Merge(map, table, merge);
+  return {merge.changes.Finish(), std::move(merge.problems)};
 }
 
 std::string DescribeProblem(const MapLineProblem& problem) {

@@ -24,6 +24,21 @@ struct MapRecord {
 // reference, no separator or an empty footprint.
 std::optional<MapRecord> SplitMapLine(std::string_view line);
 
+// Why a line is no map line: the first thing SplitMapLine finds missing, or kNone when it splits.
+enum class MapLineFault {
+  kNone,
+  kEmpty,        // nothing on the line
+  kNoReference,  // nothing but "="
+  kNoEquals,     // no "=" after the reference
+  kNoPart,       // nothing but ":" after the "="
+  kNoColon,      // no ":" after the part
+  kNoFootprint,  // nothing after the ":" that ends the part
+};
+MapLineFault FaultOfMapLine(std::string_view line);
+
+// What the fault means to the user, e.g. `no "=" after the reference`.
+std::string_view DescribeFault(MapLineFault fault);
+
 // A map line that the merge could not use.
 struct MapLineProblem {
   enum Kind { kUnsplittable, kUnknownReference };

@@ -20,6 +20,17 @@ bool HasNoPart(std::string_view part) { return part.empty() || part.front() == '
 
 bool IsMarkedNew(std::string_view part) { return part.starts_with("NEW"); }
 
+std::string_view ReferenceAsShown(std::string_view refdes) {
+  if (refdes.starts_with(' ')) refdes.remove_prefix(1);
+  return refdes;
+}
+
+std::string_view WithoutOuterBlanks(std::string_view text) {
+  const size_t begin = text.find_first_not_of(' ');
+  if (begin == std::string_view::npos) return {};
+  return text.substr(begin, text.find_last_not_of(' ') - begin + 1);
+}
+
 PartCounts CountParts(const ComponentTable& table) {
   PartCounts counts;
   for (int row = 1; row < table.RowCount(); ++row) {

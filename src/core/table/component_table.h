@@ -52,6 +52,17 @@ bool HasNoPart(std::string_view part);
 // A Part cell whose first three characters are "NEW" (case-sensitive) is marked NEW.
 bool IsMarkedNew(std::string_view part);
 
+// What the map merge writes into the Part cell of a row whose footprint changed.
+inline constexpr std::string_view kNewMark = "NEW";
+
+// A RefDes cell as the designer knows the reference: without the one blank that the netlist
+// puts before it (" R16" is R16).
+std::string_view ReferenceAsShown(std::string_view refdes);
+
+// `text` without the blanks (' ') at its start and its end: a FootPrint cell without the blank
+// that stood before the netlist's "=", a Remark cell of blanks (no remark) as empty.
+std::string_view WithoutOuterBlanks(std::string_view text);
+
 struct PartCounts {
   int no_part = 0;
   int marked_new = 0;

@@ -1,0 +1,230 @@
+#pragma once
+
+// The indexed map merge, for the core's map code alone (map_file.cpp, revision_report.cpp): each
+// of them hands it a visitor that does what it needs with every step of the merge.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/mapfile/map_file.h"
+#include "core/table/component_table.h"
+#include "core/textfile/byte_hash.h"
+#include "core/textfile/text_encoding.h"
+#include "core/textfile/text_lines.h"
+
+namespace tavrino::map_merge {
+
+// Asks the processor to start loading the cache line at `address`; nothing waits for it.
+inline void Prefetch(const void* address) { __builtin_prefetch(address); }
+
+// The rows of each RefDes, so that a merge visits only the rows a line names. An open-addressing
+// table of plain slots, with no node per entry to allocate and chase, maps a reference to its
+// first row; `next_row_` links each row to the next one with the same reference, in table order.
+// References are compared in the table's own cells: the merge writes only Part cells.
+//
+// On a big board the slots no longer fit in the cache and nearly every slot touched is a miss.
+// So that the misses overlap instead of coming one after another, both the building and the
+// merge ask for slots (and rows) some steps before they use them.
+class RefDesIndex {
+ public:
+  explicit RefDesIndex(const ComponentTable& table) : table_(table), next_row_(table.RowCount()) {
+    size_t capacity = 16;
+    while (capacity < 2 * next_row_.size()) capacity *= 2;
+    slots_.resize(capacity);
+    mask_ = capacity - 1;
+    // One pass over the table takes the hashes; a second one, over them alone, puts the rows in
+    // from the last to the first, so that each slot ends up naming the first row.
+    std::vector<int> rows;
+    std::vector<uint32_t> hashes;
+    rows.reserve(next_row_.size());
+    hashes.reserve(next_row_.size());
+    for (int row = 1; row < table.RowCount(); ++row) {
+      const std::string& refdes = table.Cell(kRefDes, row);
+      if (refdes.empty()) continue;  // a split line never has an empty reference
+      rows.push_back(row);
+      hashes.push_back(Hash(refdes));
+    }
+    constexpr size_t kAhead = 16;
+    for (size_t i = rows.size(); i-- > 0;) {
+      if (i >= kAhead) Prefetch(&slots_[hashes[i - kAhead] & mask_]);
+      // The row's own cell is read only when a slot's hash is the same: the pass stays off the
+      // table.
+      Slot& slot = slots_[Probe(hashes[i], [&](int other) {
+        return table.Cell(kRefDes, other) == table.Cell(kRefDes, rows[i]);
+      })];
+      next_row_[rows[i]] = slot.row;
+      slot = {hashes[i], rows[i]};
+    }
+  }
+
+  static uint32_t Hash(std::string_view reference) { return FoldHash(HashBytes(reference)); }
+
+  // Starts loading what FirstRow will read for a reference of this hash: its slot, and once
+  // that is in the cache (call again later), the cells of the row the slot names.
+  void PrefetchSlot(uint32_t hash) const { Prefetch(&slots_[hash & mask_]); }
+  void PrefetchRow(uint32_t hash) const {
+    const Slot& slot = slots_[hash & mask_];
+    if (slot.row == 0 || slot.hash != hash) return;
+    Prefetch(&table_.Cell(kFootPrint, slot.row));
+    Prefetch(&table_.Cell(kPart, slot.row));
+    Prefetch(&table_.Cell(kRefDes, slot.row));
+  }
+
+  // First row with this RefDes (`hash` is its Hash); 0 when there is none.
+  int FirstRow(std::string_view reference, uint32_t hash) const {
+    return slots_[Find(reference, hash)].row;
+  }
+  // Next row with the same RefDes; 0 after the last.
+  int NextRow(int row) const { return next_row_[row]; }
+
+ private:
+  struct Slot {
+    uint32_t hash = 0;
+    int row = 0;  // 0: free
+  };
+
+  // The slot of the reference whose hash is `hash` and for which `is_row_of(row)` is true of its
+  // rows, or the free slot where it would go.
+  template <class IsRowOf>
+  size_t Probe(uint32_t hash, IsRowOf is_row_of) const {
+    size_t i = hash & mask_;
+    while (slots_[i].row != 0 && (slots_[i].hash != hash || !is_row_of(slots_[i].row))) {
+      i = (i + 1) & mask_;
+    }
+    return i;
+  }
+  size_t Find(std::string_view reference, uint32_t hash) const {
+    return Probe(hash, [&](int row) { return table_.Cell(kRefDes, row) == reference; });
+  }
+
+  const ComponentTable& table_;
+  std::vector<Slot> slots_;
+  size_t mask_ = 0;
+  std::vector<int> next_row_;
+};
+
+// The merge itself, for every form of it. Reads FootPrint and RefDes cells only and tells
+// `visitor` each step, in the order the lines call for:
+//   visitor.Matched(row, record, line_number)     the row takes the line's part
+//   visitor.MarkedNew(row, record, line_number)   the row is marked NEW by the line
+//   visitor.Unsplittable(line_number, line)       the line is no map line (without line feed)
+//   visitor.UnknownReference(line_number, record) the line names no component
+// The record's views and the line are valid only during the call.
+template <class Visitor>
+void Merge(std::string_view map, const ComponentTable& table, Visitor& visitor) {
+  const RefDesIndex index(table);
+  const std::string_view text = WithoutByteOrderMark(map);
+  LineReader reader(text);
+
+  // Lines are taken in batches: the slots of a batch are asked for, then its rows, and only then
+  // are its lines merged, one after the other in file order. Most lines are views of the map; a
+  // line the reader had to put together is gone at its next line, so the batch keeps a copy.
+  constexpr size_t kBatch = 16;
+  struct BatchLine {
+    int number;
+    std::string_view line;
+    size_t copied_at;  // in `copies`, when `line` is a copy
+    std::optional<MapRecord> record;
+    uint32_t hash;
+  };
+  constexpr size_t kInMap = std::string::npos;
+  const std::less<const char*> before;
+  std::array<BatchLine, kBatch> batch;
+  std::string copies;
+  std::string_view line;
+  bool more = true;
+  while (more) {
+    size_t count = 0;
+    copies.clear();
+    while (count < kBatch && (more = reader.NextWithoutLineFeed(line))) {
+      // Field by field: building a whole BatchLine would zero all of it for every line.
+      BatchLine& b = batch[count++];
+      b.number = reader.LineNumber();
+      b.line = line;
+      b.copied_at = kInMap;
+      if (before(line.data(), text.data()) || !before(line.data(), text.data() + text.size())) {
+        b.copied_at = copies.size();
+        copies.append(line);
+      }
+    }
+    for (size_t i = 0; i < count; ++i) {
+      BatchLine& b = batch[i];
+      if (b.copied_at != kInMap) {
+        b.line = std::string_view(copies).substr(b.copied_at, b.line.size());
+      }
+      b.record = SplitMapLine(b.line);
+      if (!b.record) continue;
+      b.hash = index.Hash(b.record->reference);
+      index.PrefetchSlot(b.hash);
+    }
+    for (size_t i = 0; i < count; ++i) {
+      if (batch[i].record) index.PrefetchRow(batch[i].hash);
+    }
+    for (size_t i = 0; i < count; ++i) {
+      const BatchLine& b = batch[i];
+      if (!b.record) {
+        visitor.Unsplittable(b.number, b.line);
+        continue;
+      }
+      const int first = index.FirstRow(b.record->reference, b.hash);
+      if (first == 0) {
+        visitor.UnknownReference(b.number, *b.record);
+        continue;
+      }
+      for (int row = first; row != 0; row = index.NextRow(row)) {
+        if (table.Cell(kFootPrint, row) == b.record->footprint) {
+          visitor.Matched(row, *b.record, b.number);
+          break;
+        }
+        visitor.MarkedNew(row, *b.record, b.number);
+      }
+    }
+  }
+}
+
+// A visitor's half that collects the lines the merge could not use, as MergeMapFile reports them.
+struct ProblemList {
+  std::vector<MapLineProblem> problems;
+
+  void Unsplittable(int line_number, std::string_view) {
+    problems.push_back({line_number, MapLineProblem::kUnsplittable, {}});
+  }
+  void UnknownReference(int line_number, const MapRecord& record) {
+    problems.push_back(
+        {line_number, MapLineProblem::kUnknownReference, std::string(record.reference)});
+  }
+};
+
+// A visitor's half that collects the Part cells the merge gives another text, as
+// MergeMapFileChanges returns them once Finish has run.
+class ChangeList {
+ public:
+  explicit ChangeList(const ComponentTable& table)
+      : table_(table), change_of_row_(static_cast<size_t>(table.RowCount()), -1) {}
+
+  void Write(int row, std::string_view part) {
+    // A row may be written by several lines; the last text wins, as it would in the table.
+    int& index = change_of_row_[static_cast<size_t>(row)];
+    if (index < 0) {
+      index = static_cast<int>(changes_.size());
+      changes_.push_back({row, table_.Cell(kPart, row), std::string(part)});
+    } else {
+      changes_[static_cast<size_t>(index)].after.assign(part);
+    }
+  }
+
+  // The changes that leave a cell as it was dropped, the rest in row order.
+  std::vector<PartChange> Finish();
+
+ private:
+  const ComponentTable& table_;
+  std::vector<int> change_of_row_;
+  std::vector<PartChange> changes_;
+};
+
+}  // namespace tavrino::map_merge
