@@ -1,15 +1,18 @@
 // The window, offscreen: "Open NET" of a big board into the real grid, through the dialog, until
-// the counts are shown; and one part typed into the edit box with its recount.
+// the counts are shown; one part typed into the edit box with its recount; and the part names
+// the edit box offers.
 
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
+#include <QCompleter>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
 #include <QPushButton>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/main_window.h"
 #include "boards.h"
@@ -149,6 +152,47 @@ void BM_WindowEditPart(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * components);
 }
 BENCHMARK(BM_WindowEditPart)->Apply(BoardSizes)->Apply(TimedLikeTheRest);
+
+
+// 8c. The names offered in the edit box, on a board whose parts are 5,000 distinct names: the
+// box opened over a Part cell (the list of known names made) and a few characters typed (the
+// list filtered and shown), then the box closed unchanged.
+void BM_WindowPartNameList(benchmark::State& state) {
+  const int components = static_cast<int>(state.range(0));
+  const AnsweredDialogs dialogs(NetlistFileOf(components));
+  std::unique_ptr<MainWindow> form = ShownWindow();
+  MainWindowTestAccess access(*form);
+  access.open_net_button()->click();
+  QCoreApplication::processEvents();
+  if (!ShowsOpenedBoard(*form, components)) {
+    state.SkipWithError("the board was not opened");
+    return;
+  }
+  constexpr int kNames = 5'000;
+  access.ChangeCells([](ComponentTable& table) {
+    for (int row = 1; row < table.RowCount(); ++row) {
+      table.SetCell(kPart, row, "PART_" + std::to_string(row % kNames));
+    }
+  });
+  QCompleter* completer = access.part_edit()->completer();
+  int offered = 0;
+  for (auto _ : state) {
+    access.EditCell(kPart, 1);
+    for (const char* typed : {"_1", "_12", "_123"}) {
+      completer->setCompletionPrefix(QString::fromLatin1(typed));
+      completer->complete();
+      QCoreApplication::processEvents();
+    }
+    offered = completer->completionCount();
+    access.StoreEdit();
+  }
+  // "_123" is in PART_123 and PART_1230 .. PART_1239.
+  if (completer->model()->rowCount() != kNames || offered != 11) {
+    state.SkipWithError("the names offered are not the board's");
+  }
+  state.SetItemsProcessed(state.iterations() * components);
+}
+BENCHMARK(BM_WindowPartNameList)->Arg(100'000)->Apply(TimedLikeTheRest);
 
 }  // namespace
 }  // namespace tavrino::bench

@@ -63,7 +63,8 @@ constexpr std::string_view kPipeExample =
 #endif
 
 // Kept within 80 columns and laid out as help2man reads it: "Options:" and "Examples:" head
-// their sections of the manual page, "*Exit status*" one of its own, "$ " marks a command.
+// their sections of the manual page, and "Exit status:" one of its own (through
+// packaging/help_for_manual_page.sh); "$ " marks a command.
 std::string HelpText() {
   std::string help =
       "Usage: tavrino-cli [OPTION]... NETLIST\n"
@@ -140,7 +141,7 @@ std::string HelpText() {
   help.append(kPipeExample);
   help.append(
       "\n"
-      "*Exit status*\n"
+      "Exit status:\n"
       "  0   done\n"
       "  1   a file could not be read or written (\"Error open file: PATH: REASON\",\n"
       "      \"Error write file: PATH: REASON\"), NETLIST has no PARTS section,\n"

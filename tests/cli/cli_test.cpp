@@ -663,7 +663,9 @@ TEST_F(CliTest, HelpAndVersion) {
   EXPECT_EQ(Run({"board.net", "--help", "--colour"}).out, help.out) << "help ends the reading";
   // The examples, then the exit statuses end the help.
   const size_t examples = help.out.find("\nExamples:\n");
-  const size_t exit_status = help.out.find("\n*Exit status*\n");
+  // Plain text in a console: the heading has no markup.
+  const size_t exit_status = help.out.find("\nExit status:\n");
+  EXPECT_EQ(help.out.find("*Exit status*"), std::string::npos);
   ASSERT_NE(exit_status, std::string::npos);
   EXPECT_LT(examples, exit_status);
   EXPECT_EQ(help.out.substr(exit_status).find("\n\n"), std::string::npos);

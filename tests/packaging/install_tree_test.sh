@@ -78,6 +78,11 @@ for page in tavrino tavrino-cli; do
   [ -z "$warnings" ] || fail "man $page: $warnings"
   zgrep -q '^\.SH DESCRIPTION' "$path" || fail "man $page: no DESCRIPTION"
 done
+# The exit statuses of tavrino-cli's help are a section of the manual page.
+cli_page=$prefix/share/man/man1/tavrino-cli.1.gz
+if [ -f "$cli_page" ]; then
+  zgrep -q '^\.SH "EXIT STATUS"' "$cli_page" || fail "man tavrino-cli: no EXIT STATUS section"
+fi
 
 # The hand-kept release notes follow the program's version (tavrino-cli 2.8: release 2.8,
 # Debian version 2.8 or 2.8.0).

@@ -1,8 +1,11 @@
 // The main window as it opens, its ticker, "Open NET" and the exception boundary.
 #include <QApplication>
+#include <QAbstractButton>
 #include <QDir>
+#include <QMessageBox>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <stdexcept>
 
 #include "app/path_names.h"
@@ -391,6 +394,74 @@ class MainWindowTest : public QObject {
     // Still running: the window answers the next command.
     w.OpenNetlist("after.net", kThreeComponents);
     QCOMPARE(w.window().grid()->RowCount(), 4);
+  }
+
+  // The caption names the open netlist and marks unsaved part names the platform's way; the
+  // name fields show base names with the whole path in their tooltip.
+  void captionAndNameFieldsTellTheFiles() {
+    WindowFixture w;
+    MainWindowTestAccess& f = w.window();
+    const QString program = QStringLiteral("Tavrino   v" TAVRINO_VERSION);
+    QCOMPARE(f.widget()->windowTitle(), program);
+    w.OpenNetlist("board.v2.net", kThreeComponents);
+    QCOMPARE(f.widget()->windowTitle(), program + QStringLiteral(" - board.v2.net[*]"));
+    QVERIFY(!f.widget()->isWindowModified());
+    QCOMPARE(f.net_name_field()->text(), QStringLiteral("board"));
+    QCOMPARE(f.net_name_field()->toolTip(), w.Path("board.v2.net"));
+    QCOMPARE(f.map_name_field()->toolTip(), QString());
+
+    w.DoubleClickCell(tavrino::kPart, 1);
+    w.Type("7400");
+    w.Press(Qt::Key_Return);
+    QVERIFY(f.widget()->isWindowModified());
+    w.Press(Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(!f.widget()->isWindowModified());
+    w.Press(Qt::Key_Y, Qt::ControlModifier);
+    w.AnswerNextDialog(w.Path("saved.mpf"));
+    Click(f.save_map_button());
+    QVERIFY(!f.widget()->isWindowModified());
+    QCOMPARE(f.map_name_field()->toolTip(), w.Path("saved.mpf"));
+  }
+
+  // Ctrl+Q closes the window as its close button does: through the question about unsaved part
+  // names, whose buttons answer to Alt+S, Alt+D and Alt+C.
+  void quitKeyAsksAboutUnsavedNames() {
+    WindowFixture w;
+    MainWindowTestAccess& f = w.window();
+    w.OpenNetlist("board.net", kThreeComponents);
+    w.DoubleClickCell(tavrino::kPart, 1);
+    w.Type("7400");
+    w.Press(Qt::Key_Return);
+
+    w.Press(Qt::Key_Q, Qt::ControlModifier);  // the question is cancelled
+    QCOMPARE(w.questions().size(), 1);
+    QVERIFY(f.widget()->isVisible());
+
+    // The real box: each button has its Alt key; Discard closes the window.
+    ui::SetQuestionAnswererForTesting(nullptr);
+    QStringList buttons;
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      answer.stop();
+      QAbstractButton* discard = nullptr;
+      for (QAbstractButton* button : box->buttons()) {
+        buttons.append(button->text() + QLatin1Char(' ') + button->shortcut().toString());
+        if (box->buttonRole(button) == QMessageBox::DestructiveRole) discard = button;
+      }
+      if (discard) {
+        QTest::mouseClick(discard, Qt::LeftButton);
+      } else {
+        box->reject();
+      }
+    });
+    answer.start();
+    w.Press(Qt::Key_Q, Qt::ControlModifier);
+    buttons.sort();
+    QCOMPARE(buttons, QStringList({"&Cancel Alt+C", "&Discard Alt+D", "&Save Alt+S"}));
+    QVERIFY(!f.widget()->isVisible());
   }
 };
 

@@ -292,6 +292,19 @@ class OpenFromOutsideTest : public QObject {
     QCOMPARE(w.Parts(), std::vector<std::string>({" ", " ", "SO8", " ", "SO8"}));
   }
 
+  // On a row of a selection of several, a part file names the selection, from any of its cells.
+  void partFileDropOnASelectionNamesIt() {
+    WindowFixture w;
+    MainWindowTestAccess& f = w.window();
+    w.OpenNetlist("first.net", kFirst);
+    w.ClickCell(kPart, 1);
+    w.ClickCell(kPart, 3, Qt::ShiftModifier);
+    const QString lib = w.Path("lib") + QDir::separator();
+    QVERIFY(DragFiles(f.widget(), LocalFiles({lib + "TP.prt"}), PointOf(w, Spot::kPartRow3)).drop);
+    QCOMPARE(w.Parts(), std::vector<std::string>({"TP", "TP", "TP", " ", " "}));
+    QCOMPARE(f.part_history()->count(), 1);
+  }
+
   // A drop while the edit box is open stores the box first, as a click on Load MPF would.
   void mapDropStoresTheOpenEditBoxFirst() {
     WindowFixture w;
