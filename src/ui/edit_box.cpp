@@ -49,6 +49,9 @@ EditBox::EditBox(EncodingSource encoding, QWidget* parent)
 
 void EditBox::OfferCompletions(QCompleter* completer) {
   setCompleter(completer);
+  // The list is a window of its own: it takes the box's look, not the desktop's.
+  completer->popup()->setFont(font());
+  completer->popup()->setPalette(palette());
   // Ahead of the completer's own filter, which would hand Escape on to the box as well.
   completer->popup()->installEventFilter(this);
 }
