@@ -303,9 +303,13 @@ QString ComponentGrid::ToolTipAt(QPoint client_pos) const {
   return fontMetrics().horizontalAdvance(text) > shown.width() ? text : toolTip();
 }
 
+QPoint ComponentGrid::ClampToData(QPoint cell) const {
+  return QPoint(std::clamp(cell.x(), kFixedCols, ColCount() - 1),
+                std::clamp(cell.y(), kFixedRows, std::max(kFixedRows, RowCount() - 1)));
+}
+
 void ComponentGrid::MoveCurrent(QPoint cell) {
-  cell.setX(std::clamp(cell.x(), kFixedCols, ColCount() - 1));
-  cell.setY(std::clamp(cell.y(), kFixedRows, std::max(kFixedRows, RowCount() - 1)));
+  cell = ClampToData(cell);
   const bool was_several = HasSeveralSelectedRows();
   ClearPicked();
   range_selected_ = true;
@@ -318,8 +322,7 @@ void ComponentGrid::MoveCurrent(QPoint cell) {
 }
 
 void ComponentGrid::MoveAnchor(QPoint cell) {
-  cell.setX(std::clamp(cell.x(), kFixedCols, ColCount() - 1));
-  cell.setY(std::clamp(cell.y(), kFixedRows, std::max(kFixedRows, RowCount() - 1)));
+  cell = ClampToData(cell);
   range_selected_ = true;
   anchor_ = cell;
   ScrollToRow(cell.y());
@@ -328,8 +331,7 @@ void ComponentGrid::MoveAnchor(QPoint cell) {
 }
 
 void ComponentGrid::MoveCurrentKeepingSelection(QPoint cell) {
-  cell.setX(std::clamp(cell.x(), kFixedCols, ColCount() - 1));
-  cell.setY(std::clamp(cell.y(), kFixedRows, std::max(kFixedRows, RowCount() - 1)));
+  cell = ClampToData(cell);
   KeepSelectionAsPicked();
   current_ = cell;
   anchor_ = cell;

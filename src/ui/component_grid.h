@@ -161,6 +161,8 @@ class ComponentGrid : public QAbstractScrollArea {
   void DragColTo(int x);
   // The resize cursor over the viewport while `on`, the usual one otherwise.
   void ShowBorderCursor(bool on);
+  // The data cell nearest to `cell`.
+  QPoint ClampToData(QPoint cell) const;
   // Moves the current cell, and with it the anchor; the row alone is selected.
   void MoveCurrent(QPoint cell);
   // Moves the anchor: the range from the current cell to it is selected, besides picked rows.
