@@ -190,7 +190,15 @@ MainWindow::MainWindow(QWidget* parent)
   grid_->setFocus();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+  // While the window is whole: the commands first, so that none reacts to the widgets going (the
+  // edit box loses the focus as they go), then the widgets, which ask the board for the encoding
+  // of their cells, then, with the window's other children, the board they showed.
+  delete drops_;
+  delete files_;
+  delete editor_;
+  qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+}
 
 void MainWindow::OpenStartFiles(const QString& netlist_path, const QString& map_path) {
   files_->OpenStartFiles(netlist_path, map_path);

@@ -47,6 +47,8 @@ EditBox::EditBox(EncodingSource encoding, QWidget* parent)
   setValidator(new ByteValidator(this));
 }
 
+EditBox::~EditBox() { setValidator(nullptr); }
+
 void EditBox::OfferCompletions(QCompleter* completer) {
   setCompleter(completer);
   // The list is a window of its own: it takes the box's look, not the desktop's.

@@ -21,6 +21,8 @@ class EditBox : public QLineEdit {
  public:
   // `encoding` tells, each time the box checks a text, the encoding of the cells it edits.
   EditBox(EncodingSource encoding, QWidget* parent = nullptr);
+  // The box may lose the focus as its QWidget part goes: its text is not checked any more then.
+  ~EditBox() override;
 
   tavrino::CellEncoding Encoding() const { return encoding_(); }
 

@@ -15,9 +15,9 @@ netlist=$out/board.net
 printf '%s\r\n' '( OrCAD netlist )' PARTS 'DIP14 = U1;74HC00' '      U2;74HC04' 'SO8 = U3' NETS \
   'N1 U1.1 U2.1' >"$netlist"
 windows_path=$("$wine" winepath -w "$netlist" | tr -d '\r')
-# The caption names the project's version.
+# The caption names the project's version and, once it is open, the netlist.
 version=$(sed -n 's/^project(tavrino VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../../CMakeLists.txt")
-caption="Tavrino   v$version"
+caption="Tavrino   v$version - board.net"
 screen_width=1920
 screen_height=1080
 
