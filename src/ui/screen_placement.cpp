@@ -1,5 +1,6 @@
 #include "ui/screen_placement.h"
 
+#include <QGuiApplication>
 #include <QScreen>
 #include <QStyle>
 #include <QWidget>
@@ -7,6 +8,37 @@
 #include <algorithm>
 
 namespace ui {
+namespace {
+
+// The window's frame around its client area. Before the window is shown the desktop has not
+// told it yet; a title bar of the style's height and a border of its frame width stand in for it.
+QMargins FrameMargins(const QWidget* window) {
+  QMargins frame;
+  if (window->windowHandle()) frame = window->windowHandle()->frameMargins();
+  if (frame.isNull()) {
+    const int border = window->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, window);
+    const int title = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+    frame = QMargins(border, border + title, border, border);
+  }
+  return frame;
+}
+
+// The screen whose area `frame` overlaps most; none when it overlaps none.
+QScreen* ScreenOverlappedMost(QRect frame) {
+  QScreen* best = nullptr;
+  qint64 best_area = 0;
+  for (QScreen* screen : QGuiApplication::screens()) {
+    const QRect overlap = frame.intersected(screen->geometry());
+    const qint64 area = qint64{overlap.width()} * overlap.height();
+    if (!overlap.isEmpty() && area > best_area) {
+      best = screen;
+      best_area = area;
+    }
+  }
+  return best;
+}
+
+}  // namespace
 
 QPoint PlaceInside(QRect frame, QRect available) {
   const int x = std::clamp(frame.left(), available.left(),
@@ -17,17 +49,42 @@ QPoint PlaceInside(QRect frame, QRect available) {
 }
 
 void PlaceOnScreen(QWidget* window, QPoint wanted) {
-  // Before the window is shown the desktop has not told its frame yet; a title bar of the
-  // style's height and a border of its frame width stand in for it.
-  QMargins frame;
-  if (window->windowHandle()) frame = window->windowHandle()->frameMargins();
-  if (frame.isNull()) {
-    const int border = window->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, window);
-    const int title = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
-    frame = QMargins(border, border + title, border, border);
-  }
-  const QRect frame_rect(wanted, window->size().grownBy(frame));
+  const QRect frame_rect(wanted, window->size().grownBy(FrameMargins(window)));
   window->move(PlaceInside(frame_rect, window->screen()->availableGeometry()));
+}
+
+WindowPlacement PlacementOf(const QWidget* window) {
+  WindowPlacement placement;
+  placement.maximized = window->isMaximized();
+  if (!placement.maximized && !window->isMinimized()) {
+    placement.size = window->size();
+    placement.frame_position = window->pos();
+    return placement;
+  }
+  // Maximised or minimised, the window knows its normal place by its client area alone.
+  const QRect normal = window->normalGeometry();
+  if (normal.isValid()) {
+    const QMargins frame = FrameMargins(window);
+    placement.size = normal.size();
+    placement.frame_position = normal.topLeft() - QPoint(frame.left(), frame.top());
+  }
+  return placement;
+}
+
+void RestorePlacement(QWidget* window, const WindowPlacement& placement, QPoint default_position) {
+  const QMargins frame = FrameMargins(window);
+  const QSize wanted_size = placement.size.value_or(window->size());
+  QScreen* screen = nullptr;
+  if (placement.frame_position) {
+    screen = ScreenOverlappedMost(QRect(*placement.frame_position, wanted_size.grownBy(frame)));
+  }
+  if (screen) window->setScreen(screen);
+  if (placement.size) {
+    const QSize room = window->screen()->availableGeometry().size().shrunkBy(frame);
+    window->resize(wanted_size.boundedTo(room).expandedTo(window->minimumSize()));
+  }
+  PlaceOnScreen(window, screen ? *placement.frame_position : default_position);
+  if (placement.maximized) window->setWindowState(window->windowState() | Qt::WindowMaximized);
 }
 
 }  // namespace ui
