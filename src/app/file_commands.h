@@ -50,6 +50,10 @@ class FileCommands : public QObject {
  signals:
   // A short note for the status bar about what a command did.
   void Note(const QString& text);
+  // The netlist at `path` was read and its components fill the table.
+  void NetlistOpened(const QString& path);
+  // The map file at `path` was merged into the table (Load MPF) or written from it (Save MPF).
+  void MapUsed(const QString& path);
 
  private:
   // Reads the netlist at `path` into the board; the result is whether it listed components.

@@ -7,7 +7,9 @@
 #include <QTest>
 #include <QWindow>
 
+#include "app/settings.h"
 #include "ui/message_box.h"
+#include "ui/recent_documents.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -62,7 +64,19 @@ QString FileError(const char* headline, const QString& path, const char* reason)
          shown_reason;
 }
 
-WindowFixture::WindowFixture() {
+WindowFixture::WindowFixture() : WindowFixture(QByteArray()) {}
+
+WindowFixture::WindowFixture(const QByteArray& settings)
+    : settings_file_(settings_dir_.filePath("Tavrino.ini")),
+      outer_settings_file_(qgetenv(Settings::kLocationVariable)) {
+  if (!settings.isNull()) {
+    QFile file(settings_file_);
+    if (!file.open(QIODevice::WriteOnly) || file.write(settings) != settings.size()) {
+      qFatal("cannot write the settings");
+    }
+  }
+  ui::SetRecentDocumentSinkForTesting(
+      [this](const QString& path) { recent_documents_.append(path); });
   ui::FileDialog::SetAnswererForTesting(
       [this](const ui::FileDialog& dialog,
              const ui::FileDialog::Request& request) -> std::optional<QString> {
@@ -89,13 +103,7 @@ WindowFixture::WindowFixture() {
     yes_no_answers_.erase(yes_no_answers_.begin());
     return yes;
   });
-  window_ = std::make_unique<MainWindow>();
-  access_ = std::make_unique<MainWindowTestAccess>(*window_);
-  window_->show();
-  window_->activateWindow();
-  (void)QTest::qWaitForWindowExposed(window_.get());
-  // Focus moves, and the edit box's loss of it, need the window to be the active one.
-  (void)QTest::qWaitForWindowActive(window_.get());
+  OpenWindow();
 }
 
 WindowFixture::~WindowFixture() {
@@ -105,6 +113,31 @@ WindowFixture::~WindowFixture() {
   ui::SetMessageSinkForTesting(nullptr);
   ui::SetQuestionAnswererForTesting(nullptr);
   ui::SetYesNoAnswererForTesting(nullptr);
+  ui::SetRecentDocumentSinkForTesting([](const QString&) {});
+  qputenv(Settings::kLocationVariable, outer_settings_file_);
+}
+
+void WindowFixture::OpenWindow() {
+  // The window reads where its settings are as it is made.
+  qputenv(Settings::kLocationVariable, QFile::encodeName(settings_file_));
+  window_ = std::make_unique<MainWindow>();
+  if (access_) {
+    access_->Rebind(*window_);
+  } else {
+    access_ = std::make_unique<MainWindowTestAccess>(*window_);
+  }
+  window_->show();
+  window_->activateWindow();
+  (void)QTest::qWaitForWindowExposed(window_.get());
+  // Focus moves, and the edit box's loss of it, need the window to be the active one.
+  (void)QTest::qWaitForWindowActive(window_.get());
+}
+
+void WindowFixture::Reopen(const QString& settings_file) {
+  window_->close();
+  window_.reset();
+  if (!settings_file.isEmpty()) settings_file_ = settings_file;
+  OpenWindow();
 }
 
 QByteArray SavedAsUtf16(const QString& text, QStringConverter::Encoding encoding,
