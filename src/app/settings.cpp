@@ -200,7 +200,7 @@ Settings::Settings() : store_(OpenStore()) {
   if (width && height) placement_.size = QSize(*width, *height);
   const std::optional<int> x = ReadInt(store, kXKey, -kMaxExtent - 1, kMaxExtent);
   const std::optional<int> y = ReadInt(store, kYKey, -kMaxExtent - 1, kMaxExtent);
-  if (x && y) placement_.frame_position = QPoint(*x, *y);
+  if (x && y) placement_.position = QPoint(*x, *y);
   placement_.maximized = ReadFlag(store, kMaximizedKey).value_or(false);
   for (int col = 0; col < tavrino::kColumnCount; ++col) {
     column_widths_[col] =
@@ -222,9 +222,9 @@ void Settings::SavePlacement(const ui::WindowPlacement& placement) {
     store_->setValue(kWidthKey, placement.size->width());
     store_->setValue(kHeightKey, placement.size->height());
   }
-  if (placement.frame_position) {
-    store_->setValue(kXKey, placement.frame_position->x());
-    store_->setValue(kYKey, placement.frame_position->y());
+  if (placement.position) {
+    store_->setValue(kXKey, placement.position->x());
+    store_->setValue(kYKey, placement.position->y());
   }
   store_->setValue(kMaximizedKey, placement.maximized);
   WriteSoon();

@@ -47,9 +47,9 @@ class Settings {
   Settings(const Settings&) = delete;
   Settings& operator=(const Settings&) = delete;
 
-  // The window as it was last closed: its size (each side from 1 to 32767 pixels), the place of
-  // its frame (each coordinate within -32768 to 32767) and whether it was maximised. Whether the
-  // size suits the window and the place lies on a screen is the window's to see.
+  // The window as it was last closed: its place and size (each coordinate within -32768 to
+  // 32767, each side from 1 to 32767 pixels) and whether it was maximised. Whether the size
+  // suits the window and the place lies on a screen is the window's to see.
   const ui::WindowPlacement& Placement() const { return placement_; }
   void SavePlacement(const ui::WindowPlacement& placement);
 

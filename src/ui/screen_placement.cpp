@@ -56,34 +56,42 @@ void PlaceOnScreen(QWidget* window, QPoint wanted) {
 WindowPlacement PlacementOf(const QWidget* window) {
   WindowPlacement placement;
   placement.maximized = window->isMaximized();
-  if (!placement.maximized && !window->isMinimized()) {
-    placement.size = window->size();
-    placement.frame_position = window->pos();
-    return placement;
-  }
-  // Maximised or minimised, the window knows its normal place by its client area alone.
-  const QRect normal = window->normalGeometry();
+  // The window area alone, which Qt keeps for the normal state also while the window is
+  // maximised: the frame around it may differ between the states.
+  const QRect normal =
+      placement.maximized || window->isMinimized() ? window->normalGeometry() : window->geometry();
   if (normal.isValid()) {
-    const QMargins frame = FrameMargins(window);
+    placement.position = normal.topLeft();
     placement.size = normal.size();
-    placement.frame_position = normal.topLeft() - QPoint(frame.left(), frame.top());
   }
   return placement;
 }
 
 void RestorePlacement(QWidget* window, const WindowPlacement& placement, QPoint default_position) {
-  const QMargins frame = FrameMargins(window);
   const QSize wanted_size = placement.size.value_or(window->size());
   QScreen* screen = nullptr;
-  if (placement.frame_position) {
-    screen = ScreenOverlappedMost(QRect(*placement.frame_position, wanted_size.grownBy(frame)));
+  if (placement.position) {
+    screen = ScreenOverlappedMost(
+        QRect(*placement.position, wanted_size).marginsAdded(FrameMargins(window)));
   }
   if (screen) window->setScreen(screen);
+  // A window as large as the screen must fit it with its real frame, which the platform knows
+  // once the window exists (Windows at once; X11 only once it is shown, so there the guess
+  // stays).
+  if (placement.size || screen) (void)window->winId();
+  const QMargins frame = FrameMargins(window);
+  const QRect available = window->screen()->availableGeometry();
   if (placement.size) {
-    const QSize room = window->screen()->availableGeometry().size().shrunkBy(frame);
-    window->resize(wanted_size.boundedTo(room).expandedTo(window->minimumSize()));
+    window->resize(
+        wanted_size.boundedTo(available.size().shrunkBy(frame)).expandedTo(window->minimumSize()));
   }
-  PlaceOnScreen(window, screen ? *placement.frame_position : default_position);
+  if (screen) {
+    const QRect frame_rect = QRect(*placement.position, window->size()).marginsAdded(frame);
+    const QPoint frame_position = PlaceInside(frame_rect, available);
+    window->setGeometry(QRect(frame_position + QPoint(frame.left(), frame.top()), window->size()));
+  } else {
+    PlaceOnScreen(window, default_position);
+  }
   if (placement.maximized) window->setWindowState(window->windowState() | Qt::WindowMaximized);
 }
 

@@ -60,7 +60,8 @@ class UserFolders {
 // What the window shows of its settings.
 struct Remembered {
   QSize size;                      // an empty size: as large as the screen has room for
-  std::optional<QPoint> position;  // of the frame; nothing: anywhere inside the screen
+  std::optional<QPoint> position;  // of the window area; nothing: anywhere on the screen
+  bool first_place = false;        // the frame where the first run puts it, instead
   bool maximized = false;
   QList<int> widths;
   const char* netlist_dir = "";  // folders under UserFolders, "" for none
@@ -71,8 +72,8 @@ struct Remembered {
 // Bytes no one wrote as settings: a picture's header, NUL bytes, stray brackets and signs.
 const char kGarbage[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe=[]\\\n=\n[\n";
 
-const Remembered kNothing{
-    QSize(459, 468), QPoint(265, 60), false, {41, 111, 71, 51, 181}, "", "", {}};
+const Remembered kNothing{QSize(459, 468),        std::nullopt, true, false,
+                          {41, 111, 71, 51, 181}, "",           "",   {}};
 
 const char kGoodSettings[] =
     "[Window]\n"
@@ -99,13 +100,9 @@ const char kGoodSettings[] =
     "2\\Netlist=$DIR/boards/b.net\n"
     "size=2\n";
 
-const Remembered kGood{QSize(600, 500),
-                       QPoint(100, 40),
-                       false,
-                       {30, 150, 90, 60, 200},
-                       "boards",
-                       "parts",
-                       {"boards/a.net", "boards/b.net"}};
+const Remembered kGood{
+    QSize(600, 500),        QPoint(100, 40), false,   false,
+    {30, 150, 90, 60, 200}, "boards",        "parts", {"boards/a.net", "boards/b.net"}};
 
 // kGoodSettings with the line `line` replaced by `replacement` (several lines, or none).
 QByteArray GoodSettingsWith(const char* line, const char* replacement) {
@@ -155,9 +152,9 @@ struct NormalPlace {
 
 NormalPlace NormalPlaceOf(MainWindowTestAccess& f) {
   QWidget* window = f.widget();
-  if (!window->isMaximized()) return {window->size(), window->pos()};
+  if (!window->isMaximized()) return {window->size(), window->geometry().topLeft()};
   const ui::WindowPlacement& placement = f.settings().Placement();
-  return {placement.size.value_or(QSize()), placement.frame_position.value_or(QPoint())};
+  return {placement.size.value_or(QSize()), placement.position.value_or(QPoint())};
 }
 
 void CheckRemembered(WindowFixture& w, const UserFolders& folders, const Remembered& expected) {
@@ -173,6 +170,7 @@ void CheckRemembered(WindowFixture& w, const UserFolders& folders, const Remembe
     QCOMPARE(place.size, expected.size);
   }
   if (expected.position) QCOMPARE(place.position, *expected.position);
+  if (expected.first_place) QCOMPARE(window->pos(), QPoint(265, 60));
   QList<int> widths;
   for (int col = 0; col < f.grid()->ColCount(); ++col) widths.append(f.grid()->ColWidth(col));
   QCOMPARE(widths, expected.widths);
@@ -228,6 +226,7 @@ class SettingsTest : public QObject {
     f.widget()->resize(620, 510);
     f.widget()->move(90, 30);
     QApplication::processEvents();
+    const QPoint place_before = f.widget()->geometry().topLeft();
     const QRect title = f.grid()->CellRect(kFootPrint, 0);
     const QPoint border(title.right() - 1, title.center().y());
     DragTitleBorder(f, border, border + QPoint(40, 0));
@@ -243,7 +242,7 @@ class SettingsTest : public QObject {
     if (maximized) QVERIFY(f.widget()->width() > 620);
     const NormalPlace place = NormalPlaceOf(f);
     QCOMPARE(place.size, QSize(620, 510));
-    QCOMPARE(place.position, QPoint(90, 30));
+    QCOMPARE(place.position, place_before);
     QCOMPARE(f.grid()->ColWidth(kFootPrint), 151);
     QCOMPARE(f.grid()->ColWidth(kPart), 71);
   }
@@ -297,7 +296,7 @@ class SettingsTest : public QObject {
     QTest::newRow("garbage") << QByteArray(kGarbage, sizeof kGarbage - 1) << kNothing;
     QTest::newRow("from an older version, the size alone")
         << QByteArray("[Window]\nWidth=600\nHeight=500\n")
-        << Remembered{QSize(600, 500), std::nullopt, false, kNothing.widths, "", "", {}};
+        << Remembered{QSize(600, 500), std::nullopt, false, false, kNothing.widths, "", "", {}};
     QTest::newRow("from a newer version: keys unknown, a size as Qt writes one")
         << GoodSettingsWith("Maximized=false",
                             "Maximized=false\nDpi=144\nSize=@Size(900 900)\n[Grid]\nZoom=2\n")
@@ -327,7 +326,8 @@ class SettingsTest : public QObject {
     };
     Remembered first_place = kGood;
     first_place.size = QSize(500, 500);
-    first_place.position = QPoint(265, 60);
+    first_place.position.reset();
+    first_place.first_place = true;
     QTest::newRow("place on no screen")
         << smaller_at("X=5000").replace("Y=40", "Y=5000") << first_place;
     QTest::newRow("place beyond any coordinate") << smaller_at("X=-99999") << first_place;
