@@ -115,7 +115,9 @@ void RecentBoards::NoteNetlist(const QString& path) {
   }
   boards.insert(boards.begin(), board);
   settings_.SaveRecentBoards(std::move(boards));
-  ui::AddToRecentDocuments(path, kNetlistMimeType);
+  // The system's list is a file other programs share, read and written whole: after the board
+  // is shown.
+  QTimer::singleShot(0, this, [path] { ui::AddToRecentDocuments(path, kNetlistMimeType); });
 }
 
 void RecentBoards::NoteMap(const QString& path) {

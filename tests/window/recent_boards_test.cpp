@@ -194,8 +194,8 @@ class RecentBoardsTest : public QObject {
     const QStringList netlists{w.Path("a.net"), w.Path("c.net"), w.Path("b.net")};
     QCOMPARE(RecentNetlists(f), netlists);
     QCOMPARE(RecentMaps(f), QStringList({w.Path("a.mpf"), QString(), w.Path("b.mpf")}));
-    QCOMPARE(w.recent_documents(),
-             QStringList({w.Path("a.net"), w.Path("b.net"), w.Path("c.net"), w.Path("a.net")}));
+    QTRY_COMPARE(w.recent_documents(),
+                 QStringList({w.Path("a.net"), w.Path("b.net"), w.Path("c.net"), w.Path("a.net")}));
 
     w.Reopen();
     QCOMPARE(RecentNetlists(f), netlists);
