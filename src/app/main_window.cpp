@@ -113,6 +113,7 @@ MainWindow::MainWindow(QWidget* parent)
   recent_button_->setGeometry(144, 24, 15, 17);
   recent_button_->setArrowType(Qt::DownArrow);
   recent_button_->setFocusPolicy(Qt::NoFocus);
+  recent_button_->setAccessibleName(QStringLiteral("Recent boards"));
 
   open_net_button_ = MakeButton(this, "Open NET", QRect(22, 65, 93, 20));
   load_map_button_ = MakeButton(this, "Load MPF", QRect(126, 65, 93, 20));
