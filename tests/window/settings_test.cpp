@@ -481,7 +481,8 @@ class SettingsTest : public QObject {
     WindowFixture w(GoodSettingsWith("[Columns]", "[Grid]\nZoom=2\n\n[Columns]\n"));
     w.window().widget()->resize(640, 500);
     w.Reopen();
-    const QByteArray saved = ReadAll(w.SettingsFile());
+    // Lines end as the system's text files do.
+    const QByteArray saved = ReadAll(w.SettingsFile()).replace("\r\n", "\n");
     QVERIFY2(saved.contains("[Grid]\nZoom=2\n"), saved.constData());
     QVERIFY2(saved.contains("Width=640\n"), saved.constData());
   }
