@@ -20,6 +20,7 @@
 #include "ui/file_dialog.h"
 #include "ui/message_box.h"
 #include "window/main_window_test_access.h"
+#include "window/user_files.h"
 
 namespace tavrino::bench {
 namespace {
@@ -65,6 +66,8 @@ void EnsureApplication() {
   static char* argv[] = {name, nullptr};
   static const ui::Application* application = [] {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Every window starts as on a first run, and the user's own settings stay as they are.
+    KeepAwayFromUserFiles();
     auto* made = new ui::Application(argc, argv);
     ui::Application::SetTitle(QStringLiteral("Tavrino"));
     return made;

@@ -24,6 +24,7 @@
 #include "ui/application.h"
 #include "ui/file_dialog.h"
 #include "window/main_window_test_access.h"
+#include "window/user_files.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  KeepAwayFromUserFiles();
   const QString path = argc == 2 ? QString::fromLocal8Bit(argv[1]) : QString();
   ui::Application app(argc, argv);
   ui::Application::SetTitle(QStringLiteral("Tavrino"));

@@ -137,6 +137,12 @@ void Board::SetAltPath(const QString& path) {
   emit FilesChanged();
 }
 
+void Board::StartIn(const QString& work_dir, const QString& part_dir) {
+  if (!work_dir.isEmpty()) work_dir_ = work_dir;
+  if (!part_dir.isEmpty()) part_dir_ = part_dir;
+  emit FilesChanged();
+}
+
 void Board::SetWorkDirOf(const QString& path) {
   work_dir_ = FolderOfPath(path);
   emit FilesChanged();

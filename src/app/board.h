@@ -112,6 +112,10 @@ class Board : public QObject {
   std::optional<HistoryStep> Redo();
 
   void SetAltPath(const QString& path);
+  // The dialogs start in `work_dir` and `part_dir` (folders ending in their separator, as
+  // WorkDir and PartDir give them) until a file chosen gives others; an empty one changes
+  // nothing. What was remembered from an earlier run comes in here.
+  void StartIn(const QString& work_dir, const QString& part_dir);
   // The folder of `path` becomes the start folder of the dialogs for netlists and maps.
   void SetWorkDirOf(const QString& path);
   // The folder of the part file at `path` becomes the start folder of the next pick.

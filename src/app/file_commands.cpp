@@ -53,6 +53,7 @@ bool FileCommands::ReadNetlistFile(const QString& path) {
   if (rows == 0 && !tavrino::HasPartsSection(board_.NetlistBytes())) {
     ui::ShowMessage(window_, QStringLiteral("No PARTS section in ") + FileNameOfPath(path));
   }
+  if (rows >= 1) emit NetlistOpened(path);
   return rows >= 1;
 }
 
@@ -67,6 +68,7 @@ void FileCommands::LoadMapFile(const QString& path) {
   std::string map;
   if (!ReadTextOrReport(window_, path, map)) return;
   const Board::MapMergeResult merge = board_.MergeMap(path, map);
+  emit MapUsed(path);
 
   const int marked_new = merge.summary.marked_new;
   const int parts_back = merge.summary.rows - marked_new;
@@ -97,6 +99,7 @@ bool FileCommands::SaveMap() {
   tavrino::WriteMapFile(board_.Table(), map);
   if (!SaveOrReport(window_, *path, map)) return false;
   board_.MarkSaved(*path);
+  emit MapUsed(*path);
   return true;
 }
 

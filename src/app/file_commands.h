@@ -53,6 +53,10 @@ class FileCommands : public QObject {
   void Note(const QString& text);
   // A row the user is to see: made the current one.
   void RowToShow(int row);
+  // The netlist at `path` was read and its components fill the table.
+  void NetlistOpened(const QString& path);
+  // The map file at `path` was merged into the table (Load MPF) or written from it (Save MPF).
+  void MapUsed(const QString& path);
 
  private:
   // Reads the netlist at `path` into the board; the result is whether it listed components.

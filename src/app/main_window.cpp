@@ -11,7 +11,9 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTimer>
+#include <QToolButton>
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <utility>
 
@@ -22,7 +24,9 @@
 #include "app/file_drops.h"
 #include "app/part_editor.h"
 #include "app/path_names.h"
+#include "app/recent_boards.h"
 #include "app/row_searches.h"
+#include "app/settings.h"
 #include "ui/component_grid.h"
 #include "ui/edit_box.h"
 #include "ui/light_palette.h"
@@ -76,14 +80,16 @@ MainWindow::MainWindow(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
-      hint_ticker_(kInitialHint) {
+      hint_ticker_(kInitialHint),
+      settings_(std::make_unique<Settings>()) {
   setWindowTitle(QString::fromLatin1(kCaption));
   setWindowIcon(AppIcon());
   // Opens at its first size, which is also the least it can be made: less has no room for the
-  // file names and buttons at the top.
+  // file names and buttons at the top. Later runs open as the last one closed, as far as that
+  // still fits a screen.
   resize(kClientWidth, kClientHeight);
   setMinimumSize(kClientWidth, kClientHeight);
-  ui::PlaceOnScreen(this, QPoint(265, 60));
+  ui::RestorePlacement(this, settings_->Placement(), QPoint(265, 60));
   // The window keeps its light look on a dark desktop; the controls take the palette from it.
   setPalette(ui::LightPalette());
   setBackgroundRole(QPalette::Button);
@@ -104,6 +110,13 @@ MainWindow::MainWindow(QWidget* parent)
   map_name_field_ = MakeNameField(this, QRect(197, 24, 85, 17));
   alt_label_ = MakeLabel(this, "ALT :", QRect(306, 26, 26, 13));
   alt_name_field_ = MakeNameField(this, QRect(335, 24, 85, 17));
+  // The drop-down of the netlist's name: the boards worked on last. Its key is Ctrl+R, so it
+  // stays out of the focus chain of the buttons below.
+  recent_button_ = new QToolButton(this);
+  recent_button_->setGeometry(144, 24, 15, 17);
+  recent_button_->setArrowType(Qt::DownArrow);
+  recent_button_->setFocusPolicy(Qt::NoFocus);
+  recent_button_->setAccessibleName(QStringLiteral("Recent boards"));
 
   open_net_button_ = MakeButton(this, "Open NET", QRect(22, 65, 93, 20));
   load_map_button_ = MakeButton(this, "Load MPF", QRect(126, 65, 93, 20));
@@ -155,6 +168,8 @@ MainWindow::MainWindow(QWidget* parent)
   files_ = new FileCommands(*board_, *dialogs_, *editor_, this);
   searches_ = new RowSearches(*board_, *grid_, *find_no_part_button_, *find_new_button_);
   drops_ = new FileDrops(*board_, *grid_, *files_, *editor_, this);
+  recent_ = new RecentBoards(*settings_, *files_, this);
+  board_->StartIn(settings_->NetlistDir(), settings_->PartDir());
 
   setTabOrder(grid_, open_net_button_);
   setTabOrder(open_net_button_, load_map_button_);
@@ -176,6 +191,10 @@ MainWindow::MainWindow(QWidget* parent)
   connect(board_, &Board::TableChanged, this, &MainWindow::ShowTable);
   connect(board_, &Board::FilesChanged, this, &MainWindow::ShowFiles);
   connect(board_, &Board::SavedChanged, this, &MainWindow::ShowCaption);
+  connect(recent_button_, &QToolButton::clicked, recent_,
+          [this] { recent_->ShowMenu(net_name_field_); });
+  connect(board_, &Board::FilesChanged, this,
+          [this] { settings_->SaveFolders(board_->WorkDir(), board_->PartDir()); });
   ShowFiles();
   hint_timer_->start();
   SetUpKeys();
@@ -183,6 +202,12 @@ MainWindow::MainWindow(QWidget* parent)
   const int widths[] = {40, 110, 70, 50, 180};
   for (int col = 0; col < grid_->ColCount(); ++col) {
     grid_->SetColWidth(col, grid_->GridLineWidth() + widths[col]);
+  }
+  // As the last run left them; none wider than the screen, or the columns after it could never
+  // be seen (the grid does not scroll sideways).
+  const auto remembered_widths = settings_->ColumnWidths(screen()->availableGeometry().width());
+  for (int col = 0; col < grid_->ColCount(); ++col) {
+    if (remembered_widths[col]) grid_->SetColWidth(col, *remembered_widths[col]);
   }
   // The Part column takes the room the grid gains: long part names show whole.
   grid_->SetStretchCol(tavrino::kPart);
@@ -206,6 +231,10 @@ void MainWindow::OpenStartFiles(const QString& netlist_path, const QString& map_
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   if (files_->MaybeSaveMap()) {
+    settings_->SavePlacement(ui::PlacementOf(this));
+    std::array<int, tavrino::kColumnCount> widths{};
+    for (int col = 0; col < grid_->ColCount(); ++col) widths[col] = grid_->ColWidth(col);
+    settings_->SaveColumnWidths(widths);
     event->accept();
   } else {
     event->ignore();
@@ -282,7 +311,7 @@ void MainWindow::ShowTable() {
 
 void MainWindow::SetUpKeys() {
   struct CommandKey {
-    QPushButton* button;
+    QAbstractButton* button;
     QKeySequence key;
     const char* name;
     // Whether the button can be clicked now.
@@ -291,6 +320,7 @@ void MainWindow::SetUpKeys() {
   const auto has_netlist = [this] { return board_->HasNetlist(); };
   const CommandKey command_keys[] = {
       {open_net_button_, QKeySequence(Qt::CTRL | Qt::Key_O), "Open NET", [] { return true; }},
+      {recent_button_, QKeySequence(Qt::CTRL | Qt::Key_R), "Recent boards", [] { return true; }},
       {load_map_button_, QKeySequence(Qt::CTRL | Qt::Key_L), "Load MPF", has_netlist},
       {save_map_button_, QKeySequence(Qt::CTRL | Qt::Key_S), "Save MPF", has_netlist},
       {save_alt_button_, QKeySequence(Qt::CTRL | Qt::Key_E), "Save ALT", has_netlist},

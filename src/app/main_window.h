@@ -14,11 +14,14 @@ class QLabel;
 class QPushButton;
 class QResizeEvent;
 class QTimer;
+class QToolButton;
 class FileCommands;
 class FileDialogs;
 class FileDrops;
 class PartEditor;
+class RecentBoards;
 class RowSearches;
+class Settings;
 
 namespace ui {
 class ComponentGrid;
@@ -29,9 +32,10 @@ class StatusBar;
 // The main window: builds the widgets that show the open board (board.h) and wires them to the
 // commands that change it. The commands live in classes of their own: FileCommands (Open NET,
 // Load MPF, Save MPF, Save ALT), PartEditor (the edit box and the part-file pick), RowSearches
-// (the search buttons and the letter jump) and FileDrops (files dropped on the window). What the
-// window itself does: it lays the widgets out, gives the commands their keys, shows the board's
-// table, counts and files as they change, and the usage hint and notes in the status bar.
+// (the search buttons and the letter jump), FileDrops (files dropped on the window) and
+// RecentBoards (the boards worked on last). What the window itself does: it lays the widgets
+// out, gives the commands their keys, shows the board's table, counts and files as they change,
+// and the usage hint and notes in the status bar; and it opens as it was last closed (Settings).
 class MainWindow : public QWidget {
   Q_OBJECT
 
@@ -53,7 +57,8 @@ class MainWindow : public QWidget {
 
  protected:
   // Asks about unsaved part names (FileCommands::MaybeSaveMap); the window stays open when the
-  // user cancels or the map file is not saved.
+  // user cancels or the map file is not saved. A window that closes remembers its size, place
+  // and column widths for the next run.
   void closeEvent(QCloseEvent* event) override;
   // The grid takes the room the window gains over its first size; the search buttons and the
   // status bar keep to the bottom edge, the file names and buttons to the top left.
@@ -62,9 +67,10 @@ class MainWindow : public QWidget {
  private:
   friend class MainWindowTestAccess;
 
-  // The keys of the commands: Ctrl+O, Ctrl+L, Ctrl+S and Ctrl+E, F3 and Shift+F3 each press
-  // their button while it can be clicked, named in its tooltip; F2 on the grid edits its current
-  // cell; Ctrl+Z undoes a step of the Part column's history, Ctrl+Shift+Z and Ctrl+Y redo it.
+  // The keys of the commands: Ctrl+O, Ctrl+L, Ctrl+S and Ctrl+E, F3 and Shift+F3, and Ctrl+R
+  // (the recent boards) each press their button while it can be clicked, named in its tooltip;
+  // F2 on the grid edits its current cell; Ctrl+Z undoes a step of the Part column's history,
+  // Ctrl+Shift+Z and Ctrl+Y redo it.
   void SetUpKeys();
 
   // What the widgets show of the board. The table: the grid, the number of components, the
@@ -87,6 +93,7 @@ class MainWindow : public QWidget {
   QFrame* name_frame_;
   QLabel* net_label_;
   QLabel* net_name_field_;
+  QToolButton* recent_button_;
   QLabel* map_label_;
   QLabel* map_name_field_;
   QLabel* alt_label_;
@@ -115,4 +122,8 @@ class MainWindow : public QWidget {
   FileCommands* files_ = nullptr;
   RowSearches* searches_ = nullptr;
   FileDrops* drops_ = nullptr;
+
+  // What is remembered between runs, and the boards worked on last.
+  std::unique_ptr<Settings> settings_;
+  RecentBoards* recent_ = nullptr;
 };

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/main_window.h"
+#include "app/settings.h"
 #include "fileio/process_io.h"
 
 namespace {
@@ -33,6 +34,11 @@ std::optional<int> ReadCommandLine(const QStringList& arguments, StartFiles& fil
                      "P-CAD ALT netlist."));
   const QCommandLineOption help = parser.addHelpOption();
   const QCommandLineOption version = parser.addVersionOption();
+  const QCommandLineOption reset_settings(
+      QStringLiteral("reset-settings"),
+      QStringLiteral("Forget what the window remembers (its size and place, the column widths, "
+                     "the dialogs' folders, the recent boards) and end."));
+  parser.addOption(reset_settings);
   parser.addPositionalArgument(QStringLiteral("FILE.net"),
                                QStringLiteral("The netlist to open, as Open NET does."),
                                QStringLiteral("[FILE.net]"));
@@ -58,6 +64,16 @@ std::optional<int> ReadCommandLine(const QStringList& arguments, StartFiles& fil
   if (parser.isSet(version)) {
     Print(tavrino::TextStream::kOutput,
           program + u' ' + QCoreApplication::applicationVersion() + u'\n');
+    return 0;
+  }
+
+  if (parser.isSet(reset_settings)) {
+    if (!parser.positionalArguments().isEmpty()) {
+      return usage_error(QStringLiteral("--reset-settings takes no files"));
+    }
+    if (const std::optional<QString> problem = Settings::Forget()) {
+      return usage_error(QStringLiteral("settings not reset: ") + *problem);
+    }
     return 0;
   }
 

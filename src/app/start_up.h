@@ -6,7 +6,8 @@
 
 class MainWindow;
 
-// The command line of the window program: `tavrino [FILE.net] [FILE.mpf]`.
+// The command line of the window program: `tavrino [FILE.net] [FILE.mpf]`, or
+// `tavrino --reset-settings`.
 
 // The files a command line names, as absolute paths; empty where it names none.
 struct StartFiles {
@@ -21,9 +22,11 @@ QStringList CommandLineArguments(int argc, char** argv);
 // Reads the command line `arguments` (the program's name first) into `files`: a file ending in
 // .mpf (in any case) is the map file, any other the netlist; a relative path is taken from the
 // current folder. Needs no application object, so that it answers without a display: --help and
-// --version print their text and return status 0; an unknown option, or two netlists or two map
-// files, print the problem and return status 1. The program then ends with that status; nothing
-// is returned when the window is to start.
+// --version print their text and return status 0; --reset-settings forgets what the window
+// remembers (Settings::Forget) and returns 0, or prints why it could not and returns 1; an
+// unknown option, two netlists or two map files, or files given with --reset-settings, print the
+// problem and return status 1. The program then ends with that status; nothing is returned when
+// the window is to start.
 std::optional<int> ReadCommandLine(const QStringList& arguments, StartFiles& files);
 
 // Shows `window`; as soon as the event loop runs, opens the netlist of `files` as Open NET does

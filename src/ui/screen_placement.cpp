@@ -1,5 +1,6 @@
 #include "ui/screen_placement.h"
 
+#include <QGuiApplication>
 #include <QScreen>
 #include <QStyle>
 #include <QWidget>
@@ -7,6 +8,37 @@
 #include <algorithm>
 
 namespace ui {
+namespace {
+
+// The window's frame around its client area. Before the window is shown the desktop has not
+// told it yet; a title bar of the style's height and a border of its frame width stand in for it.
+QMargins FrameMargins(const QWidget* window) {
+  QMargins frame;
+  if (window->windowHandle()) frame = window->windowHandle()->frameMargins();
+  if (frame.isNull()) {
+    const int border = window->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, window);
+    const int title = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+    frame = QMargins(border, border + title, border, border);
+  }
+  return frame;
+}
+
+// The screen whose area `frame` overlaps most; none when it overlaps none.
+QScreen* ScreenOverlappedMost(QRect frame) {
+  QScreen* best = nullptr;
+  qint64 best_area = 0;
+  for (QScreen* screen : QGuiApplication::screens()) {
+    const QRect overlap = frame.intersected(screen->geometry());
+    const qint64 area = qint64{overlap.width()} * overlap.height();
+    if (!overlap.isEmpty() && area > best_area) {
+      best = screen;
+      best_area = area;
+    }
+  }
+  return best;
+}
+
+}  // namespace
 
 QPoint PlaceInside(QRect frame, QRect available) {
   const int x = std::clamp(frame.left(), available.left(),
@@ -17,17 +49,50 @@ QPoint PlaceInside(QRect frame, QRect available) {
 }
 
 void PlaceOnScreen(QWidget* window, QPoint wanted) {
-  // Before the window is shown the desktop has not told its frame yet; a title bar of the
-  // style's height and a border of its frame width stand in for it.
-  QMargins frame;
-  if (window->windowHandle()) frame = window->windowHandle()->frameMargins();
-  if (frame.isNull()) {
-    const int border = window->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, window);
-    const int title = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
-    frame = QMargins(border, border + title, border, border);
-  }
-  const QRect frame_rect(wanted, window->size().grownBy(frame));
+  const QRect frame_rect(wanted, window->size().grownBy(FrameMargins(window)));
   window->move(PlaceInside(frame_rect, window->screen()->availableGeometry()));
+}
+
+WindowPlacement PlacementOf(const QWidget* window) {
+  WindowPlacement placement;
+  placement.maximized = window->isMaximized();
+  // The window area alone, which Qt keeps for the normal state also while the window is
+  // maximised: the frame around it may differ between the states.
+  const QRect normal =
+      placement.maximized || window->isMinimized() ? window->normalGeometry() : window->geometry();
+  if (normal.isValid()) {
+    placement.position = normal.topLeft();
+    placement.size = normal.size();
+  }
+  return placement;
+}
+
+void RestorePlacement(QWidget* window, const WindowPlacement& placement, QPoint default_position) {
+  const QSize wanted_size = placement.size.value_or(window->size());
+  QScreen* screen = nullptr;
+  if (placement.position) {
+    screen = ScreenOverlappedMost(
+        QRect(*placement.position, wanted_size).marginsAdded(FrameMargins(window)));
+  }
+  if (screen) window->setScreen(screen);
+  // A window as large as the screen must fit it with its real frame, which the platform knows
+  // once the window exists (Windows at once; X11 only once it is shown, so there the guess
+  // stays).
+  if (placement.size || screen) (void)window->winId();
+  const QMargins frame = FrameMargins(window);
+  const QRect available = window->screen()->availableGeometry();
+  if (placement.size) {
+    window->resize(
+        wanted_size.boundedTo(available.size().shrunkBy(frame)).expandedTo(window->minimumSize()));
+  }
+  if (screen) {
+    const QRect frame_rect = QRect(*placement.position, window->size()).marginsAdded(frame);
+    const QPoint frame_position = PlaceInside(frame_rect, available);
+    window->setGeometry(QRect(frame_position + QPoint(frame.left(), frame.top()), window->size()));
+  } else {
+    PlaceOnScreen(window, default_position);
+  }
+  if (placement.maximized) window->setWindowState(window->windowState() | Qt::WindowMaximized);
 }
 
 }  // namespace ui

@@ -2,6 +2,8 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QSize>
+#include <optional>
 
 class QWidget;
 
@@ -15,5 +17,26 @@ QPoint PlaceInside(QRect frame, QRect available);
 // Moves a top-level `window` so that its frame starts at `wanted`, or as near to it as keeps the
 // whole frame inside the available area of the window's screen.
 void PlaceOnScreen(QWidget* window, QPoint wanted);
+
+// A top-level window's place and size in its normal (not maximised) state, both of the window
+// itself without its frame (QWidget::geometry), and whether it is maximised; what is not known
+// is left out.
+struct WindowPlacement {
+  std::optional<QPoint> position;
+  std::optional<QSize> size;
+  bool maximized = false;
+};
+
+// The placement of a top-level `window` as it stands; of a maximised or minimised one, the
+// place it goes back to.
+WindowPlacement PlacementOf(const QWidget* window);
+
+// Gives a top-level `window`, before it is shown, the place and size of `placement` as far as
+// the screens allow. The window goes to the screen its frame would overlap most, takes the size
+// within its minimum size and the room of that screen, and is moved the least that puts its
+// frame inside the screen's available area; it is shown maximised there when `placement` says
+// so. A place that is missing or lies on no screen gives way to a frame at `default_position`
+// (PlaceOnScreen).
+void RestorePlacement(QWidget* window, const WindowPlacement& placement, QPoint default_position);
 
 }  // namespace ui

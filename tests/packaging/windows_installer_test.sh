@@ -2,8 +2,9 @@
 # Installs Tavrino for Windows with its installer, silently, into a fresh Wine prefix of its own,
 # and checks what a user gets: the files, the Start-menu link and the registry entries, exactly
 # (nothing else added or changed); the installed programs, byte for byte the built ones, running,
-# tavrino-cli.exe also through the PATH; an install over the last one that changes nothing; and
-# an uninstall that leaves the prefix as it was. Then the user's PATH on a table of cases: added
+# tavrino-cli.exe also through the PATH; an install over the last one that changes nothing;
+# tavrino.exe --reset-settings, and an uninstall that leaves the prefix as it was, the settings
+# that tavrino.exe kept gone too. Then the user's PATH on a table of cases: added
 # to in its own style, left alone when too long or not wanted, restored by the uninstaller.
 #   windows_installer_test.sh INSTALLER BUILD_DIR LINUX_CLI
 # INSTALLER is tavrino-VERSION-win64.exe, BUILD_DIR the Windows build that it was made from,
@@ -180,6 +181,21 @@ diff -r "$work/linux" "$work/windows" >&2 || fail "installed tavrino-cli.exe: a 
 install /S
 snapshot reinstalled
 expect_change installed reinstalled "" ""
+
+# What tavrino.exe remembers lives under HKCU\Software\Tavrino: tavrino.exe --reset-settings
+# takes it away, and so does the uninstaller.
+remember_settings() {
+  "$wine" reg add 'HKCU\Software\Tavrino\Tavrino\Window' /v Width /t REG_DWORD /d 600 /f >/dev/null
+  "$wine" reg add 'HKCU\Software\Tavrino\Tavrino\RecentBoards\1' /v Netlist \
+    /d 'C:\boards\board.net' /f >/dev/null
+}
+remember_settings
+reset_output=$("$wine" "$programs/tavrino.exe" --reset-settings 2>&1) ||
+  fail "tavrino.exe --reset-settings: status $?: $reset_output"
+[ -z "$reset_output" ] || fail "tavrino.exe --reset-settings printed: $reset_output"
+snapshot reset
+expect_change installed reset "" ""
+remember_settings
 
 start=$(date +%s)
 uninstall

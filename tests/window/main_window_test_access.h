@@ -2,9 +2,11 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QString>
 #include <QTimer>
+#include <QToolButton>
 #include <QUndoStack>
 #include <functional>
 
@@ -13,6 +15,8 @@
 #include "app/main_window.h"
 #include "app/part_editor.h"
 #include "app/part_history.h"
+#include "app/recent_boards.h"
+#include "app/settings.h"
 #include "ui/component_grid.h"
 #include "ui/edit_box.h"
 #include "ui/file_dialog.h"
@@ -22,31 +26,36 @@
 // controls, and the steps that the window otherwise takes only on its own.
 class MainWindowTestAccess {
  public:
-  explicit MainWindowTestAccess(MainWindow& window) : w_(window) {}
+  explicit MainWindowTestAccess(MainWindow& window) : w_(&window) {}
+  // From now on the access is to `window`: the next run's window (WindowFixture::Reopen).
+  void Rebind(MainWindow& window) { w_ = &window; }
 
-  MainWindow* widget() const { return &w_; }
-  Board& board() const { return *w_.board_; }
+  MainWindow* widget() const { return w_; }
+  Board& board() const { return *w_->board_; }
+  const Settings& settings() const { return *w_->settings_; }
 
-  QFrame* name_frame() const { return w_.name_frame_; }
-  QLabel* net_label() const { return w_.net_label_; }
-  QLabel* net_name_field() const { return w_.net_name_field_; }
-  QLabel* map_label() const { return w_.map_label_; }
-  QLabel* map_name_field() const { return w_.map_name_field_; }
-  QLabel* alt_label() const { return w_.alt_label_; }
-  QLabel* alt_name_field() const { return w_.alt_name_field_; }
-  QPushButton* open_net_button() const { return w_.open_net_button_; }
-  QPushButton* load_map_button() const { return w_.load_map_button_; }
-  QPushButton* save_map_button() const { return w_.save_map_button_; }
-  QPushButton* save_alt_button() const { return w_.save_alt_button_; }
-  ui::EditBox* part_edit() const { return w_.part_edit_; }
-  ui::ComponentGrid* grid() const { return w_.grid_; }
-  QPushButton* find_no_part_button() const { return w_.find_no_part_button_; }
-  QPushButton* find_new_button() const { return w_.find_new_button_; }
-  ui::StatusBar* status_bar() const { return w_.status_bar_; }
-  const ui::FileDialog& open_dialog() const { return w_.dialogs_->OpenDialog(); }
-  const ui::FileDialog& save_dialog() const { return w_.dialogs_->SaveDialog(); }
-  QTimer* hint_timer() const { return w_.hint_timer_; }
-  QTimer* note_timer() const { return w_.note_timer_; }
+  QFrame* name_frame() const { return w_->name_frame_; }
+  QLabel* net_label() const { return w_->net_label_; }
+  QLabel* net_name_field() const { return w_->net_name_field_; }
+  QLabel* map_label() const { return w_->map_label_; }
+  QLabel* map_name_field() const { return w_->map_name_field_; }
+  QLabel* alt_label() const { return w_->alt_label_; }
+  QLabel* alt_name_field() const { return w_->alt_name_field_; }
+  QToolButton* recent_button() const { return w_->recent_button_; }
+  QMenu* recent_menu() const { return w_->recent_->Menu(); }
+  QPushButton* open_net_button() const { return w_->open_net_button_; }
+  QPushButton* load_map_button() const { return w_->load_map_button_; }
+  QPushButton* save_map_button() const { return w_->save_map_button_; }
+  QPushButton* save_alt_button() const { return w_->save_alt_button_; }
+  ui::EditBox* part_edit() const { return w_->part_edit_; }
+  ui::ComponentGrid* grid() const { return w_->grid_; }
+  QPushButton* find_no_part_button() const { return w_->find_no_part_button_; }
+  QPushButton* find_new_button() const { return w_->find_new_button_; }
+  ui::StatusBar* status_bar() const { return w_->status_bar_; }
+  const ui::FileDialog& open_dialog() const { return w_->dialogs_->OpenDialog(); }
+  const ui::FileDialog& save_dialog() const { return w_->dialogs_->SaveDialog(); }
+  QTimer* hint_timer() const { return w_->hint_timer_; }
+  QTimer* note_timer() const { return w_->note_timer_; }
   // The board's history, to count and walk its steps.
   QUndoStack* part_history() const { return board().history_; }
   // The number of Part cells that step `index` of the history keeps.
@@ -67,11 +76,11 @@ class MainWindowTestAccess {
   }
 
   // One tick of the hint timer, without waiting for it.
-  void TickHint() const { w_.TickHint(); }
+  void TickHint() const { w_->TickHint(); }
   // What a double-click on a cell of the grid and a later focus loss of the edit box do.
-  void EditCell(int col, int row) const { w_.editor_->EditCell(col, row); }
-  void StoreEdit() const { w_.editor_->StoreEdit(); }
+  void EditCell(int col, int row) const { w_->editor_->EditCell(col, row); }
+  void StoreEdit() const { w_->editor_->StoreEdit(); }
 
  private:
-  MainWindow& w_;
+  MainWindow* w_;
 };

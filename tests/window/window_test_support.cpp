@@ -7,7 +7,9 @@
 #include <QTest>
 #include <QWindow>
 
+#include "app/settings.h"
 #include "ui/message_box.h"
+#include "ui/recent_documents.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -62,7 +64,19 @@ QString FileError(const char* headline, const QString& path, const char* reason)
          shown_reason;
 }
 
-WindowFixture::WindowFixture() {
+WindowFixture::WindowFixture() : WindowFixture(QByteArray()) {}
+
+WindowFixture::WindowFixture(const QByteArray& settings)
+    : settings_file_(settings_dir_.filePath("Tavrino.ini")),
+      outer_settings_file_(qgetenv(Settings::kLocationVariable)) {
+  if (!settings.isNull()) {
+    QFile file(settings_file_);
+    if (!file.open(QIODevice::WriteOnly) || file.write(settings) != settings.size()) {
+      qFatal("cannot write the settings");
+    }
+  }
+  ui::SetRecentDocumentSinkForTesting(
+      [this](const QString& path) { recent_documents_.append(path); });
   ui::FileDialog::SetAnswererForTesting(
       [this](const ui::FileDialog& dialog,
              const ui::FileDialog::Request& request) -> std::optional<QString> {
@@ -93,17 +107,11 @@ WindowFixture::WindowFixture() {
     yes_no_answers_.erase(yes_no_answers_.begin());
     return yes;
   });
-  window_ = std::make_unique<MainWindow>();
-  access_ = std::make_unique<MainWindowTestAccess>(*window_);
-  window_->show();
-  window_->activateWindow();
-  (void)QTest::qWaitForWindowExposed(window_.get());
-  // Focus moves, and the edit box's loss of it, need the window to be the active one.
-  (void)QTest::qWaitForWindowActive(window_.get());
-  popup_watcher_ = std::make_unique<PopupWatcher>(window_.get());
+  OpenWindow();
 }
 
-WindowFixture::PopupWatcher::PopupWatcher(QWidget* window) : window_(window) {
+WindowFixture::PopupWatcher::PopupWatcher(const std::unique_ptr<MainWindow>& window)
+    : window_(window) {
   qApp->installEventFilter(this);
 }
 
@@ -111,13 +119,14 @@ bool WindowFixture::PopupWatcher::eventFilter(QObject* watched, QEvent* event) {
   // The offscreen platform makes a popup the active window, which no desktop does, and may do
   // so late, once the popup is gone; the window is made active again, as it never stopped being
   // on a desktop.
-  if (!watched->isWidgetType() || !window_->isVisible()) return false;
+  if (!watched->isWidgetType() || !window_ || !window_->isVisible()) return false;
   const auto* widget = static_cast<QWidget*>(watched);
   if (widget->windowType() != Qt::Popup) return false;
   if (event->type() == QEvent::Hide ||
       (event->type() == QEvent::WindowActivate && !widget->isVisible())) {
     QMetaObject::invokeMethod(
-        this, [this] { QApplication::setActiveWindow(window_); }, Qt::QueuedConnection);
+        this, [this] { if (window_) QApplication::setActiveWindow(window_.get());
+        }, Qt::QueuedConnection);
   }
   return false;
 }
@@ -130,6 +139,32 @@ WindowFixture::~WindowFixture() {
   ui::SetMessageSinkForTesting(nullptr);
   ui::SetQuestionAnswererForTesting(nullptr);
   ui::SetYesNoAnswererForTesting(nullptr);
+  ui::SetRecentDocumentSinkForTesting([](const QString&) {});
+  qputenv(Settings::kLocationVariable, outer_settings_file_);
+}
+
+void WindowFixture::OpenWindow() {
+  // The window reads where its settings are as it is made.
+  qputenv(Settings::kLocationVariable, QFile::encodeName(settings_file_));
+  window_ = std::make_unique<MainWindow>();
+  if (access_) {
+    access_->Rebind(*window_);
+  } else {
+    access_ = std::make_unique<MainWindowTestAccess>(*window_);
+  }
+  window_->show();
+  window_->activateWindow();
+  (void)QTest::qWaitForWindowExposed(window_.get());
+  // Focus moves, and the edit box's loss of it, need the window to be the active one.
+  (void)QTest::qWaitForWindowActive(window_.get());
+  if (!popup_watcher_) popup_watcher_ = std::make_unique<PopupWatcher>(window_);
+}
+
+void WindowFixture::Reopen(const QString& settings_file) {
+  window_->close();
+  window_.reset();
+  if (!settings_file.isEmpty()) settings_file_ = settings_file;
+  OpenWindow();
 }
 
 QByteArray SavedAsUtf16(const QString& text, QStringConverter::Encoding encoding,

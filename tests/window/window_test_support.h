@@ -17,11 +17,14 @@
 #include "ui/application.h"
 #include "ui/file_dialog.h"
 #include "ui/message_box.h"
+#include "user_files.h"
 
 // Runs a Qt Test object under the program's own application object, so that the exception
-// boundary is the one the program has.
+// boundary is the one the program has, and away from the user's own files (KeepAwayFromUserFiles;
+// each WindowFixture then has settings of its own).
 #define TAVRINO_TEST_MAIN(TestObject)                     \
   int main(int argc, char** argv) {                       \
+    KeepAwayFromUserFiles();                              \
     ui::Application app(argc, argv);                      \
     ui::Application::SetTitle(QStringLiteral("Tavrino")); \
     TestObject test;                                      \
@@ -51,11 +54,22 @@ QByteArray SavedAsUtf16(const QString& text, QStringConverter::Encoding encoding
 // What the window says when the netlist or map file at `path` is UTF-16 text.
 QString Utf16Refusal(const QString& path);
 
-// A shown main window whose dialogs and message boxes are answered by the test.
+// A shown main window whose dialogs and message boxes are answered by the test. It has settings
+// of its own, which start empty, or as `settings` (the bytes of the settings file) when given.
 class WindowFixture {
  public:
   WindowFixture();
+  explicit WindowFixture(const QByteArray& settings);
   ~WindowFixture();
+
+  // The window's settings file (INI), in a temporary folder of its own.
+  QString SettingsFile() const { return settings_file_; }
+  // The next run: closes the window as the user does (the question about unsaved part names
+  // gets whatever answer waits for it) and opens a new one, with the settings at
+  // `settings_file` when given, else with the same settings. window() then reaches the new one.
+  void Reopen(const QString& settings_file = {});
+  // The documents offered to the system's recently used documents, in order.
+  const QStringList& recent_documents() const { return recent_documents_; }
 
   MainWindowTestAccess& window() { return *access_; }
 
@@ -132,14 +146,20 @@ class WindowFixture {
   // Gives the window the activation back when a popup of it closes.
   class PopupWatcher : public QObject {
    public:
-    explicit PopupWatcher(QWidget* window);
+    explicit PopupWatcher(const std::unique_ptr<MainWindow>& window);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
    private:
-    QWidget* window_;
+    const std::unique_ptr<MainWindow>& window_;
   };
+  // Makes and shows a new window, with the settings at settings_file_.
+  void OpenWindow();
 
   QTemporaryDir dir_;
+  QTemporaryDir settings_dir_;
+  QString settings_file_;
+  QByteArray outer_settings_file_;
+  QStringList recent_documents_;
   std::unique_ptr<MainWindow> window_;
   std::unique_ptr<MainWindowTestAccess> access_;
   std::unique_ptr<PopupWatcher> popup_watcher_;

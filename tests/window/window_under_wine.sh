@@ -4,8 +4,10 @@
 # For each display scale (100, 150, 200 %), the program is started as Explorer starts it, with
 # the full Windows path of a netlist; its window must show the caption it has on Linux, lie inside
 # the screen, and show the table filled: the rows of the three components hold text, the rows
-# below them none. The screenshots are kept in OUT_DIR. Needs WINEPREFIX set, and xvfb-run,
-# xwininfo and ImageMagick. Ends with status 1 when a check failed.
+# below them none. Then the netlist must be the latest recent board in the registry, until
+# tavrino.exe --reset-settings takes the program's key away. The screenshots are kept in
+# OUT_DIR. Needs WINEPREFIX set, and xvfb-run, xwininfo and ImageMagick. Ends with status 1 when
+# a check failed.
 set -euo pipefail
 wine=$1
 program=$2
@@ -77,4 +79,19 @@ for dpi in 96 144 192; do
   one_scale "$dpi" "$out/tavrino-$dpi.png" || failures=$((failures + 1))
 done
 "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null
+
+# The netlist opened is the latest of the recent boards, in the registry where Windows programs
+# keep their settings; tavrino.exe --reset-settings takes the key away again.
+settings_key='HKCU\Software\Tavrino\Tavrino'
+recent=$("$wine" reg query "$settings_key\RecentBoards\1" /v Netlist 2>/dev/null | tr -d '\r' |
+  sed -n 's/^ *Netlist *REG_SZ *//p') || true
+if [ "$recent" != "$windows_path" ]; then
+  echo "FAILED: the latest recent board in $settings_key is \"$recent\", not the netlist opened" >&2
+  failures=$((failures + 1))
+fi
+"$wine" "$program" --reset-settings || failures=$((failures + 1))
+if "$wine" reg query 'HKCU\Software\Tavrino' >/dev/null 2>&1; then
+  echo 'FAILED: HKCU\Software\Tavrino is still there after --reset-settings' >&2
+  failures=$((failures + 1))
+fi
 exit $((failures > 0))

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class FileCommands;
+class QMenu;
+class QWidget;
+class Settings;
+
+// The boards worked on last (Settings::RecentBoards) in a menu, one entry per netlist naming its
+// base name and folder, the latest first. Choosing one opens that netlist as Open NET does with
+// the file picked, the question about unsaved part names included, then merges the map file last
+// loaded or saved with it as Load MPF does. An entry whose netlist is gone, or is no file (a
+// device, a named pipe), says so and leaves the list; a map file that is gone is said to be so
+// and forgotten, and the board opens without it.
+//
+// The list follows the file commands: a netlist opened (from a dialog, the command line, a drop
+// or this menu) goes to its top, keeping the map it had there, and to the system's recently used
+// documents; a map file loaded or saved becomes the map of the netlist open.
+class RecentBoards : public QObject {
+  Q_OBJECT
+
+ public:
+  RecentBoards(Settings& settings, FileCommands& files, QWidget* window);
+
+  // Shows the menu below `anchor`, its first entry current, and returns at once; the entry
+  // chosen opens its board as soon as the menu has closed.
+  void ShowMenu(QWidget* anchor);
+  QMenu* Menu() const { return menu_; }
+
+  // Opens the board of entry `index` of Settings::RecentBoards (0 is the latest), as a choice of
+  // it in the menu does.
+  void OpenBoard(int index);
+
+ private:
+  // Lists the boards in the menu; one disabled entry says so when there are none.
+  void FillMenu();
+  void NoteNetlist(const QString& path);
+  void NoteMap(const QString& path);
+  // Takes the entry of `netlist` off the list, or only forgets its map when `map_only`.
+  void Forget(const QString& netlist, bool map_only);
+
+  Settings& settings_;
+  FileCommands& files_;
+  QWidget* window_;
+  QMenu* menu_;
+  // The netlist opened last in this window, whose entry the maps loaded or saved go to.
+  QString open_netlist_;
+};
