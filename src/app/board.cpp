@@ -34,6 +34,10 @@ int Board::TakeNetlist(const QString& path, std::string bytes) {
     encoding_ = tavrino::EncodingOfNetlist(bytes);
     has_components_ = true;
     history_->clear();
+    // The ALT and map files of the board before are not this one's: a save over them asks.
+    alt_path_.clear();
+    map_path_.clear();
+    map_part_names_.clear();
   }
   // The path and the bytes change together, so that Save ALT always reads the netlist whose
   // name the window shows.

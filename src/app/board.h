@@ -62,8 +62,8 @@ class Board : public QObject {
   void ChooseNetlist(const QString& path);
   // Makes `bytes`, read from the netlist at `path`, the board's netlist. Its components, when it
   // lists any, replace the table (whose cells are shown in the encoding the bytes call for) and
-  // start a new history, saved; otherwise the table stays as it was. Returns the number of
-  // components.
+  // start a new history, saved, with no ALT or map file of their own yet; otherwise the table
+  // stays as it was. Returns the number of components.
   int TakeNetlist(const QString& path, std::string bytes);
 
   // The naming operations: each gives `part_name` to some rows as one step of the history and

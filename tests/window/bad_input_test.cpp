@@ -430,6 +430,7 @@ class BadInputTest : public QObject {
     for (int i = 1; i <= 20000; ++i) big += "R0805 = R" + std::to_string(i) + ";10k\r\n";
     w.OpenNetlist("big.net", big);
     w.AnswerNextDialog(target);
+    w.AnswerNextYesNo(true);  // the file of the board before: replaced only when the user agrees
     {
       std::unique_ptr<FileSizeLimit> limit;
       if (disk == "file size limit") limit = std::make_unique<FileSizeLimit>(64 * 1024);

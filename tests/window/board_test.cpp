@@ -83,11 +83,15 @@ class BoardTest : public QObject {
     QCOMPARE(board.NetlistPath(), QStringLiteral("/boards/empty.net"));
     QCOMPARE(board.NetlistBytes(), std::string("PARTS\r\n"));
 
-    // A netlist with components starts a new history, saved.
+    // A netlist with components starts a new history, saved, and has no ALT or map file of its
+    // own yet: a save over those of the board before asks first.
     board.NameRow(2, "X");
+    board.SetAltPath(QStringLiteral("/boards/empty.alt"));
+    board.MarkSaved(QStringLiteral("/boards/empty.mpf"));
     QCOMPARE(board.TakeNetlist(QStringLiteral("/boards/board.net"), kBoard), 4);
     QVERIFY(board.IsSaved());
     QVERIFY(!board.Undo());
+    QVERIFY(board.AltPath().isEmpty() && board.MapPath().isEmpty());
   }
 
   void namingRowsIsOneStepEachAndSaysWhatItDid() {

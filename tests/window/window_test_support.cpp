@@ -125,8 +125,11 @@ bool WindowFixture::PopupWatcher::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Hide ||
       (event->type() == QEvent::WindowActivate && !widget->isVisible())) {
     QMetaObject::invokeMethod(
-        this, [this] { if (window_) QApplication::setActiveWindow(window_.get());
-        }, Qt::QueuedConnection);
+        this,
+        [this] {
+          if (window_) QApplication::setActiveWindow(window_.get());
+        },
+        Qt::QueuedConnection);
   }
   return false;
 }
