@@ -156,7 +156,6 @@ void BM_WindowEditPart(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowEditPart)->Apply(BoardSizes)->Apply(TimedLikeTheRest);
 
-
 // 8c. The names offered in the edit box, on a board whose parts are 5,000 distinct names: the
 // box opened over a Part cell (the list of known names made) and a few characters typed (the
 // list filtered and shown), then the box closed unchanged.

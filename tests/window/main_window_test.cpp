@@ -1,6 +1,6 @@
 // The main window as it opens, its ticker, "Open NET" and the exception boundary.
-#include <QApplication>
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QMessageBox>
 #include <QScrollBar>
