@@ -1,6 +1,7 @@
 #include "app/board.h"
 
 #include <QUndoStack>
+#include <algorithm>
 #include <utility>
 
 #include "app/note_texts.h"
@@ -9,6 +10,7 @@
 #include "core/editing/part_assignment.h"
 #include "core/editing/part_names.h"
 #include "core/netlist/netlist_reader.h"
+#include "core/rules/part_rules.h"
 #include "ui/text_codec.h"
 
 Board::Board(int empty_rows, QObject* parent)
@@ -38,6 +40,7 @@ int Board::TakeNetlist(const QString& path, std::string bytes) {
     alt_path_.clear();
     map_path_.clear();
     map_part_names_.clear();
+    footprint_changes_.clear();
   }
   // The path and the bytes change together, so that Save ALT always reads the netlist whose
   // name the window shows.
@@ -78,13 +81,50 @@ Board::MapMergeResult Board::MergeMap(const QString& path, std::string_view byte
   map_path_ = path;
   emit FilesChanged();
   map_part_names_ = tavrino::PartNamesOfMap(bytes);
-  tavrino::MapMerge merge = tavrino::MergeMapFileChanges(bytes, table_);
+  tavrino::RevisionMerge revision = tavrino::MergeMapFileWithReport(bytes, table_);
+  KeepFootprintChanges(revision.report.footprint_changes);
   const bool was_saved = IsSaved();
   MapMergeResult result{
-      Commit(std::move(merge.changes), FileNameOfPath(path) + QStringLiteral(" loaded")),
-      std::move(merge.problems)};
+      Commit(std::move(revision.merge.changes), FileNameOfPath(path) + QStringLiteral(" loaded")),
+      std::move(revision.merge.problems), std::move(revision.report)};
   if (was_saved) history_->setClean();
   return result;
+}
+
+void Board::KeepFootprintChanges(const std::vector<tavrino::FootprintChange>& changes) {
+  // Both lists are in row order: one pass merges them, the new merge's entry winning for a row.
+  std::vector<tavrino::FootprintChange> kept;
+  kept.reserve(footprint_changes_.size() + changes.size());
+  auto old = footprint_changes_.begin();
+  for (const tavrino::FootprintChange& change : changes) {
+    while (old != footprint_changes_.end() && old->row < change.row) kept.push_back(*old++);
+    if (old != footprint_changes_.end() && old->row == change.row) ++old;
+    kept.push_back(change);
+  }
+  kept.insert(kept.end(), old, footprint_changes_.end());
+  footprint_changes_ = std::move(kept);
+}
+
+const tavrino::FootprintChange* Board::FootprintChangeOf(int row) const {
+  if (row < 1 || row >= table_.RowCount() || !tavrino::IsMarkedNew(table_.Cell(tavrino::kPart, row))) {
+    return nullptr;
+  }
+  const auto found = std::lower_bound(
+      footprint_changes_.begin(), footprint_changes_.end(), row,
+      [](const tavrino::FootprintChange& change, int r) { return change.row < r; });
+  return found != footprint_changes_.end() && found->row == row ? &*found : nullptr;
+}
+
+tavrino::PartChangeSummary Board::ApplyRules(const std::vector<tavrino::PartRule>& rules,
+                                             const QString& rules_name) {
+  std::vector<tavrino::PartChange> changes = tavrino::ApplyPartRules(table_, rules);
+  const QString what = Counted(std::ssize(changes), "row") + QStringLiteral(" named by ") + rules_name;
+  return Commit(std::move(changes), what);
+}
+
+void Board::SetRulesPath(const QString& path) {
+  rules_path_ = path;
+  emit FilesChanged();
 }
 
 bool Board::IsSaved() const { return history_->isClean(); }

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "core/mapfile/map_file.h"
+#include "core/mapfile/revision_report.h"
+#include "core/rules/part_rules.h"
 #include "core/table/component_table.h"
 #include "core/table/part_change.h"
 #include "core/textfile/text_encoding.h"
@@ -50,6 +52,9 @@ class Board : public QObject {
   // The ALT file saved last, and the map file loaded or saved last; empty before.
   const QString& AltPath() const { return alt_path_; }
   const QString& MapPath() const { return map_path_; }
+  // The rules file applied or saved last (of any board: rules serve every board); empty before.
+  const QString& RulesPath() const { return rules_path_; }
+  void SetRulesPath(const QString& path);
   // The part names of the map file merged last, to offer while a name is typed; none before.
   const std::vector<std::string>& MapPartNames() const { return map_part_names_; }
   // Where the dialogs start: the folder of the netlist or map file chosen last, and that of the
@@ -84,15 +89,24 @@ class Board : public QObject {
   QString DescribeNaming(int rows, std::string_view part_name) const;
 
   // What a map merge did: its changes summed up (the parts given back are the rows it changed
-  // that it did not mark NEW) and the lines it could not use.
+  // that it did not mark NEW), the lines it could not use, and the report of the revision.
   struct MapMergeResult {
     tavrino::PartChangeSummary summary;
     std::vector<tavrino::MapLineProblem> problems;
+    tavrino::RevisionReport report;
   };
   // Merges the map file `bytes`, read from `path`, into the Part column as one step of the
   // history; `path` becomes the map file loaded last. Names that came from a map file are no
   // work of the user's to lose: a saved board stays saved.
   MapMergeResult MergeMap(const QString& path, std::string_view bytes);
+  // What a merge of this netlist's components found of `row` while the row is marked NEW: its
+  // footprint change; nothing for any other row.
+  const tavrino::FootprintChange* FootprintChangeOf(int row) const;
+
+  // Gives a part by `rules` to every row without a part that a rule matches, as one step of the
+  // history told as "12 rows named by parts.rules" (`rules_name`). The rules hold no conflict.
+  tavrino::PartChangeSummary ApplyRules(const std::vector<tavrino::PartRule>& rules,
+                                        const QString& rules_name);
 
   // Whether the Part column is as the last Save MPF wrote it or, before one, as the netlist was
   // read (or as a map merged into such a column left it).
@@ -133,6 +147,8 @@ class Board : public QObject {
   // Makes `changes` one step of the history, described by `what`, and writes them into the
   // table; see the naming operations. Returns what they do.
   tavrino::PartChangeSummary Commit(std::vector<tavrino::PartChange> changes, const QString& what);
+  // Adds a merge's footprint changes (in row order) to those kept for the rows.
+  void KeepFootprintChanges(const std::vector<tavrino::FootprintChange>& changes);
 
   // Writes `changes` into the table (their old texts when `undo`); then as TableEdited.
   void WritePartChanges(const std::vector<tavrino::PartChange>& changes, bool undo);
@@ -148,7 +164,11 @@ class Board : public QObject {
   std::string netlist_bytes_;
   QString alt_path_;
   QString map_path_;
+  QString rules_path_;
   std::vector<std::string> map_part_names_;
+  // The footprint changes that merges found for this netlist's rows, in row order, one per row
+  // (the last merge's), whether or not the rows are still NEW.
+  std::vector<tavrino::FootprintChange> footprint_changes_;
   QString work_dir_;
   QString part_dir_;
   QUndoStack* history_;

@@ -12,6 +12,7 @@
 #include "app/path_names.h"
 #include "core/editing/row_search.h"
 #include "core/mapfile/map_file.h"
+#include "core/mapfile/revision_report.h"
 #include "core/netlist/alt_writer.h"
 #include "core/netlist/netlist_reader.h"
 #include "fileio/file_io.h"
@@ -67,34 +68,20 @@ void FileCommands::LoadMapFile(const QString& path) {
   board_.SetWorkDirOf(path);
   std::string map;
   if (!ReadTextOrReport(window_, path, map)) return;
-  const Board::MapMergeResult merge = board_.MergeMap(path, map);
+  Board::MapMergeResult merge = board_.MergeMap(path, map);
   emit MapUsed(path);
 
   const int marked_new = merge.summary.marked_new;
   const int parts_back = merge.summary.rows - marked_new;
-  const auto& problems = merge.problems;
   emit Note(Counted(parts_back, "part") + QStringLiteral(" back, ") + QString::number(marked_new) +
-            QStringLiteral(" NEW, ") + QString::number(problems.size()) +
+            QStringLiteral(" NEW, ") + QString::number(merge.problems.size()) +
             QStringLiteral(" unused"));
-  if (problems.empty()) return;
-  // Each line as tavrino-cli reports it, so that the user can find it in the file.
-  const QString file_name = FileNameOfPath(path);
-  QString lines;
-  for (const tavrino::MapLineProblem& problem : problems) {
-    lines +=
-        file_name + QLatin1Char(':') + QString::number(problem.line_number) + QStringLiteral(": ") +
-        ui::ToScreenText(tavrino::DescribeProblem(problem), board_.Encoding()) + QLatin1Char('\n');
-  }
-  lines.chop(1);
-  ui::ShowMessageWithDetails(window_,
-                             Counted(std::ssize(problems), "line") + QStringLiteral(" of ") +
-                                 file_name + QStringLiteral(" could not be used."),
-                             lines);
+  emit RevisionReported(merge.report, path);
 }
 
 bool FileCommands::SaveMap() {
   const auto path = dialogs_.AskMapSaveName();
-  if (!path || !MayReplace(*path, board_.MapPath())) return false;
+  if (!path || !MayReplace(window_, *path, board_.MapPath())) return false;
   std::string map;
   tavrino::WriteMapFile(board_.Table(), map);
   if (!SaveOrReport(window_, *path, map)) return false;
@@ -123,7 +110,7 @@ void FileCommands::SaveAlt() {
     ui::ShowMessage(window_, QStringLiteral("The ALT file cannot replace its own netlist"));
     return;
   }
-  if (!MayReplace(*alt_path, board_.AltPath())) return;
+  if (!MayReplace(window_, *alt_path, board_.AltPath())) return;
   std::string alt;
   tavrino::WriteAltNetlist(netlist, board_.Table(), alt);
   if (!SaveOrReport(window_, *alt_path, alt)) return;
@@ -175,15 +162,4 @@ bool FileCommands::MaybeSaveMap() {
       return false;
   }
   return false;
-}
-
-bool FileCommands::MayReplace(const QString& path, const QString& role_path) {
-  // Devices and pipes are written into, never replaced.
-  if (!QFileInfo(path).isFile()) return true;
-  if (!role_path.isEmpty() &&
-      tavrino::IsSameFile(ui::PathToBytes(path), ui::PathToBytes(role_path))) {
-    return true;
-  }
-  return ui::AskYesNo(window_,
-                      QStringLiteral("%1 already exists. Replace it?").arg(FileNameOfPath(path)));
 }

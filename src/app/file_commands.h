@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+#include "core/mapfile/revision_report.h"
+
 class Board;
 class FileDialogs;
 class PartEditor;
@@ -33,7 +35,8 @@ class FileCommands : public QObject {
 
   // Load MPF: asks for a map file and merges it into the Part column.
   void LoadMap();
-  // Merges the map file at `path` into the Part column, as one step of its history.
+  // Merges the map file at `path` into the Part column, as one step of its history, and reports
+  // what it found of the revision (RevisionReported).
   void LoadMapFile(const QString& path);
   // Save MPF: writes the map file of the table and marks the Part column as saved. Returns
   // whether the file was written (false when the dialog was cancelled or the save failed).
@@ -57,15 +60,13 @@ class FileCommands : public QObject {
   void NetlistOpened(const QString& path);
   // The map file at `path` was merged into the table (Load MPF) or written from it (Save MPF).
   void MapUsed(const QString& path);
+  // Merging the map file at `path` found `report` of the revision.
+  void RevisionReported(const tavrino::RevisionReport& report, const QString& path);
 
  private:
   // Reads the netlist at `path` into the board; the result is whether it listed components.
   // Asks nothing: a caller asks MaybeSaveMap() first.
   bool ReadNetlistFile(const QString& path);
-  // Whether a save may go to `path`: a new name, a device or a pipe, or the file that this
-  // window last loaded or saved in the same role (`role_path`) may; another existing file only
-  // when the user answers that it may be replaced.
-  bool MayReplace(const QString& path, const QString& role_path);
   // Whether the ALT may be saved with the rows still to do: yes when there are none, else what
   // the user answers.
   bool MaySaveUnfinishedAlt();

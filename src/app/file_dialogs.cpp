@@ -14,7 +14,14 @@ FileDialogs::FileDialogs(const Board& board, QWidget* parent)
                    parent),
       save_dialog_(ui::FileDialog::Kind::kSave,
                    QStringLiteral("Pcad file (*.alt)|*.alt|Map file(*.mpf)|*.mpf|All files|*.*"),
-                   parent) {}
+                   parent),
+      // In the order of RulesFileType and ReportSaveType.
+      rules_dialog_(ui::FileDialog::Kind::kOpen,
+                    QStringLiteral("Part rules (*.rules)|*.rules|All files|*.*"), parent),
+      side_file_save_dialog_(ui::FileDialog::Kind::kSave,
+                             QStringLiteral("Part rules (*.rules)|*.rules|"
+                                            "Revision report (*.txt)|*.txt|All files|*.*"),
+                             parent) {}
 
 QString FileDialogs::NameFieldText(const QString& path) {
   if (path.isEmpty()) return QStringLiteral("        ");
@@ -67,4 +74,28 @@ std::optional<QString> FileDialogs::AskMapSaveName() {
                                .file_name = NameFieldText(board_.NetlistPath()),
                                .initial_dir = board_.WorkDir(),
                                .default_ext = QStringLiteral("mpf")});
+}
+
+std::optional<QString> FileDialogs::AskRulesFile() {
+  const QString& rules = board_.RulesPath();
+  return rules_dialog_.Execute({.filter_index = kOpenRules,
+                                .file_name = ExistingFileName(rules),
+                                .initial_dir = rules.isEmpty() ? board_.WorkDir() : FolderOfPath(rules),
+                                .default_ext = QStringLiteral("rules")});
+}
+
+std::optional<QString> FileDialogs::AskRulesSaveName() {
+  const QString& rules = board_.RulesPath();
+  return side_file_save_dialog_.Execute(
+      {.filter_index = kSaveRules,
+       .file_name = rules.isEmpty() ? QStringLiteral("parts") : FileNameOfPath(rules),
+       .initial_dir = rules.isEmpty() ? board_.WorkDir() : FolderOfPath(rules),
+       .default_ext = QStringLiteral("rules")});
+}
+
+std::optional<QString> FileDialogs::AskReportSaveName() {
+  return side_file_save_dialog_.Execute({.filter_index = kSaveReport,
+                                         .file_name = NameFieldText(board_.NetlistPath()),
+                                         .initial_dir = board_.WorkDir(),
+                                         .default_ext = QStringLiteral("txt")});
 }

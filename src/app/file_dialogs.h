@@ -16,6 +16,9 @@ class FileDialogs {
   // list them.
   enum OpenFileType : int { kOpenNetlist = 1, kOpenMap = 2, kOpenPartFile = 3 };
   enum SaveFileType : int { kSaveAlt = 1, kSaveMap = 2 };
+  // Those of the dialogs for the files beside the board: part rules and the revision report.
+  enum RulesFileType : int { kOpenRules = 1 };
+  enum ReportSaveType : int { kSaveRules = 1, kSaveReport = 2 };
 
   FileDialogs(const Board& board, QWidget* parent);
 
@@ -31,9 +34,19 @@ class FileDialogs {
   // ".alt" or ".mpf", so that a map never lands on the ALT netlist.
   std::optional<QString> AskAltSaveName();
   std::optional<QString> AskMapSaveName();
+  // A rules file to apply, proposing the one applied or saved last, in its folder (else the
+  // board's); "parts" opens "parts.rules".
+  std::optional<QString> AskRulesFile();
+  // Where to save the rules the table proves (the rules file used last proposed), and the
+  // revision report (proposed as the netlist's base name); ".rules" and ".txt" are added to a
+  // new name without extension.
+  std::optional<QString> AskRulesSaveName();
+  std::optional<QString> AskReportSaveName();
 
   const ui::FileDialog& OpenDialog() const { return open_dialog_; }
   const ui::FileDialog& SaveDialog() const { return save_dialog_; }
+  const ui::FileDialog& RulesDialog() const { return rules_dialog_; }
+  const ui::FileDialog& SideFileSaveDialog() const { return side_file_save_dialog_; }
 
   // What a name field shows for `path`, and the name a dialog proposes: its base name; blanks
   // for none.
@@ -46,4 +59,6 @@ class FileDialogs {
   const Board& board_;
   ui::FileDialog open_dialog_;
   ui::FileDialog save_dialog_;
+  ui::FileDialog rules_dialog_;
+  ui::FileDialog side_file_save_dialog_;
 };

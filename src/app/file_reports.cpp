@@ -1,5 +1,8 @@
 #include "app/file_reports.h"
 
+#include <QFileInfo>
+
+#include "app/path_names.h"
 #include "core/textfile/text_encoding.h"
 #include "fileio/file_io.h"
 #include "ui/message_box.h"
@@ -19,14 +22,9 @@ bool Report(QWidget* parent, const tavrino::FileResult& result) {
   return false;
 }
 
-}  // namespace
-
-bool ReadOrReport(QWidget* parent, const QString& path, std::string& bytes) {
-  return Report(parent, tavrino::ReadWholeFile(ui::PathToBytes(path), bytes));
-}
-
-bool ReadTextOrReport(QWidget* parent, const QString& path, std::string& bytes) {
-  if (!ReadOrReport(parent, path, bytes)) return false;
+// Read line by line, UTF-16 would be a netlist without a PARTS section, or a map or rules file
+// whose every line fails: it is refused as a whole.
+bool RefuseUtf16Text(QWidget* parent, const QString& path, const std::string& bytes) {
   if (!tavrino::IsUtf16Text(bytes)) return true;
   const std::string_view message = tavrino::kUtf16TextMessage;
   ui::ShowMessage(parent, path + QStringLiteral(": ") +
@@ -34,6 +32,32 @@ bool ReadTextOrReport(QWidget* parent, const QString& path, std::string& bytes) 
   return false;
 }
 
+}  // namespace
+
+bool ReadOrReport(QWidget* parent, const QString& path, std::string& bytes) {
+  return Report(parent, tavrino::ReadWholeFile(ui::PathToBytes(path), bytes));
+}
+
+bool ReadTextOrReport(QWidget* parent, const QString& path, std::string& bytes) {
+  return ReadOrReport(parent, path, bytes) && RefuseUtf16Text(parent, path, bytes);
+}
+
+bool ReadToReplaceOrReport(QWidget* parent, const QString& path, std::string& bytes) {
+  return Report(parent, tavrino::ReadFileToReplace(ui::PathToBytes(path), bytes)) &&
+         RefuseUtf16Text(parent, path, bytes);
+}
+
 bool SaveOrReport(QWidget* parent, const QString& path, std::string_view bytes) {
   return Report(parent, tavrino::SaveFileSafely(ui::PathToBytes(path), bytes));
+}
+
+bool MayReplace(QWidget* parent, const QString& path, const QString& role_path) {
+  // Devices and pipes are written into, never replaced.
+  if (!QFileInfo(path).isFile()) return true;
+  if (!role_path.isEmpty() &&
+      tavrino::IsSameFile(ui::PathToBytes(path), ui::PathToBytes(role_path))) {
+    return true;
+  }
+  return ui::AskYesNo(parent,
+                      QStringLiteral("%1 already exists. Replace it?").arg(FileNameOfPath(path)));
 }

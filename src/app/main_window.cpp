@@ -25,8 +25,11 @@
 #include "app/part_editor.h"
 #include "app/path_names.h"
 #include "app/recent_boards.h"
+#include "app/revision_report_window.h"
 #include "app/row_searches.h"
+#include "app/rules_commands.h"
 #include "app/settings.h"
+#include "core/mapfile/revision_report.h"
 #include "ui/component_grid.h"
 #include "ui/edit_box.h"
 #include "ui/light_palette.h"
@@ -49,6 +52,9 @@ constexpr int kNoteMilliseconds = 6000;
 constexpr QRect kGridRect(20, 104, 406, 300);
 constexpr QRect kFindNoPartRect(88, 416, 75, 20);
 constexpr QRect kFindNewRect(184, 416, 75, 20);
+// The rules buttons keep to the grid's right edge.
+constexpr QRect kApplyRulesRect(272, 416, 75, 20);
+constexpr QRect kSaveRulesRect(351, 416, 75, 20);
 constexpr QRect kStatusBarRect(0, 453, 459, 15);
 
 QPushButton* MakeButton(QWidget* parent, const char* caption, QRect geometry) {
@@ -142,6 +148,8 @@ MainWindow::MainWindow(QWidget* parent)
   // Their captions and whether they are shown are the searches' (RowSearches).
   find_no_part_button_ = MakeButton(this, "", kFindNoPartRect);
   find_new_button_ = MakeButton(this, "", kFindNewRect);
+  apply_rules_button_ = MakeButton(this, "Apply rules", kApplyRulesRect);
+  save_rules_button_ = MakeButton(this, "Save rules", kSaveRulesRect);
 
   status_bar_ = new ui::StatusBar(this);
   status_bar_->setGeometry(kStatusBarRect);
@@ -169,6 +177,8 @@ MainWindow::MainWindow(QWidget* parent)
   searches_ = new RowSearches(*board_, *grid_, *find_no_part_button_, *find_new_button_);
   drops_ = new FileDrops(*board_, *grid_, *files_, *editor_, this);
   recent_ = new RecentBoards(*settings_, *files_, this);
+  rules_ = new RulesCommands(*board_, *dialogs_, this);
+  report_window_ = new RevisionReportWindow(*board_, *dialogs_, this);
   board_->StartIn(settings_->NetlistDir(), settings_->PartDir());
 
   setTabOrder(grid_, open_net_button_);
@@ -177,13 +187,22 @@ MainWindow::MainWindow(QWidget* parent)
   setTabOrder(save_map_button_, save_alt_button_);
   setTabOrder(save_alt_button_, find_no_part_button_);
   setTabOrder(find_no_part_button_, find_new_button_);
-  setTabOrder(find_new_button_, part_edit_);
+  setTabOrder(find_new_button_, apply_rules_button_);
+  setTabOrder(apply_rules_button_, save_rules_button_);
+  setTabOrder(save_rules_button_, part_edit_);
 
   connect(open_net_button_, &QPushButton::clicked, files_, &FileCommands::OpenNetlist);
   connect(load_map_button_, &QPushButton::clicked, files_, &FileCommands::LoadMap);
   connect(save_map_button_, &QPushButton::clicked, files_, &FileCommands::SaveMap);
   connect(save_alt_button_, &QPushButton::clicked, files_, &FileCommands::SaveAlt);
+  connect(apply_rules_button_, &QPushButton::clicked, rules_, &RulesCommands::ApplyRules);
+  connect(save_rules_button_, &QPushButton::clicked, rules_, &RulesCommands::SaveRules);
   connect(files_, &FileCommands::Note, this, &MainWindow::ShowNote);
+  connect(rules_, &RulesCommands::Note, this, &MainWindow::ShowNote);
+  connect(files_, &FileCommands::RevisionReported, report_window_,
+          &RevisionReportWindow::TakeReport);
+  connect(files_, &FileCommands::NetlistOpened, report_window_, &RevisionReportWindow::Forget);
+  connect(report_window_, &RevisionReportWindow::RowChosen, searches_, &RowSearches::GoToRow);
   connect(editor_, &PartEditor::Note, this, &MainWindow::ShowNote);
   connect(hint_timer_, &QTimer::timeout, this, &MainWindow::TickHint);
   connect(note_timer_, &QTimer::timeout, status_bar_, [this] { status_bar_->setToolTip({}); });
@@ -212,6 +231,13 @@ MainWindow::MainWindow(QWidget* parent)
   // The Part column takes the room the grid gains: long part names show whole.
   grid_->SetStretchCol(tavrino::kPart);
   grid_->SetTable(board_->Table(), [this] { return board_->Encoding(); });
+  // A NEW row tells what it was before its footprint changed.
+  grid_->SetRowNotes([this](int row) {
+    const tavrino::FootprintChange* change = board_->FootprintChangeOf(row);
+    if (!change) return QString();
+    return QStringLiteral("Footprint changed: ") +
+           ui::ToScreenText(tavrino::DescribeEntry(*change), board_->Encoding());
+  });
   grid_->setFocus();
 }
 
@@ -220,6 +246,7 @@ MainWindow::~MainWindow() {
   // edit box loses the focus as they go), then the widgets, which ask the board for the encoding
   // of their cells, then, with the window's other children, the board they showed.
   delete drops_;
+  delete rules_;
   delete files_;
   delete editor_;
   qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
@@ -247,6 +274,8 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
   grid_->setGeometry(kGridRect.adjusted(0, 0, gain.width(), gain.height()));
   find_no_part_button_->setGeometry(kFindNoPartRect.translated(0, gain.height()));
   find_new_button_->setGeometry(kFindNewRect.translated(0, gain.height()));
+  apply_rules_button_->setGeometry(kApplyRulesRect.translated(gain.width(), gain.height()));
+  save_rules_button_->setGeometry(kSaveRulesRect.translated(gain.width(), gain.height()));
   status_bar_->setGeometry(kStatusBarRect.adjusted(0, gain.height(), gain.width(), gain.height()));
 }
 
@@ -275,6 +304,8 @@ void MainWindow::ShowFiles() {
   load_map_button_->setEnabled(board_->HasNetlist());
   save_map_button_->setEnabled(board_->HasNetlist());
   save_alt_button_->setEnabled(board_->HasNetlist());
+  apply_rules_button_->setEnabled(board_->HasNetlist());
+  save_rules_button_->setEnabled(board_->HasNetlist());
   ShowCaption();
 }
 
@@ -324,6 +355,10 @@ void MainWindow::SetUpKeys() {
       {load_map_button_, QKeySequence(Qt::CTRL | Qt::Key_L), "Load MPF", has_netlist},
       {save_map_button_, QKeySequence(Qt::CTRL | Qt::Key_S), "Save MPF", has_netlist},
       {save_alt_button_, QKeySequence(Qt::CTRL | Qt::Key_E), "Save ALT", has_netlist},
+      {apply_rules_button_, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), "Apply rules",
+       has_netlist},
+      {save_rules_button_, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), "Save rules",
+       has_netlist},
       {find_no_part_button_, QKeySequence(Qt::Key_F3), "Next NoPart",
        [this] { return searches_->CanFindNoPart(); }},
       {find_new_button_, QKeySequence(Qt::SHIFT | Qt::Key_F3), "Next New",
@@ -370,6 +405,12 @@ void MainWindow::SetUpKeys() {
   clear_parts->setShortcutContext(Qt::WidgetShortcut);
   connect(clear_parts, &QAction::triggered, editor_, &PartEditor::ClearSelectedParts);
   grid_->addAction(clear_parts);
+
+  // The report of the last map merged, shown again, with the focus in it.
+  auto* show_report = new QAction(this);
+  show_report->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
+  connect(show_report, &QAction::triggered, report_window_, &RevisionReportWindow::Bring);
+  addAction(show_report);
 
   // Closing goes through the question about unsaved part names, as the title bar's button does.
   auto* quit = new QAction(this);

@@ -20,7 +20,9 @@ class FileDialogs;
 class FileDrops;
 class PartEditor;
 class RecentBoards;
+class RevisionReportWindow;
 class RowSearches;
+class RulesCommands;
 class Settings;
 
 namespace ui {
@@ -32,8 +34,9 @@ class StatusBar;
 // The main window: builds the widgets that show the open board (board.h) and wires them to the
 // commands that change it. The commands live in classes of their own: FileCommands (Open NET,
 // Load MPF, Save MPF, Save ALT), PartEditor (the edit box and the part-file pick), RowSearches
-// (the search buttons and the letter jump), FileDrops (files dropped on the window) and
-// RecentBoards (the boards worked on last). What the window itself does: it lays the widgets
+// (the search buttons and the letter jump), RulesCommands (Apply rules, Save rules), FileDrops
+// (files dropped on the window) and RecentBoards (the boards worked on last); the report of a
+// map's revision has a window of its own (RevisionReportWindow). What the window itself does: it lays the widgets
 // out, gives the commands their keys, shows the board's table, counts and files as they change,
 // and the usage hint and notes in the status bar; and it opens as it was last closed (Settings).
 class MainWindow : public QWidget {
@@ -67,8 +70,10 @@ class MainWindow : public QWidget {
  private:
   friend class MainWindowTestAccess;
 
-  // The keys of the commands: Ctrl+O, Ctrl+L, Ctrl+S and Ctrl+E, F3 and Shift+F3, and Ctrl+R
-  // (the recent boards) each press their button while it can be clicked, named in its tooltip;
+  // The keys of the commands: Ctrl+O, Ctrl+L, Ctrl+S and Ctrl+E, F3 and Shift+F3, Ctrl+Shift+L
+  // and Ctrl+Shift+S (Apply rules, Save rules) and Ctrl+R (the recent boards) each press their
+  // button while it can be clicked, named in its tooltip; Ctrl+Shift+R brings the revision
+  // report;
   // F2 on the grid edits its current cell; Ctrl+Z undoes a step of the Part column's history,
   // Ctrl+Shift+Z and Ctrl+Y redo it.
   void SetUpKeys();
@@ -106,6 +111,8 @@ class MainWindow : public QWidget {
   ui::ComponentGrid* grid_;
   QPushButton* find_no_part_button_;
   QPushButton* find_new_button_;
+  QPushButton* apply_rules_button_;
+  QPushButton* save_rules_button_;
   ui::StatusBar* status_bar_;
   QTimer* hint_timer_;
 
@@ -122,6 +129,9 @@ class MainWindow : public QWidget {
   FileCommands* files_ = nullptr;
   RowSearches* searches_ = nullptr;
   FileDrops* drops_ = nullptr;
+  RulesCommands* rules_ = nullptr;
+  // The report of the last map merged that did not fit, in a window of its own.
+  RevisionReportWindow* report_window_ = nullptr;
 
   // What is remembered between runs, and the boards worked on last.
   std::unique_ptr<Settings> settings_;

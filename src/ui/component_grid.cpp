@@ -300,7 +300,11 @@ QString ComponentGrid::ToolTipAt(QPoint client_pos) const {
   // A tooltip shows one line, at most as wide as the screen.
   const int room = std::max(shown.width(), screen() ? screen()->geometry().width() : 0);
   const QString text = StartOfCellText(cell.x(), cell.y(), room);
-  return fontMetrics().horizontalAdvance(text) > shown.width() ? text : toolTip();
+  const bool cut = fontMetrics().horizontalAdvance(text) > shown.width();
+  const QString note =
+      row_notes_ && cell.y() >= kFixedRows ? row_notes_(cell.y()) : QString();
+  if (note.isEmpty()) return cut ? text : toolTip();
+  return cut ? text + QLatin1Char('\n') + note : note;
 }
 
 QPoint ComponentGrid::ClampToData(QPoint cell) const {

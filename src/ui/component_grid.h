@@ -4,7 +4,9 @@
 #include <QPoint>
 #include <QRect>
 #include <array>
+#include <functional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/table/component_table.h"
@@ -118,8 +120,14 @@ class ComponentGrid : public QAbstractScrollArea {
   // the row is not in view.
   QRect EditorRect(int col, int row) const;
 
+  // A note on a data row, shown in the tooltip over its cells (what a row was before, say): a
+  // text for each row, empty for a row without a note. None until set.
+  using RowNoteSource = std::function<QString(int row)>;
+  void SetRowNotes(RowNoteSource notes) { row_notes_ = std::move(notes); }
+
   // The tooltip at a point of the client area: the whole text of the cell there when the cell
-  // shows only part of it (cut by its column or by the viewport's edge), else toolTip().
+  // shows only part of it (cut by its column or by the viewport's edge), and the row's note
+  // under it; toolTip() when there is neither.
   QString ToolTipAt(QPoint client_pos) const;
 
  signals:
@@ -188,6 +196,7 @@ class ComponentGrid : public QAbstractScrollArea {
 
   const tavrino::ComponentTable* table_;
   EncodingSource encoding_;
+  RowNoteSource row_notes_;
   std::array<int, tavrino::kColumnCount> col_widths_{};
   int stretch_col_ = -1;
   int row_height_ = 24;

@@ -177,12 +177,8 @@ class BadInputTest : public QObject {
     AnswerEveryDialog(w.Path("binary.mpf"));
     Click(f.save_map_button());
     Click(f.load_map_button());
-    // Lines that the binary bytes made unusable are listed in a box of their own.
-    QCOMPARE(w.messages().mid(0, messages.size()), messages);
-    QVERIFY(w.messages().size() <= messages.size() + 1);
-    if (w.messages().size() > messages.size()) {
-      QVERIFY(w.messages().last().contains(QStringLiteral(" of binary.mpf could not be used.")));
-    }
+    // Lines that the binary bytes made unusable are listed in the revision report, not in a box.
+    QCOMPARE(w.messages(), messages);
     QVERIFY(HasNoBareLineFeed(w.ReadFile("binary.alt")));
     QVERIFY(HasNoBareLineFeed(w.ReadFile("binary.mpf")));
   }
@@ -349,10 +345,10 @@ class BadInputTest : public QObject {
     w.AnswerNextDialog(w.Path("board.net"));
     Click(f.load_map_button());
 
-    QCOMPARE(w.messages().size(), 1);
-    QVERIFY(
-        w.messages().first().contains(QStringLiteral(" of board.net could not be used.\n\n"
-                                                     "board.net:1: ")));
+    QCOMPARE(w.messages(), QStringList{});
+    QVERIFY(f.report_window()->isVisible());
+    QVERIFY(f.ReportLines().contains(QStringLiteral("Unread: 6")));
+    QVERIFY(f.ReportLines().contains(QStringLiteral("Gone: 1")));
     QCOMPARE(w.AllCells(), before);
     QCOMPARE(f.status_bar()->PanelText(1), QStringLiteral("No parts :0"));
     QCOMPARE(f.status_bar()->PanelText(2), QStringLiteral("New :0"));

@@ -2,9 +2,11 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QListView>
 #include <QMenu>
 #include <QPushButton>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QToolButton>
 #include <QUndoStack>
@@ -16,6 +18,7 @@
 #include "app/part_editor.h"
 #include "app/part_history.h"
 #include "app/recent_boards.h"
+#include "app/revision_report_window.h"
 #include "app/settings.h"
 #include "ui/component_grid.h"
 #include "ui/edit_box.h"
@@ -51,9 +54,32 @@ class MainWindowTestAccess {
   ui::ComponentGrid* grid() const { return w_->grid_; }
   QPushButton* find_no_part_button() const { return w_->find_no_part_button_; }
   QPushButton* find_new_button() const { return w_->find_new_button_; }
+  QPushButton* apply_rules_button() const { return w_->apply_rules_button_; }
+  QPushButton* save_rules_button() const { return w_->save_rules_button_; }
   ui::StatusBar* status_bar() const { return w_->status_bar_; }
   const ui::FileDialog& open_dialog() const { return w_->dialogs_->OpenDialog(); }
   const ui::FileDialog& save_dialog() const { return w_->dialogs_->SaveDialog(); }
+  const ui::FileDialog& rules_dialog() const { return w_->dialogs_->RulesDialog(); }
+  const ui::FileDialog& side_file_save_dialog() const {
+    return w_->dialogs_->SideFileSaveDialog();
+  }
+
+  // The revision report's window, and what it shows: the files and counts at its top, and the
+  // lines of its lists.
+  RevisionReportWindow* report_window() const { return w_->report_window_; }
+  QString report_heading() const {
+    return report_window()->files_->text() + QLatin1Char('\n') + report_window()->counts_->text();
+  }
+  QListView* report_list() const { return report_window()->entries_; }
+  QPushButton* report_save_button() const { return report_window()->save_button_; }
+  QStringList ReportLines() const {
+    QStringList lines;
+    const QAbstractItemModel* model = report_list()->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+      lines.append(model->index(row, 0).data().toString());
+    }
+    return lines;
+  }
   QTimer* hint_timer() const { return w_->hint_timer_; }
   QTimer* note_timer() const { return w_->note_timer_; }
   // The board's history, to count and walk its steps.

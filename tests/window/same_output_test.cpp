@@ -52,15 +52,19 @@ class SameOutputTest : public QObject {
     w.AnswerNextDialog(w.Path("window.mpf"));
     QTest::mouseClick(f.save_map_button(), Qt::LeftButton);
 
+    w.AnswerNextDialog(w.Path("window.txt"));
+    Click(f.report_save_button());
+
     QProcess cli;
     cli.setWorkingDirectory(w.Path(""));
-    cli.start(QStringLiteral(TAVRINO_CLI_PATH),
-              {"-m", "board.mpf", "-o", "cli.alt", "-s", "cli.mpf", "board.net"});
+    cli.start(QStringLiteral(TAVRINO_CLI_PATH), {"-m", "board.mpf", "-o", "cli.alt", "-s",
+                                                 "cli.mpf", "--report", "cli.txt", "board.net"});
     QVERIFY(cli.waitForFinished(30000));
-    // The map's line that could not be used, as tavrino-cli reports it.
-    QCOMPARE(w.messages(), QStringList{"1 line of board.mpf could not be used.\n\n" +
-                                       QString::fromUtf8(cli.readAllStandardError()).trimmed()});
     QCOMPARE(cli.exitCode(), 0);
+    QCOMPARE(w.messages(), QStringList{});
+    // The revision report, its line that could not be read among it.
+    QVERIFY(w.ReadFile("window.txt").find("line 4: ") != std::string::npos);
+    QCOMPARE(w.ReadFile("cli.txt"), w.ReadFile("window.txt"));
 
     QVERIFY(w.ReadFile("window.alt").find("74HC00:A=B  =  U1;74HC00 \xB5\r\n") !=
             std::string::npos);

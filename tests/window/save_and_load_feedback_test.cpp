@@ -241,9 +241,9 @@ class SaveAndLoadFeedbackTest : public QObject {
     QVERIFY(Note(f).contains(QStringLiteral("Dbl-Click")));
   }
 
-  // After Load MPF the status bar counts what the map did; lines it could not use are listed
-  // in a box, each as tavrino-cli reports it. A map that fits shows no box.
-  void loadMapSaysWhatItCouldNotUse() {
+  // After Load MPF the status bar counts what the map did, and a window beside the table reports
+  // the revision: its counts, then each list under its title. A map that fits shows no window.
+  void loadMapReportsTheRevision() {
     WindowFixture w;
     MainWindowTestAccess& f = w.window();
     w.OpenNetlist("board.net", kBoard);
@@ -251,15 +251,29 @@ class SaveAndLoadFeedbackTest : public QObject {
     w.AnswerNextDialog(w.Path("board.mpf"));
     Click(f.load_map_button());
     QCOMPARE(Note(f), QStringLiteral("1 part back, 1 NEW, 2 unused"));
-    QCOMPARE(w.messages(), QStringList{"2 lines of board.mpf could not be used.\n\n"
-                                       "board.mpf:3: skipped, not a map line\n"
-                                       "board.mpf:4: no component with reference \" U9\""});
+    QCOMPARE(w.messages(), QStringList{});
+    QVERIFY(f.report_window()->isVisible());
+    QVERIFY(!f.report_window()->isModal());
+    QCOMPARE(f.report_heading(),
+             QStringLiteral("board.mpf merged into board.net\n"
+                            "1 part back, 1 footprint changed, 2 new, 1 gone, 1 line unread"));
+    QCOMPARE(f.ReportLines(), QStringList({"Footprint changed: 1",
+                                           "  U2: DIP8 -> SO8, was LM358",
+                                           "New: 2",
+                                           "  U3: SO8",
+                                           "  U4: SO8",
+                                           "Gone: 1",
+                                           "  U9: DIP14, 7432 (line 4)",
+                                           "Unread: 1",
+                                           "  line 3: no \"=\" after the reference: \"just a remark\""}));
 
-    w.WriteFile("fits.mpf", " U3=LM358  :SO8 \r\n U4=LM324  :SO8 \r\n");
+    w.WriteFile("fits.mpf", " U1=7400  :DIP14 \r\n U2=LM358  :SO8 \r\n U3=LM358  :SO8 \r\n"
+                            " U4=LM324  :SO8 \r\n");
     w.AnswerNextDialog(w.Path("fits.mpf"));
     Click(f.load_map_button());
-    QCOMPARE(Note(f), QStringLiteral("2 parts back, 0 NEW, 0 unused"));
-    QCOMPARE(w.messages().size(), 1);
+    QCOMPARE(Note(f), QStringLiteral("3 parts back, 0 NEW, 0 unused"));
+    QVERIFY(!f.report_window()->isVisible());
+    QCOMPARE(w.messages(), QStringList{});
   }
 };
 

@@ -119,11 +119,15 @@ bool WindowFixture::PopupWatcher::eventFilter(QObject* watched, QEvent* event) {
   // The offscreen platform makes a popup the active window, which no desktop does, and may do
   // so late, once the popup is gone; the window is made active again, as it never stopped being
   // on a desktop.
+  // So does it with a window that is shown without activation (the revision report): tests
+  // give such a window keys directly.
   if (!watched->isWidgetType() || !window_ || !window_->isVisible()) return false;
   const auto* widget = static_cast<QWidget*>(watched);
-  if (widget->windowType() != Qt::Popup) return false;
-  if (event->type() == QEvent::Hide ||
-      (event->type() == QEvent::WindowActivate && !widget->isVisible())) {
+  const bool shown_inactive = widget->isWindow() && widget->windowType() != Qt::Popup &&
+                              widget->testAttribute(Qt::WA_ShowWithoutActivating);
+  if (widget->windowType() != Qt::Popup && !shown_inactive) return false;
+  if ((event->type() == QEvent::Hide && !shown_inactive) ||
+      (event->type() == QEvent::WindowActivate && (shown_inactive || !widget->isVisible()))) {
     QMetaObject::invokeMethod(
         this,
         [this] {

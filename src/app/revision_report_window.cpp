@@ -1,0 +1,235 @@
+#include "app/revision_report_window.h"
+
+#include <QAbstractListModel>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <array>
+#include <string>
+#include <utility>
+
+#include "app/board.h"
+#include "app/file_dialogs.h"
+#include "app/file_reports.h"
+#include "app/path_names.h"
+#include "core/textfile/file_names.h"
+#include "ui/text_codec.h"
+
+// The report's lists as one list of lines: each list's title with its count, then its entries.
+// An entry's text is made only when the view shows it, so that a map that names none of 100,000
+// components costs nothing more than one that names a few.
+class RevisionEntries : public QAbstractListModel {
+ public:
+  RevisionEntries(const tavrino::RevisionReport& report, const Board& board, QObject* parent)
+      : QAbstractListModel(parent), report_(report), board_(board) {}
+
+  // The report changed as a whole.
+  void Reset() {
+    beginResetModel();
+    endResetModel();
+  }
+
+  int rowCount(const QModelIndex& parent) const override {
+    if (parent.isValid()) return 0;
+    int rows = 0;
+    for (int list = 0; list < kLists; ++list) rows += 1 + Size(list);
+    return rows;
+  }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    const Line line = LineAt(index.row());
+    if (line.list < 0) return {};
+    if (role == Qt::FontRole && line.entry < 0) {
+      QFont font = qobject_cast<QWidget*>(QObject::parent())->font();
+      font.setBold(true);
+      return font;
+    }
+    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) return {};
+    if (line.entry < 0) {
+      static constexpr std::array<std::string_view, kLists> kTitles = {
+          tavrino::kFootprintChangesTitle, tavrino::kNewComponentsTitle,
+          tavrino::kGoneComponentsTitle, tavrino::kUnreadLinesTitle};
+      return QString::fromLatin1(kTitles[line.list].data(), std::ssize(kTitles[line.list])) +
+             QStringLiteral(": ") + QString::number(Size(line.list));
+    }
+    return QStringLiteral("  ") + ui::ToScreenText(Describe(line), board_.Encoding());
+  }
+
+  // The table row an entry names: a footprint changed or a new component; 0 for any other line.
+  int RowOf(int list_row) const {
+    const Line line = LineAt(list_row);
+    if (line.entry < 0) return 0;
+    if (line.list == 0) return report_.footprint_changes[line.entry].row;
+    if (line.list == 1) return report_.new_components[line.entry].row;
+    return 0;
+  }
+
+ private:
+  static constexpr int kLists = 4;
+  // A line of the list: which of the report's lists (-1: none), and which entry of it (-1: its
+  // title).
+  struct Line {
+    int list = -1;
+    int entry = -1;
+  };
+
+  int Size(int list) const {
+    switch (list) {
+      case 0:
+        return static_cast<int>(report_.footprint_changes.size());
+      case 1:
+        return static_cast<int>(report_.new_components.size());
+      case 2:
+        return static_cast<int>(report_.gone_components.size());
+      default:
+        return static_cast<int>(report_.unread_lines.size());
+    }
+  }
+
+  Line LineAt(int row) const {
+    for (int list = 0; list < kLists; ++list) {
+      if (row <= Size(list)) return {list, row - 1};
+      row -= 1 + Size(list);
+    }
+    return {};
+  }
+
+  std::string Describe(Line line) const {
+    switch (line.list) {
+      case 0:
+        return tavrino::DescribeEntry(report_.footprint_changes[line.entry]);
+      case 1:
+        return tavrino::DescribeEntry(report_.new_components[line.entry]);
+      case 2:
+        return tavrino::DescribeEntry(report_.gone_components[line.entry]);
+      default:
+        return tavrino::DescribeEntry(report_.unread_lines[line.entry]);
+    }
+  }
+
+  const tavrino::RevisionReport& report_;
+  const Board& board_;
+};
+
+RevisionReportWindow::RevisionReportWindow(const Board& board, FileDialogs& dialogs,
+                                           QWidget* main_window)
+    // A tool window of the main window's: it stays above it and goes with it, and has no
+    // button of its own in the task bar.
+    : QWidget(main_window, Qt::Tool),
+      board_(board),
+      dialogs_(dialogs),
+      main_window_(main_window),
+      files_(new QLabel(this)),
+      counts_(new QLabel(this)),
+      entries_(new QListView(this)),
+      save_button_(new QPushButton(QStringLiteral("Save report\u2026"), this)),
+      close_button_(new QPushButton(QStringLiteral("Close"), this)),
+      model_(new RevisionEntries(report_, board, this)) {
+  setWindowTitle(QStringLiteral("Revision report"));
+  setAttribute(Qt::WA_QuitOnClose, false);
+  // Shown by a merge, it leaves the focus in the table, where the designer goes on (Ctrl+Z undoes
+  // the merge); Bring() comes to the report.
+  setAttribute(Qt::WA_ShowWithoutActivating, true);
+  files_->setTextFormat(Qt::PlainText);
+  counts_->setTextFormat(Qt::PlainText);
+  counts_->setWordWrap(true);
+  entries_->setModel(model_);
+  entries_->setUniformItemSizes(true);
+  entries_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  entries_->setAccessibleName(QStringLiteral("Revision report"));
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(save_button_);
+  buttons->addWidget(close_button_);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(files_);
+  layout->addWidget(counts_);
+  layout->addWidget(entries_, 1);
+  layout->addLayout(buttons);
+  resize(360, 420);
+
+  // Return (or Enter) and a double-click activate an entry; Escape closes, as in a dialog.
+  connect(entries_, &QListView::activated, this,
+          [this](const QModelIndex& index) { ChooseEntry(index.row()); });
+  connect(save_button_, &QPushButton::clicked, this, &RevisionReportWindow::SaveReport);
+  connect(close_button_, &QPushButton::clicked, this, &QWidget::close);
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(escape, &QShortcut::activated, this, &QWidget::close);
+}
+
+RevisionReportWindow::~RevisionReportWindow() = default;
+
+void RevisionReportWindow::TakeReport(tavrino::RevisionReport report, const QString& map_path) {
+  if (report.FitsExactly()) {
+    Forget();
+    return;
+  }
+  report_ = std::move(report);
+  netlist_path_ = board_.NetlistPath();
+  map_path_ = map_path;
+  model_->Reset();
+  files_->setText(FileNameOfPath(map_path_) + QStringLiteral(" merged into ") +
+                  FileNameOfPath(netlist_path_));
+  const std::string counts = tavrino::DescribeCounts(report_);
+  counts_->setText(QString::fromLatin1(counts.data(), std::ssize(counts)));
+  entries_->setCurrentIndex(model_->index(0, 0));
+  entries_->scrollToTop();
+  if (!placed_) PlaceBesideMainWindow();
+  show();
+  raise();
+}
+
+bool RevisionReportWindow::HasReport() const { return !report_.FitsExactly(); }
+
+void RevisionReportWindow::Bring() {
+  if (!HasReport()) return;
+  show();
+  raise();
+  activateWindow();
+  entries_->setFocus();
+}
+
+void RevisionReportWindow::Forget() {
+  close();
+  report_ = {};
+  model_->Reset();
+}
+
+bool RevisionReportWindow::SaveReport() {
+  const auto path = dialogs_.AskReportSaveName();
+  if (!path || !MayReplace(this, *path, saved_path_)) return false;
+  std::string text;
+  // Named as tavrino-cli names them, by the name part of each path, so that both write the
+  // same bytes for the same files.
+  tavrino::WriteRevisionReport(report_, tavrino::NamePart(ui::PathToBytes(netlist_path_)),
+                               tavrino::NamePart(ui::PathToBytes(map_path_)), text);
+  if (!SaveOrReport(this, *path, text)) return false;
+  saved_path_ = *path;
+  return true;
+}
+
+void RevisionReportWindow::ChooseEntry(int list_row) {
+  if (const int row = model_->RowOf(list_row); row > 0) emit RowChosen(row);
+}
+
+void RevisionReportWindow::PlaceBesideMainWindow() {
+  placed_ = true;
+  const QRect main = main_window_->frameGeometry();
+  const QScreen* screen = main_window_->screen();
+  const QRect room = screen ? screen->availableGeometry() : main;
+  const int height = std::min(main.height(), room.height());
+  resize(width(), height - (frameGeometry().height() - this->height()));
+  const int frame_width = frameGeometry().width();
+  int x = main.right() + 1;
+  if (x + frame_width > room.right() + 1) x = main.left() - frame_width;
+  if (x < room.left()) x = std::max(room.left(), room.right() + 1 - frame_width);
+  move(x, std::max(room.top(), main.top()));
+}

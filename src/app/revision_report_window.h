@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include "core/mapfile/revision_report.h"
+
+class Board;
+class FileDialogs;
+class QLabel;
+class QListView;
+class QPushButton;
+class RevisionEntries;
+
+// The revision report of the last map file merged that did not fit the netlist exactly: a window
+// of its own beside the main window, not modal, so that the designer works down its lists in the
+// table. At its top the files and the counts; below, the four lists, each under its title with
+// its count, one entry a line. A double-click or Return on an entry that names a row (a footprint
+// changed, a new component) makes that row the table's current cell. "Save report…" writes the
+// report as text, the bytes tavrino-cli --report writes for the same files.
+class RevisionReportWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  RevisionReportWindow(const Board& board, FileDialogs& dialogs, QWidget* main_window);
+  ~RevisionReportWindow() override;
+
+  // Shows `report`, of merging the map file at `map_path` into the board's netlist, in the window
+  // beside the main window, which keeps the focus. A report that fits exactly has nothing to
+  // show: the window closes instead.
+  void TakeReport(tavrino::RevisionReport report, const QString& map_path);
+  // Whether there is a report to show: one taken and not forgotten.
+  bool HasReport() const;
+  // Shows the report again (after it was closed, say) and gives its list the focus; nothing
+  // without a report.
+  void Bring();
+  // Closes the window and forgets its report, whose rows no longer are the table's (another
+  // netlist was opened).
+  void Forget();
+
+  // Save report…: asks where, asks before replacing another file, and saves the report as text.
+  // Returns whether it was saved.
+  bool SaveReport();
+
+ signals:
+  // The user chose the entry of `row`, a data row of the table.
+  void RowChosen(int row);
+
+ private:
+  friend class MainWindowTestAccess;
+
+  // Where the window goes when it first shows: beside the main window, on its right when the
+  // screen has room there, else on its left, else over it.
+  void PlaceBesideMainWindow();
+  void ChooseEntry(int list_row);
+
+  const Board& board_;
+  FileDialogs& dialogs_;
+  QWidget* main_window_;
+  QLabel* files_;
+  QLabel* counts_;
+  QListView* entries_;
+  QPushButton* save_button_;
+  QPushButton* close_button_;
+  RevisionEntries* model_;
+  tavrino::RevisionReport report_;
+  QString netlist_path_;
+  QString map_path_;
+  // The report saved last: saved again without the replace question.
+  QString saved_path_;
+  bool placed_ = false;
+};

@@ -1,0 +1,108 @@
+#include "app/rules_commands.h"
+
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "app/board.h"
+#include "app/file_dialogs.h"
+#include "app/file_reports.h"
+#include "app/note_texts.h"
+#include "app/path_names.h"
+#include "core/rules/part_rules.h"
+#include "core/rules/proven_rules.h"
+#include "ui/message_box.h"
+#include "ui/text_codec.h"
+
+RulesCommands::RulesCommands(Board& board, FileDialogs& dialogs, QWidget* window)
+    : QObject(window), board_(board), dialogs_(dialogs), window_(window) {}
+
+void RulesCommands::ApplyRules() {
+  const auto path = dialogs_.AskRulesFile();
+  if (!path) return;
+  ApplyRulesFile(*path);
+}
+
+void RulesCommands::ApplyRulesFile(const QString& path) {
+  std::string bytes;
+  if (!ReadTextOrReport(window_, path, bytes)) return;
+  board_.SetRulesPath(path);
+  const tavrino::PartRules rules = tavrino::ReadPartRules(bytes);
+  const QString file_name = FileNameOfPath(path);
+  const auto shown = [this](const std::string& text) {
+    return ui::ToScreenText(text, board_.Encoding());
+  };
+
+  if (!rules.conflicts.empty()) {
+    QString lines;
+    for (const tavrino::RuleConflict& conflict : rules.conflicts) {
+      lines += file_name + QStringLiteral(": ") + shown(tavrino::DescribeConflict(conflict)) +
+               QLatin1Char('\n');
+    }
+    lines.chop(1);
+    ui::ShowMessageWithDetails(
+        window_,
+        QStringLiteral("Rules of %1 give one footprint and remark different parts; no rule was "
+                       "applied.")
+            .arg(file_name),
+        lines);
+    return;
+  }
+
+  const tavrino::PartChangeSummary summary = board_.ApplyRules(rules.rules, file_name);
+  emit Note(Counted(summary.rows, "row") + QStringLiteral(" named by ") + file_name +
+            (summary.rows > 0 ? QStringLiteral(" (Ctrl+Z)") : QString()));
+  if (rules.problems.empty()) return;
+  // Each line as tavrino-cli reports it, so that the user can find it in the file.
+  QString lines;
+  for (const tavrino::RuleLineProblem& problem : rules.problems) {
+    const std::string_view fault = tavrino::DescribeFault(problem.fault);
+    lines += file_name + QLatin1Char(':') + QString::number(problem.line_number) +
+             QStringLiteral(": ") + QString::fromLatin1(fault.data(), std::ssize(fault)) +
+             QLatin1Char('\n');
+  }
+  lines.chop(1);
+  const bool one = rules.problems.size() == 1;
+  ui::ShowMessageWithDetails(
+      window_,
+      Counted(std::ssize(rules.problems), "line") + QStringLiteral(" of ") + file_name +
+          (one ? QStringLiteral(" holds no rule and was skipped.")
+               : QStringLiteral(" hold no rule and were skipped.")),
+      lines);
+}
+
+bool RulesCommands::SaveRules() {
+  const auto path = dialogs_.AskRulesSaveName();
+  if (!path || !MayReplace(window_, *path, board_.RulesPath())) return false;
+  std::string existing;
+  if (!ReadToReplaceOrReport(window_, *path, existing)) return false;
+  const tavrino::ProvenRules proven = tavrino::ProveRules(board_.Table());
+  std::string out;
+  const tavrino::RulesFileUpdate update = tavrino::WriteRulesFile(existing, proven.rules, out);
+  if (!SaveOrReport(window_, *path, out)) return false;
+  board_.SetRulesPath(*path);
+
+  const QString file_name = FileNameOfPath(*path);
+  emit Note(Counted(update.rules, "rule") + QStringLiteral(" in ") + file_name +
+            QStringLiteral(" (%1 new, %2 changed, %3 left out)")
+                .arg(update.added)
+                .arg(update.changed)
+                .arg(proven.left_out.size()));
+  if (proven.left_out.empty()) return true;
+  QString lines;
+  for (const tavrino::LeftOutRule& left_out : proven.left_out) {
+    lines += QStringLiteral("left out: ") +
+             ui::ToScreenText(tavrino::DescribeLeftOut(left_out), board_.Encoding()) +
+             QLatin1Char('\n');
+  }
+  lines.chop(1);
+  ui::ShowMessageWithDetails(
+      window_,
+      Counted(std::ssize(proven.left_out), "footprint and remark pair") +
+          (proven.left_out.size() == 1 ? QStringLiteral(" proves") : QStringLiteral(" prove")) +
+          QStringLiteral(" no rule and ") +
+          (proven.left_out.size() == 1 ? QStringLiteral("was") : QStringLiteral("were")) +
+          QStringLiteral(" left out of ") + file_name + QLatin1Char('.'),
+      lines);
+  return true;
+}
