@@ -106,7 +106,8 @@ void Board::KeepFootprintChanges(const std::vector<tavrino::FootprintChange>& ch
 }
 
 const tavrino::FootprintChange* Board::FootprintChangeOf(int row) const {
-  if (row < 1 || row >= table_.RowCount() || !tavrino::IsMarkedNew(table_.Cell(tavrino::kPart, row))) {
+  if (row < 1 || row >= table_.RowCount() ||
+      !tavrino::IsMarkedNew(table_.Cell(tavrino::kPart, row))) {
     return nullptr;
   }
   const auto found = std::lower_bound(
@@ -118,7 +119,8 @@ const tavrino::FootprintChange* Board::FootprintChangeOf(int row) const {
 tavrino::PartChangeSummary Board::ApplyRules(const std::vector<tavrino::PartRule>& rules,
                                              const QString& rules_name) {
   std::vector<tavrino::PartChange> changes = tavrino::ApplyPartRules(table_, rules);
-  const QString what = Counted(std::ssize(changes), "row") + QStringLiteral(" named by ") + rules_name;
+  const QString what =
+      Counted(std::ssize(changes), "row") + QStringLiteral(" named by ") + rules_name;
   return Commit(std::move(changes), what);
 }
 

@@ -78,10 +78,11 @@ std::optional<QString> FileDialogs::AskMapSaveName() {
 
 std::optional<QString> FileDialogs::AskRulesFile() {
   const QString& rules = board_.RulesPath();
-  return rules_dialog_.Execute({.filter_index = kOpenRules,
-                                .file_name = ExistingFileName(rules),
-                                .initial_dir = rules.isEmpty() ? board_.WorkDir() : FolderOfPath(rules),
-                                .default_ext = QStringLiteral("rules")});
+  return rules_dialog_.Execute(
+      {.filter_index = kOpenRules,
+       .file_name = ExistingFileName(rules),
+       .initial_dir = rules.isEmpty() ? board_.WorkDir() : FolderOfPath(rules),
+       .default_ext = QStringLiteral("rules")});
 }
 
 std::optional<QString> FileDialogs::AskRulesSaveName() {

@@ -36,9 +36,10 @@ class StatusBar;
 // Load MPF, Save MPF, Save ALT), PartEditor (the edit box and the part-file pick), RowSearches
 // (the search buttons and the letter jump), RulesCommands (Apply rules, Save rules), FileDrops
 // (files dropped on the window) and RecentBoards (the boards worked on last); the report of a
-// map's revision has a window of its own (RevisionReportWindow). What the window itself does: it lays the widgets
-// out, gives the commands their keys, shows the board's table, counts and files as they change,
-// and the usage hint and notes in the status bar; and it opens as it was last closed (Settings).
+// map's revision has a window of its own (RevisionReportWindow). What the window itself does: it
+// lays the widgets out, gives the commands their keys, shows the board's table, counts and files as
+// they change, and the usage hint and notes in the status bar; and it opens as it was last closed
+// (Settings).
 class MainWindow : public QWidget {
   Q_OBJECT
 

@@ -3,12 +3,11 @@
 #include <QAbstractListModel>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QKeySequence>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
@@ -60,6 +59,16 @@ class RevisionEntries : public QAbstractListModel {
              QStringLiteral(": ") + QString::number(Size(line.list));
     }
     return QStringLiteral("  ") + ui::ToScreenText(Describe(line), board_.Encoding());
+  }
+
+  // The line of the first entry of any list; 0 (the first title) when every list is empty.
+  int FirstEntry() const {
+    int line = 0;
+    for (int list = 0; list < kLists; ++list) {
+      if (Size(list) > 0) return line + 1;
+      line += 1;
+    }
+    return 0;
   }
 
   // The table row an entry names: a footprint changed or a new component; 0 for any other line.
@@ -156,13 +165,19 @@ RevisionReportWindow::RevisionReportWindow(const Board& board, FileDialogs& dial
   layout->addLayout(buttons);
   resize(360, 420);
 
-  // Return (or Enter) and a double-click activate an entry; Escape closes, as in a dialog.
+  // Return (or Enter) and a double-click activate an entry.
   connect(entries_, &QListView::activated, this,
           [this](const QModelIndex& index) { ChooseEntry(index.row()); });
   connect(save_button_, &QPushButton::clicked, this, &RevisionReportWindow::SaveReport);
   connect(close_button_, &QPushButton::clicked, this, &QWidget::close);
-  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-  connect(escape, &QShortcut::activated, this, &QWidget::close);
+}
+
+void RevisionReportWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 RevisionReportWindow::~RevisionReportWindow() = default;
@@ -180,8 +195,8 @@ void RevisionReportWindow::TakeReport(tavrino::RevisionReport report, const QStr
                   FileNameOfPath(netlist_path_));
   const std::string counts = tavrino::DescribeCounts(report_);
   counts_->setText(QString::fromLatin1(counts.data(), std::ssize(counts)));
-  entries_->setCurrentIndex(model_->index(0, 0));
   entries_->scrollToTop();
+  entries_->setCurrentIndex(model_->index(model_->FirstEntry(), 0));
   if (!placed_) PlaceBesideMainWindow();
   show();
   raise();

@@ -7,6 +7,7 @@
 
 class Board;
 class FileDialogs;
+class QKeyEvent;
 class QLabel;
 class QListView;
 class QPushButton;
@@ -45,6 +46,10 @@ class RevisionReportWindow : public QWidget {
  signals:
   // The user chose the entry of `row`, a data row of the table.
   void RowChosen(int row);
+
+ protected:
+  // Escape closes the window, as it does a dialog.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   friend class MainWindowTestAccess;

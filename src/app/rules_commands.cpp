@@ -63,12 +63,12 @@ void RulesCommands::ApplyRulesFile(const QString& path) {
   }
   lines.chop(1);
   const bool one = rules.problems.size() == 1;
-  ui::ShowMessageWithDetails(
-      window_,
-      Counted(std::ssize(rules.problems), "line") + QStringLiteral(" of ") + file_name +
-          (one ? QStringLiteral(" holds no rule and was skipped.")
-               : QStringLiteral(" hold no rule and were skipped.")),
-      lines);
+  ui::ShowMessageWithDetails(window_,
+                             Counted(std::ssize(rules.problems), "line") + QStringLiteral(" of ") +
+                                 file_name +
+                                 (one ? QStringLiteral(" holds no rule and was skipped.")
+                                      : QStringLiteral(" hold no rule and were skipped.")),
+                             lines);
 }
 
 bool RulesCommands::SaveRules() {

@@ -301,8 +301,7 @@ QString ComponentGrid::ToolTipAt(QPoint client_pos) const {
   const int room = std::max(shown.width(), screen() ? screen()->geometry().width() : 0);
   const QString text = StartOfCellText(cell.x(), cell.y(), room);
   const bool cut = fontMetrics().horizontalAdvance(text) > shown.width();
-  const QString note =
-      row_notes_ && cell.y() >= kFixedRows ? row_notes_(cell.y()) : QString();
+  const QString note = row_notes_ && cell.y() >= kFixedRows ? row_notes_(cell.y()) : QString();
   if (note.isEmpty()) return cut ? text : toolTip();
   return cut ? text + QLatin1Char('\n') + note : note;
 }

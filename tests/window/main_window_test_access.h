@@ -60,9 +60,7 @@ class MainWindowTestAccess {
   const ui::FileDialog& open_dialog() const { return w_->dialogs_->OpenDialog(); }
   const ui::FileDialog& save_dialog() const { return w_->dialogs_->SaveDialog(); }
   const ui::FileDialog& rules_dialog() const { return w_->dialogs_->RulesDialog(); }
-  const ui::FileDialog& side_file_save_dialog() const {
-    return w_->dialogs_->SideFileSaveDialog();
-  }
+  const ui::FileDialog& side_file_save_dialog() const { return w_->dialogs_->SideFileSaveDialog(); }
 
   // The revision report's window, and what it shows: the files and counts at its top, and the
   // lines of its lists.

@@ -257,18 +257,15 @@ class SaveAndLoadFeedbackTest : public QObject {
     QCOMPARE(f.report_heading(),
              QStringLiteral("board.mpf merged into board.net\n"
                             "1 part back, 1 footprint changed, 2 new, 1 gone, 1 line unread"));
-    QCOMPARE(f.ReportLines(), QStringList({"Footprint changed: 1",
-                                           "  U2: DIP8 -> SO8, was LM358",
-                                           "New: 2",
-                                           "  U3: SO8",
-                                           "  U4: SO8",
-                                           "Gone: 1",
-                                           "  U9: DIP14, 7432 (line 4)",
-                                           "Unread: 1",
-                                           "  line 3: no \"=\" after the reference: \"just a remark\""}));
+    QCOMPARE(
+        f.ReportLines(),
+        QStringList({"Footprint changed: 1", "  U2: DIP8 -> SO8, was LM358", "New: 2", "  U3: SO8",
+                     "  U4: SO8", "Gone: 1", "  U9: DIP14, 7432 (line 4)", "Unread: 1",
+                     "  line 3: no \"=\" after the reference: \"just a remark\""}));
 
-    w.WriteFile("fits.mpf", " U1=7400  :DIP14 \r\n U2=LM358  :SO8 \r\n U3=LM358  :SO8 \r\n"
-                            " U4=LM324  :SO8 \r\n");
+    w.WriteFile("fits.mpf",
+                " U1=7400  :DIP14 \r\n U2=LM358  :SO8 \r\n U3=LM358  :SO8 \r\n"
+                " U4=LM324  :SO8 \r\n");
     w.AnswerNextDialog(w.Path("fits.mpf"));
     Click(f.load_map_button());
     QCOMPARE(Note(f), QStringLiteral("3 parts back, 0 NEW, 0 unused"));
