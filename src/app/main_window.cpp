@@ -180,6 +180,7 @@ MainWindow::MainWindow(QWidget* parent)
   rules_ = new RulesCommands(*board_, *dialogs_, this);
   report_window_ = new RevisionReportWindow(*board_, *dialogs_, this);
   board_->StartIn(settings_->NetlistDir(), settings_->PartDir());
+  if (!settings_->RulesFile().isEmpty()) board_->SetRulesPath(settings_->RulesFile());
 
   setTabOrder(grid_, open_net_button_);
   setTabOrder(open_net_button_, load_map_button_);
@@ -212,8 +213,10 @@ MainWindow::MainWindow(QWidget* parent)
   connect(board_, &Board::SavedChanged, this, &MainWindow::ShowCaption);
   connect(recent_button_, &QToolButton::clicked, recent_,
           [this] { recent_->ShowMenu(net_name_field_); });
-  connect(board_, &Board::FilesChanged, this,
-          [this] { settings_->SaveFolders(board_->WorkDir(), board_->PartDir()); });
+  connect(board_, &Board::FilesChanged, this, [this] {
+    settings_->SaveFolders(board_->WorkDir(), board_->PartDir());
+    settings_->SaveRulesFile(board_->RulesPath());
+  });
   ShowFiles();
   hint_timer_->start();
   SetUpKeys();

@@ -37,6 +37,7 @@ const std::array<QString, tavrino::kColumnCount> kColumnKeys = {
     QStringLiteral("Columns/Remark")};
 const QString kNetlistDirKey = QStringLiteral("Folders/Netlists");
 const QString kPartDirKey = QStringLiteral("Folders/PartFiles");
+const QString kRulesFileKey = QStringLiteral("Files/Rules");
 const QString kRecentGroup = QStringLiteral("RecentBoards");
 const QString kNetlistKey = QStringLiteral("Netlist");
 const QString kMapKey = QStringLiteral("Map");
@@ -208,6 +209,11 @@ Settings::Settings() : store_(OpenStore()) {
   }
   netlist_dir_ = ReadFolder(store, kNetlistDirKey);
   part_dir_ = ReadFolder(store, kPartDirKey);
+  // A regular file: a device or a FIFO here could keep the dialog's proposal waiting.
+  if (const std::optional<QString> rules = ReadPath(store, kRulesFileKey);
+      rules && QFileInfo(*rules).isFile()) {
+    rules_file_ = *rules;
+  }
   recent_boards_ = ReadRecentBoards(store);
 }
 
@@ -256,6 +262,14 @@ void Settings::SaveFolders(const QString& netlist_dir, const QString& part_dir) 
   if (!store_) return;
   if (!netlist_dir_.isEmpty()) store_->setValue(kNetlistDirKey, netlist_dir_);
   if (!part_dir_.isEmpty()) store_->setValue(kPartDirKey, part_dir_);
+  WriteSoon();
+}
+
+void Settings::SaveRulesFile(const QString& path) {
+  if (path.isEmpty() || path == rules_file_) return;
+  rules_file_ = path;
+  if (!store_) return;
+  store_->setValue(kRulesFileKey, rules_file_);
   WriteSoon();
 }
 

@@ -22,7 +22,8 @@ struct RecentBoard {
 };
 
 // What the window remembers between runs: its size, place and maximised state, the widths of
-// the grid's columns, the folders the dialogs start in and the boards worked on last. They live
+// the grid's columns, the folders the dialogs start in, the rules file used last and the boards
+// worked on last. They live
 // in the user's settings: the registry key HKEY_CURRENT_USER\Software\Tavrino on Windows, the
 // file ~/.config/Tavrino/Tavrino.conf elsewhere (in $XDG_CONFIG_HOME when set); or, when the
 // environment variable TAVRINO_SETTINGS names a file, in that file (INI), as tests do.
@@ -66,6 +67,11 @@ class Settings {
   const QString& PartDir() const { return part_dir_; }
   void SaveFolders(const QString& netlist_dir, const QString& part_dir);
 
+  // The rules file applied or saved last, an existing file; empty when none was kept or it is
+  // gone. Saving an empty path keeps the one kept before.
+  const QString& RulesFile() const { return rules_file_; }
+  void SaveRulesFile(const QString& path);
+
   // The boards worked on last, the latest first: at most kMaxRecentBoards, one per netlist.
   // Saving a longer list keeps its first kMaxRecentBoards.
   const std::vector<RecentBoard>& RecentBoards() const { return recent_boards_; }
@@ -90,5 +96,6 @@ class Settings {
   std::array<std::optional<int>, tavrino::kColumnCount> column_widths_;
   QString netlist_dir_;
   QString part_dir_;
+  QString rules_file_;
   std::vector<RecentBoard> recent_boards_;
 };

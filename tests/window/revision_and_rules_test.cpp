@@ -345,6 +345,39 @@ class RevisionAndRulesTest : public QObject {
     QVERIFY(w.messages().first().startsWith(QStringLiteral("Error ")));
     QVERIFY(f.board().RulesPath().isEmpty());
   }
+
+  // The next run proposes the rules file used last, in its folder.
+  void rulesFileIsRemembered() {
+    WindowFixture w;
+    MainWindowTestAccess& f = w.window();
+    w.OpenNetlist("board.net", kBoard);
+    w.WriteFile("parts.rules", "C0603\t*\tC0603-ANY\r\n");
+    w.AnswerNextDialog(w.Path("parts.rules"));
+    Click(f.apply_rules_button());
+    w.Reopen();
+    QCOMPARE(f.board().RulesPath(), w.Path("parts.rules"));
+    w.OpenNetlist("board.net", kBoard);
+    w.CancelNextDialog();
+    Click(f.apply_rules_button());
+    QCOMPARE(w.last_dialog().file_name, QStringLiteral("parts.rules"));
+  }
+
+  // A remembered rules file that is no longer a file, or was never a path, is forgotten.
+  void rememberedRulesFileIsChecked_data() {
+    QTest::addColumn<QByteArray>("value");
+    QTest::newRow("gone") << QByteArray("/no/such/folder/parts.rules");
+    QTest::newRow("a folder") << QByteArray("/");
+    QTest::newRow("a device") << QByteArray("/dev/null");
+    QTest::newRow("relative") << QByteArray("parts.rules");
+    QTest::newRow("garbage") << QByteArray("\x89PNG\\x00=[");
+  }
+  void rememberedRulesFileIsChecked() {
+    QFETCH(QByteArray, value);
+    WindowFixture w("[Files]\nRules=" + value + "\n");
+    MainWindowTestAccess& f = w.window();
+    QCOMPARE(f.board().RulesPath(), QString());
+    QCOMPARE(w.messages(), QStringList());
+  }
 };
 
 TAVRINO_TEST_MAIN(RevisionAndRulesTest)
