@@ -1,6 +1,6 @@
 // The window, offscreen: "Open NET" of a big board into the real grid, through the dialog, until
-// the counts are shown; one part typed into the edit box with its recount; and the part names
-// the edit box offers.
+// the counts are shown; one part typed into the edit box with its recount; the part names the
+// edit box offers; and "Load MPF" with its revision report.
 
 #include <benchmark/benchmark.h>
 
@@ -8,8 +8,10 @@
 #include <QCompleter>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
 #include <QObject>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <memory>
 #include <optional>
 #include <string>
@@ -195,6 +197,54 @@ void BM_WindowPartNameList(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * components);
 }
 BENCHMARK(BM_WindowPartNameList)->Arg(100'000)->Apply(TimedLikeTheRest);
+
+// The board's map file (of the earlier revision) as a file, written on first use.
+QString MapFileOf(int components) {
+  static QTemporaryDir folder;
+  const QString path = folder.filePath(QStringLiteral("board%1.mpf").arg(components));
+  if (!QFile::exists(path)) {
+    QFile file(path);
+    const std::string& map = BoardOf(components).map;
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(map.data(), static_cast<qint64>(map.size())) !=
+            static_cast<qint64>(map.size())) {
+      return {};
+    }
+  }
+  return path;
+}
+
+// 8d. "Load MPF" of the earlier revision's map on the open board: the merge with its report, the
+// counts, and the revision report's window shown beside the table with its lists (about 5 % of
+// the components each new, gone, and changed in footprint) and painted. The board is opened
+// again, untimed, before each merge.
+void BM_WindowLoadMap(benchmark::State& state) {
+  const int components = static_cast<int>(state.range(0));
+  const QString map_path = MapFileOf(components);
+  std::unique_ptr<MainWindow> form = ShownWindow();
+  MainWindowTestAccess access(*form);
+  bool reported = true;
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      const AnsweredDialogs dialogs(NetlistFileOf(components));
+      access.open_net_button()->click();
+      QCoreApplication::processEvents();
+    }
+    const AnsweredDialogs dialogs(map_path);
+    state.ResumeTiming();
+
+    access.load_map_button()->click();
+    QCoreApplication::processEvents();
+
+    state.PauseTiming();
+    reported = reported && access.report_window()->isVisible() && access.ReportLines().size() > 4;
+    state.ResumeTiming();
+  }
+  if (!reported) state.SkipWithError("the revision was not reported");
+  state.SetItemsProcessed(state.iterations() * components);
+}
+BENCHMARK(BM_WindowLoadMap)->Apply(BoardSizes)->Apply(TimedLikeTheRest);
 
 }  // namespace
 }  // namespace tavrino::bench

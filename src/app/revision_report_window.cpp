@@ -198,16 +198,17 @@ void RevisionReportWindow::TakeReport(tavrino::RevisionReport report, const QStr
   entries_->scrollToTop();
   entries_->setCurrentIndex(model_->index(model_->FirstEntry(), 0));
   if (!placed_) PlaceBesideMainWindow();
+  // A window that comes up is on top; one already up may lie under the main window.
+  if (isVisible()) raise();
   show();
-  raise();
 }
 
 bool RevisionReportWindow::HasReport() const { return !report_.FitsExactly(); }
 
 void RevisionReportWindow::Bring() {
   if (!HasReport()) return;
+  if (isVisible()) raise();
   show();
-  raise();
   activateWindow();
   entries_->setFocus();
 }
