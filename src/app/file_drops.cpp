@@ -13,6 +13,7 @@
 #include "app/board.h"
 #include "app/file_commands.h"
 #include "app/part_editor.h"
+#include "app/rules_commands.h"
 #include "core/table/component_table.h"
 #include "ui/component_grid.h"
 
@@ -31,8 +32,14 @@ void AcceptAsCopy(QDropEvent* event) {
 }  // namespace
 
 FileDrops::FileDrops(const Board& board, const ui::ComponentGrid& grid, FileCommands& files,
-                     PartEditor& editor, QWidget* window)
-    : QObject(window), board_(board), grid_(grid), files_(files), editor_(editor), window_(window) {
+                     RulesCommands& rules, PartEditor& editor, QWidget* window)
+    : QObject(window),
+      board_(board),
+      grid_(grid),
+      files_(files),
+      rules_(rules),
+      editor_(editor),
+      window_(window) {
   // Files dropped on any control come to the window; none of the controls takes them.
   window_->setAcceptDrops(true);
   window_->installEventFilter(this);
@@ -51,6 +58,8 @@ FileDrops::FileDrop FileDrops::FileDropAt(const QMimeData* data, QPoint pos) con
     drop.kind = FileDrop::Kind::kNetlist;
   } else if (has_netlist && suffix.compare(QLatin1String("mpf"), Qt::CaseInsensitive) == 0) {
     drop.kind = FileDrop::Kind::kMap;
+  } else if (has_netlist && suffix.compare(QLatin1String("rules"), Qt::CaseInsensitive) == 0) {
+    drop.kind = FileDrop::Kind::kRules;
   } else if (has_netlist && suffix.compare(QLatin1String("prt"), Qt::CaseInsensitive) == 0) {
     drop.kind = FileDrop::Kind::kPartFile;
     // On a FootPrint cell as a pick there; on any cell of a selection of several rows, for them.
@@ -114,6 +123,9 @@ void FileDrops::TakeFileDrop(const FileDrop& drop) {
       break;
     case FileDrop::Kind::kMap:
       files_.LoadMapFile(drop.path);
+      break;
+    case FileDrop::Kind::kRules:
+      rules_.ApplyRulesFile(drop.path);
       break;
     case FileDrop::Kind::kPartFile:
       editor_.NameFromPartFile(drop.row, drop.path);

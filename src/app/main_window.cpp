@@ -175,9 +175,9 @@ MainWindow::MainWindow(QWidget* parent)
   editor_ = new PartEditor(*board_, *grid_, *part_edit_, *dialogs_, this);
   files_ = new FileCommands(*board_, *dialogs_, *editor_, this);
   searches_ = new RowSearches(*board_, *grid_, *find_no_part_button_, *find_new_button_);
-  drops_ = new FileDrops(*board_, *grid_, *files_, *editor_, this);
-  recent_ = new RecentBoards(*settings_, *files_, this);
   rules_ = new RulesCommands(*board_, *dialogs_, this);
+  drops_ = new FileDrops(*board_, *grid_, *files_, *rules_, *editor_, this);
+  recent_ = new RecentBoards(*settings_, *files_, this);
   report_window_ = new RevisionReportWindow(*board_, *dialogs_, this);
   board_->StartIn(settings_->NetlistDir(), settings_->PartDir());
   if (!settings_->RulesFile().isEmpty()) board_->SetRulesPath(settings_->RulesFile());

@@ -44,7 +44,7 @@ enum class Spot {
   kPartRow3,
   kFootPrintTitle
 };
-enum class Effect { kNothing, kOpened, kMerged, kNamed };
+enum class Effect { kNothing, kOpened, kMerged, kRuled, kNamed };
 
 }  // namespace
 
@@ -158,6 +158,12 @@ class OpenFromOutsideTest : public QObject {
         << map << open << Spot::kOpenNetButton << true << Effect::kMerged;
     QTest::newRow("map in mixed case on a cell")
         << QStringList{"Board.Mpf"} << open << Spot::kPartRow3 << true << Effect::kMerged;
+    QTest::newRow("rules file on a cell")
+        << QStringList{"parts.rules"} << open << Spot::kPartRow3 << true << Effect::kRuled;
+    QTest::newRow("rules file in capitals on a button")
+        << QStringList{"PARTS.RULES"} << open << Spot::kOpenNetButton << true << Effect::kRuled;
+    QTest::newRow("rules file before any netlist")
+        << QStringList{"parts.rules"} << none << Spot::kPartRow3 << false << Effect::kNothing;
     QTest::newRow("part file on a FootPrint cell")
         << part << open << Spot::kFootPrintRow3 << true << Effect::kNamed;
     QTest::newRow("part file in capitals on a FootPrint cell")
@@ -196,6 +202,9 @@ class OpenFromOutsideTest : public QObject {
     }
     for (const char* name : {"board.mpf", "Board.Mpf"}) {
       w.WriteFile(QStringLiteral("dropped/") + name, kMap);
+    }
+    for (const char* name : {"parts.rules", "PARTS.RULES"}) {
+      w.WriteFile(QStringLiteral("dropped/") + name, "DIP14\t74HC00\t7400\r\n");
     }
     w.WriteFile("dropped/board.alt", kDropped);
     QList<QUrl> urls;
@@ -244,6 +253,12 @@ class OpenFromOutsideTest : public QObject {
         QCOMPARE(w.Parts(), std::vector<std::string>({" ", "7400", " ", " ", " "}));
         QCOMPARE(f.map_name_field()->text(), QFileInfo(files.front()).baseName());
         QCOMPARE(f.board().WorkDir(), dropped_dir);
+        QCOMPARE(f.part_history()->count(), steps + 1);
+        break;
+      case Effect::kRuled:
+        QCOMPARE(w.Parts(), std::vector<std::string>({" ", "7400", " ", " ", " "}));
+        QCOMPARE(f.board().RulesPath(), w.Path("dropped/" + files.front()));
+        QCOMPARE(f.board().WorkDir(), work_dir);
         QCOMPARE(f.part_history()->count(), steps + 1);
         break;
       case Effect::kNamed:
