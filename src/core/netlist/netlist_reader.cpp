@@ -1,6 +1,7 @@
 #include "core/netlist/netlist_reader.h"
 
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -80,6 +81,9 @@ int ReadNetlist(SharedBytes netlist, ComponentTable& table) {
   // The footprint of the last line that had one, as the table keeps it: a line that the reader
   // had to put together is gone at the next line.
   std::string_view carried;
+  // Each footprint's text as the table first kept it: the rows of a footprint then share one
+  // place in memory, where a search over the rows finds it in the cache.
+  std::unordered_map<std::string_view, std::string_view> footprints;
   for (std::string_view section : found.sections) {
     LineReader reader(section);
     std::string_view line;
@@ -88,7 +92,13 @@ int ReadNetlist(SharedBytes netlist, ComponentTable& table) {
       size_t pos;
       const size_t equals = line.find('=');
       if (equals != std::string_view::npos) {
-        read.SetCell(kFootPrint, row, line.substr(0, equals));
+        const std::string_view footprint = line.substr(0, equals);
+        if (const auto known = footprints.find(footprint); known != footprints.end()) {
+          read.SetCell(kFootPrint, row, known->second);
+        } else {
+          read.SetCell(kFootPrint, row, footprint);
+          footprints.emplace(read.Cell(kFootPrint, row), read.Cell(kFootPrint, row));
+        }
         carried = read.Cell(kFootPrint, row);
         pos = equals + 1;
       } else {

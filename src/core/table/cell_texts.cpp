@@ -1,5 +1,6 @@
 #include "core/table/cell_texts.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <stdexcept>
@@ -13,6 +14,7 @@ namespace {
 const char kNoBytes[1] = {};
 
 constexpr size_t kMaxSlots = size_t{1} << 16;  // 4 GiB of offsets in slots of 64 KiB
+constexpr size_t kDoublings = 6;               // to blocks of 4 MiB
 
 }  // namespace
 
@@ -72,10 +74,13 @@ CellTexts::Ref CellTexts::Allocate(size_t size, char** bytes) {
     return {};
   }
   if (size > room_) {
-    const size_t size_of_block = (size + kSlotSize - 1) / kSlotSize * kSlotSize;
-    if (size_of_block / kSlotSize > kMaxSlots - slots_.size()) {
-      throw std::length_error("a table holds at most 4 GiB of text");
-    }
+    const size_t needed = (size + kSlotSize - 1) / kSlotSize * kSlotSize;
+    const size_t left = (kMaxSlots - slots_.size()) * kSlotSize;
+    if (needed > left) throw std::length_error("a table holds at most 4 GiB of text");
+    // Blocks double up to 4 MiB, so that a big store takes few of them (and where the memory
+    // allocator gives big blocks huge pages, few page faults).
+    const size_t grown = kSlotSize << std::min<size_t>(blocks_.size(), kDoublings);
+    const size_t size_of_block = std::max(needed, std::min(grown, left));
     // Not value-initialized: the bytes are written as texts come, and a page is touched only then.
     std::shared_ptr<char[]> block(new char[size_of_block]);
     next_ = AddSlots(block.get(), size_of_block);

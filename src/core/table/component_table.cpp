@@ -140,10 +140,20 @@ std::string_view WithoutOuterBlanks(std::string_view text) {
 
 PartCounts CountParts(const ComponentTable& table) {
   PartCounts counts;
+  // Rows in runs share a text: it is looked at once per run.
+  ComponentTable::TextId last = 0;
+  bool marked_new = IsMarkedNew({});
+  bool no_part = HasNoPart({});
   for (int row = 1; row < table.RowCount(); ++row) {
-    const std::string_view part = table.Cell(kPart, row);
-    if (IsMarkedNew(part)) ++counts.marked_new;
-    if (HasNoPart(part)) ++counts.no_part;
+    const ComponentTable::TextId id = table.PartTextId(row);
+    if (id != last) {
+      const std::string_view part = table.Cell(kPart, row);
+      marked_new = IsMarkedNew(part);
+      no_part = HasNoPart(part);
+      last = id;
+    }
+    counts.marked_new += marked_new;
+    counts.no_part += no_part;
   }
   return counts;
 }
