@@ -24,7 +24,7 @@ const ComponentTable& MergedTableOf(int components) {
   if (!table) {
     const Board& board = BoardOf(components);
     table = std::make_unique<ComponentTable>(15);
-    if (ReadNetlist(board.netlist, *table) != components) std::abort();
+    if (ReadNetlist(SharedBytes(nullptr, board.netlist), *table) != components) std::abort();
     MergeMapFile(board.map, *table);
   }
   return *table;

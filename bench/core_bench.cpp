@@ -28,7 +28,7 @@ void BM_ReadNetlist(benchmark::State& state) {
   const Board& board = BoardOf(Components(state));
   for (auto _ : state) {
     ComponentTable table(15);
-    const int rows = ReadNetlist(board.netlist, table);
+    const int rows = ReadNetlist(SharedBytes(nullptr, board.netlist), table);
     if (rows != board.components) state.SkipWithError("wrong number of rows");
     benchmark::DoNotOptimize(table);
   }
@@ -58,7 +58,7 @@ BENCHMARK(BM_WriteAltNetlist)->Apply(BoardSizes)->Apply(TimedLikeTheRest);
 void BM_MergeMapFile(benchmark::State& state) {
   const Board& board = BoardOf(Components(state));
   ComponentTable opened(15);
-  ReadNetlist(board.netlist, opened);
+  ReadNetlist(SharedBytes(nullptr, board.netlist), opened);
   for (auto _ : state) {
     state.PauseTiming();
     ComponentTable table = opened;
@@ -79,7 +79,7 @@ BENCHMARK(BM_MergeMapFile)->Apply(BoardSizes)->Apply(TimedLikeTheRest);
 void BM_ScanMergeMapFile(benchmark::State& state) {
   const Board& board = BoardOf(Components(state));
   ComponentTable opened(15);
-  ReadNetlist(board.netlist, opened);
+  ReadNetlist(SharedBytes(nullptr, board.netlist), opened);
   if (board.components <= 10'000) {
     ComponentTable indexed = opened;
     ComponentTable scanned = opened;
@@ -178,7 +178,7 @@ BENCHMARK(BM_FindNoPartPass)->Apply(BoardSizes)->Apply(TimedLikeTheRest);
 void BM_MergeMapFileWithReport(benchmark::State& state) {
   const Board& board = BoardOf(Components(state));
   ComponentTable opened(15);
-  ReadNetlist(board.netlist, opened);
+  ReadNetlist(SharedBytes(nullptr, board.netlist), opened);
   for (auto _ : state) {
     const RevisionMerge revision = MergeMapFileWithReport(board.map, opened);
     std::string text;
@@ -215,7 +215,7 @@ BENCHMARK(BM_ReadPartRules)->Arg(kRules)->Apply(TimedLikeTheRest);
 void BM_ApplyPartRules(benchmark::State& state) {
   const Board& board = BoardOf(Components(state));
   ComponentTable opened(15);
-  ReadNetlist(board.netlist, opened);
+  ReadNetlist(SharedBytes(nullptr, board.netlist), opened);
   const std::vector<PartRule> rules = ReadPartRules(RulesFile()).rules;
   size_t named = 0;
   for (auto _ : state) {

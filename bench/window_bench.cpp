@@ -1,14 +1,17 @@
 // The window, offscreen: "Open NET" of a big board into the real grid, through the dialog, until
-// the counts are shown; one part typed into the edit box with its recount; the part names the
-// edit box offers; and "Load MPF" with its revision report.
+// the counts are shown; one part typed into the edit box with its recount; a part-file pick that
+// names every row of a footprint, and its undo; the part names the edit box offers; and
+// "Load MPF" with its revision report.
 
 #include <benchmark/benchmark.h>
 
+#include <QAction>
 #include <QByteArray>
 #include <QCompleter>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
+#include <QKeySequence>
 #include <QObject>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -157,6 +160,66 @@ void BM_WindowEditPart(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * components);
 }
 BENCHMARK(BM_WindowEditPart)->Apply(BoardSizes)->Apply(TimedLikeTheRest);
+
+// The window's Ctrl+Z, as the key triggers it.
+QAction* UndoAction(MainWindow& form) {
+  for (QAction* action : form.actions()) {
+    if (action->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_Z)) return action;
+  }
+  return nullptr;
+}
+
+// 8d. A part-file pick on the FootPrint cell of row 1 of an open board (the dialog answers
+// LM358.prt): every row of that footprint named as one step of the history (13,400 rows of the
+// 100,000-component board), counted and painted; and Ctrl+Z, which takes the step back. Each is
+// timed alone: the other one of the pair is not timed.
+void WindowPickAndUndo(benchmark::State& state, bool time_undo) {
+  const int components = static_cast<int>(state.range(0));
+  std::unique_ptr<MainWindow> form;
+  {
+    const AnsweredDialogs dialogs(NetlistFileOf(components));
+    form = ShownWindow();
+    MainWindowTestAccess(*form).open_net_button()->click();
+    QCoreApplication::processEvents();
+  }
+  MainWindowTestAccess access(*form);
+  QAction* undo = UndoAction(*form);
+  if (!ShowsOpenedBoard(*form, components) || undo == nullptr) {
+    state.SkipWithError("the board was not opened");
+    return;
+  }
+  const ComponentTable& table = access.board().Table();
+  int named = 0;
+  for (int row = 1; row < table.RowCount(); ++row) {
+    named += table.Cell(kFootPrint, row) == table.Cell(kFootPrint, 1);
+  }
+  const AnsweredDialogs dialogs(QStringLiteral("/parts/LM358.prt"));
+  bool counted = true;
+  for (auto _ : state) {
+    if (time_undo) state.PauseTiming();
+    access.EditCell(kFootPrint, 1);
+    QCoreApplication::processEvents();
+    counted &= access.status_bar()->PanelText(1) ==
+               QStringLiteral("No parts :%1").arg(components - named);
+    if (time_undo) {
+      state.ResumeTiming();
+    } else {
+      state.PauseTiming();
+    }
+    undo->trigger();
+    QCoreApplication::processEvents();
+    counted &=
+        access.status_bar()->PanelText(1) == QStringLiteral("No parts :%1").arg(components);
+    if (!time_undo) state.ResumeTiming();
+  }
+  if (!counted) state.SkipWithError("the pick or its undo was not counted");
+  state.counters["rows"] = named;
+  state.SetItemsProcessed(state.iterations() * named);
+}
+void BM_WindowPickPart(benchmark::State& state) { WindowPickAndUndo(state, false); }
+void BM_WindowUndoPick(benchmark::State& state) { WindowPickAndUndo(state, true); }
+BENCHMARK(BM_WindowPickPart)->Apply(BoardSizes)->Apply(TimedLikeTheRest);
+BENCHMARK(BM_WindowUndoPick)->Apply(BoardSizes)->Apply(TimedLikeTheRest);
 
 // 8c. The names offered in the edit box, on a board whose parts are 5,000 distinct names: the
 // box opened over a Part cell (the list of known names made) and a few characters typed (the

@@ -1,28 +1,33 @@
-// tavrino-bench-memory: the window's peak memory, read with `/usr/bin/time -v`.
+// tavrino-bench-memory: the window's start and peak memory, read from outside (bash's `time`,
+// `/usr/bin/time`).
 //
 //   tavrino-bench-memory --make-board COMPONENTS FILE [MAP]
 //                                                       writes the generated netlist to FILE
 //                                                       (and its map file to MAP)
-//   tavrino-bench-memory [FILE]                         opens FILE into the real window through
-//                                                       "Open NET" (no FILE: the empty window),
-//                                                       paints it, prints the status bar, ends
+//   tavrino-bench-memory [FILE]                         starts the real window as `tavrino FILE`
+//                                                       does (no FILE: the empty window), and as
+//                                                       soon as its grid is painted with the
+//                                                       board in it, prints the status bar and
+//                                                       ends at once
 //
-// Making the board is a run of its own, so that the generator's memory is not counted with the
-// window's. The window runs offscreen unless QT_QPA_PLATFORM says otherwise.
+// Ending at once, without taking the window down, makes the process's wall time the time from
+// its start until the user sees the board. Making the board is a run of its own, so that the
+// generator's memory is not counted with the window's. The window runs offscreen unless
+// QT_QPA_PLATFORM says otherwise.
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
-#include <QPushButton>
+#include <QFileInfo>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <string>
 
 #include "app/main_window.h"
+#include "app/start_up.h"
 #include "board_generator.h"
 #include "ui/application.h"
-#include "ui/file_dialog.h"
 #include "window/main_window_test_access.h"
 #include "window/user_files.h"
 
@@ -45,6 +50,29 @@ int MakeBoardFiles(int components, const char* netlist_path, const char* map_pat
   return map_path ? WriteFile(map_path, board.map) : 0;
 }
 
+// Tells when the grid has been painted with what the window is to show: any paint of the empty
+// window, a paint after the netlist's components are counted in the status bar.
+class ShownWatch : public QObject {
+ public:
+  ShownWatch(MainWindow& form, bool with_board) : access_(form), with_board_(with_board) {
+    access_.grid()->viewport()->installEventFilter(this);
+  }
+  bool shown = false;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint &&
+        (!with_board_ || access_.status_bar()->PanelText(0) != QStringLiteral("Components :"))) {
+      shown = true;
+    }
+    return false;
+  }
+
+ private:
+  MainWindowTestAccess access_;
+  bool with_board_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -58,24 +86,25 @@ int main(int argc, char** argv) {
   }
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   KeepAwayFromUserFiles();
-  const QString path = argc == 2 ? QString::fromLocal8Bit(argv[1]) : QString();
+  StartFiles files;
+  if (argc == 2) {
+    const QFileInfo netlist(QString::fromLocal8Bit(argv[1]));
+    if (!netlist.isFile()) {
+      std::fprintf(stderr, "tavrino-bench-memory: no file %s\n", argv[1]);
+      return 1;
+    }
+    files.netlist = netlist.absoluteFilePath();
+  }
   ui::Application app(argc, argv);
   ui::Application::SetTitle(QStringLiteral("Tavrino"));
-  ui::FileDialog::SetAnswererForTesting(
-      [&path](const ui::FileDialog&, const ui::FileDialog::Request&) -> std::optional<QString> {
-        return path;
-      });
 
   MainWindow form;
-  form.show();
-  QCoreApplication::processEvents();
-  if (!path.isEmpty()) {
-    MainWindowTestAccess(form).open_net_button()->click();
-    QCoreApplication::processEvents();
-  }
+  const ShownWatch watch(form, !files.netlist.isEmpty());
+  ShowMainWindow(form, files);
+  while (!watch.shown) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   for (int panel = 0; panel < 3; ++panel) {
     std::printf("%s\n", qPrintable(MainWindowTestAccess(form).status_bar()->PanelText(panel)));
   }
-  ui::FileDialog::SetAnswererForTesting(nullptr);
-  return 0;
+  std::fflush(stdout);
+  std::_Exit(0);
 }

@@ -38,8 +38,8 @@ std::string ExpectedAlt(std::string_view netlist, const ComponentTable& table) {
   }
   if (!found_parts) return out;
   for (int row = 1; row < table.RowCount(); ++row) {
-    out += table.Cell(kPart, row) + "  = " + table.Cell(kRefDes, row) + ";" +
-           table.Cell(kRemark, row) + "\n";
+    out.append(table.Cell(kPart, row)).append("  = ").append(table.Cell(kRefDes, row));
+    out.append(";").append(table.Cell(kRemark, row)).append("\n");
   }
   bool in_tail = false;
   while (reader.Next(line)) {

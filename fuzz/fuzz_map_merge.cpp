@@ -64,6 +64,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(fuzz::SameCells(changed, table), "the changes applied give the merged table");
   ApplyPartChanges(changed, merge.changes, /*undo=*/true);
   Check(fuzz::SameCells(changed, read), "the changes undone give the table back");
+  // The changes as a history keeps them, by the table's text ids, undone and done again.
+  ComponentTable kept = read;
+  const std::vector<KeptPartChange> kept_changes = KeepPartChanges(kept, merge.changes);
+  Check(fuzz::SameCells(kept, read), "keeping the changes writes no cell");
+  for (int round = 0; round < 3; ++round) {
+    ApplyPartChanges(kept, kept_changes, /*undo=*/false);
+    Check(fuzz::SameCells(kept, table), "the kept changes give the merged table");
+    ApplyPartChanges(kept, kept_changes, /*undo=*/true);
+    Check(fuzz::SameCells(kept, read), "the kept changes undone give the table back");
+  }
   // The form that also reports the revision: the same merge, and a report that agrees with it.
   const RevisionMerge revision = MergeMapFileWithReport(map, read);
   Check(revision.merge.changes == merge.changes && revision.merge.problems == problems,
@@ -103,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   for (int row = 0; row < table.RowCount(); ++row) {
     for (int col = 0; col < kColumnCount; ++col) {
-      const std::string& cell = table.Cell(col, row);
+      const std::string_view cell = table.Cell(col, row);
       if (col != kPart) Check(cell == read.Cell(col, row), "the merge changes only Part cells");
       Check(fuzz::HasNoLineBytes(cell), "no cell holds a line feed, carriage return or Ctrl-Z");
     }
@@ -121,8 +131,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::string> lines;
   std::unordered_map<std::string_view, int> lines_naming;
   for (int row = 1; row < table.RowCount(); ++row) {
-    lines.push_back(table.Cell(kRefDes, row) + "=" + table.Cell(kPart, row) + "  :" +
-                    table.Cell(kFootPrint, row));
+    lines.push_back(std::string(table.Cell(kRefDes, row)) + "=" +
+                    std::string(table.Cell(kPart, row)) + "  :" +
+                    std::string(table.Cell(kFootPrint, row)));
   }
   for (const std::string& line : lines) {
     std::string_view name;
@@ -135,11 +146,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ComponentTable reloaded = table;
   MergeMapFile(saved, reloaded);
   for (int row = 1; row < table.RowCount(); ++row) {
-    const std::string& refdes = table.Cell(kRefDes, row);
+    const std::string_view refdes = table.Cell(kRefDes, row);
     if (refdes.empty() || refdes.find('=') != std::string::npos) continue;
     if (lines_naming[refdes] != 1) continue;
-    const std::string& part = table.Cell(kPart, row);
-    const std::string& footprint = table.Cell(kFootPrint, row);
+    const std::string_view part = table.Cell(kPart, row);
+    const std::string_view footprint = table.Cell(kFootPrint, row);
     Check(reloaded.Cell(kPart, row) == part, "a saved map merged back keeps this row's Part");
     const auto record = SplitMapLine(lines[row - 1]);
     if (footprint.empty()) {

@@ -52,9 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Check(table.Cell(col, 0) == before.Cell(col, 0), "the title row stays");
     }
     for (int row = 1; row <= rows; ++row) {
-      const std::string& footprint = table.Cell(kFootPrint, row);
-      const std::string& refdes = table.Cell(kRefDes, row);
-      const std::string& remark = table.Cell(kRemark, row);
+      const std::string_view footprint = table.Cell(kFootPrint, row);
+      const std::string_view refdes = table.Cell(kRefDes, row);
+      const std::string_view remark = table.Cell(kRemark, row);
       Check(table.Cell(kNo, row) == std::to_string(row), "No is the row number");
       Check(table.Cell(kPart, row) == " ", "every component starts without a part");
       Check(fuzz::HasNoLineBytes(footprint) && fuzz::HasNoLineBytes(refdes) &&
@@ -72,5 +72,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (rows > 0) {
     Check(fuzz::SameCells(fresh, table), "the rows do not depend on what the table held");
   }
+
+  // Cells that name the netlist's bytes where they stand read as the copied ones do.
+  ComponentTable in_place = before;
+  Check(ReadNetlist(SharedBytes(nullptr, netlist), in_place) == rows,
+        "the bytes shared give the components of the bytes copied");
+  Check(fuzz::SameCells(in_place, table), "cells in the netlist's bytes read as copied cells");
+  // A copy shares the texts: neither the table nor the copy writes into the other's cells, and
+  // the copy keeps its cells when the table reads another netlist.
+  ComponentTable copy = in_place;
+  for (int row = 0; row < in_place.RowCount(); ++row) {
+    for (int col = 0; col < kColumnCount; ++col) {
+      in_place.SetCell(col, row, std::string(in_place.Cell(col, row)) + "+");
+      copy.SetCell(col, row, "copy");
+    }
+  }
+  for (int row = 0; row < in_place.RowCount(); ++row) {
+    for (int col = 0; col < kColumnCount; ++col) {
+      Check(in_place.Cell(col, row) == std::string(table.Cell(col, row)) + "+" &&
+                copy.Cell(col, row) == "copy",
+            "a table's own writes stay its own");
+    }
+  }
+  copy = table;
+  ReadNetlist(WithCrLfAndTrailer(netlist), table);
+  ReadNetlist("PARTS\nX = Y\n", table);
+  Check(fuzz::SameCells(copy, rows > 0 ? fresh : before),
+        "a copy keeps its cells when the table reads another netlist");
   return 0;
 }

@@ -114,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<PartChange> changes = ApplyPartRules(table, read.rules);
   std::vector<PartChange> scanned;
   for (int row = 1; row < table.RowCount(); ++row) {
-    const std::string& part = table.Cell(kPart, row);
+    const std::string_view part = table.Cell(kPart, row);
     if (HasNoPart(part) == false) continue;
     const Key key = KeyOfRow(table, row);
     const PartRule* found = nullptr;
@@ -123,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!found && rule.footprint == key.first && rule.remark == remark) found = &rule;
       }
     }
-    if (found) scanned.push_back({row, part, found->part});
+    if (found) scanned.push_back({row, std::string(part), found->part});
   }
   Check(changes == scanned, "applying gives what scanning the rules for each row gives");
   ApplyPartChanges(table, changes, /*undo=*/false);

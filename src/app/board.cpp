@@ -31,9 +31,10 @@ void Board::ChooseNetlist(const QString& path) {
 }
 
 int Board::TakeNetlist(const QString& path, std::string bytes) {
-  const int rows = tavrino::ReadNetlist(bytes, table_);
+  tavrino::SharedBytes netlist(std::move(bytes));
+  const int rows = tavrino::ReadNetlist(netlist, table_);
   if (rows >= 1) {
-    encoding_ = tavrino::EncodingOfNetlist(bytes);
+    encoding_ = tavrino::EncodingOfNetlist(netlist.View());
     has_components_ = true;
     history_->clear();
     // The ALT and map files of the board before are not this one's: a save over them asks.
@@ -45,7 +46,7 @@ int Board::TakeNetlist(const QString& path, std::string bytes) {
   // The path and the bytes change together, so that Save ALT always reads the netlist whose
   // name the window shows.
   netlist_path_ = path;
-  netlist_bytes_ = std::move(bytes);
+  netlist_bytes_ = std::move(netlist);
   emit FilesChanged();
   TableEdited();
   return rows;
@@ -161,14 +162,13 @@ tavrino::PartChangeSummary Board::Commit(std::vector<tavrino::PartChange> change
     return summary;
   }
   // The push writes the cells, through the step's first redo.
-  history_->push(new PartChangeCommand(
-      std::move(changes), what, [this](const std::vector<tavrino::PartChange>& step, bool undo) {
-        WritePartChanges(step, undo);
-      }));
+  history_->push(new PartChangeCommand(tavrino::KeepPartChanges(table_, changes), what,
+                                       [this](const std::vector<tavrino::KeptPartChange>& step,
+                                              bool undo) { WritePartChanges(step, undo); }));
   return summary;
 }
 
-void Board::WritePartChanges(const std::vector<tavrino::PartChange>& changes, bool undo) {
+void Board::WritePartChanges(const std::vector<tavrino::KeptPartChange>& changes, bool undo) {
   tavrino::ApplyPartChanges(table_, changes, undo);
   TableEdited();
 }

@@ -48,7 +48,7 @@ class Board : public QObject {
   // The netlist read last and its bytes as they were read; Save ALT writes only while the file
   // still holds them. Empty before a netlist was read.
   const QString& NetlistPath() const { return netlist_path_; }
-  const std::string& NetlistBytes() const { return netlist_bytes_; }
+  std::string_view NetlistBytes() const { return netlist_bytes_.View(); }
   // The ALT file saved last, and the map file loaded or saved last; empty before.
   const QString& AltPath() const { return alt_path_; }
   const QString& MapPath() const { return map_path_; }
@@ -151,7 +151,7 @@ class Board : public QObject {
   void KeepFootprintChanges(const std::vector<tavrino::FootprintChange>& changes);
 
   // Writes `changes` into the table (their old texts when `undo`); then as TableEdited.
-  void WritePartChanges(const std::vector<tavrino::PartChange>& changes, bool undo);
+  void WritePartChanges(const std::vector<tavrino::KeptPartChange>& changes, bool undo);
   // Recounts the table and announces the change.
   void TableEdited();
 
@@ -161,7 +161,8 @@ class Board : public QObject {
   std::optional<tavrino::PartCounts> counts_;
   bool has_netlist_ = false;
   QString netlist_path_;
-  std::string netlist_bytes_;
+  // Shared with the table, whose cells point into them.
+  tavrino::SharedBytes netlist_bytes_;
   QString alt_path_;
   QString map_path_;
   QString rules_path_;

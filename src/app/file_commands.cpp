@@ -139,7 +139,7 @@ bool FileCommands::MaySaveUnfinishedAlt() {
   if (ui::AskYesNo(window_, question)) return true;
   const int row =
       tavrino::FindNextRow(board_.Table(), 0, [](const tavrino::ComponentTable& table, int r) {
-        const std::string& part = table.Cell(tavrino::kPart, r);
+        const std::string_view part = table.Cell(tavrino::kPart, r);
         return tavrino::HasNoPart(part) || tavrino::IsMarkedNew(part);
       });
   if (row > 0) emit RowToShow(row);

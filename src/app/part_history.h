@@ -11,11 +11,12 @@
 class PartChangeCommand : public QUndoCommand {
  public:
   // `write` puts the cells of `changes` into the table, undone or not, and shows the result.
-  using Writer = std::function<void(const std::vector<tavrino::PartChange>& changes, bool undo)>;
+  using Writer =
+      std::function<void(const std::vector<tavrino::KeptPartChange>& changes, bool undo)>;
 
   // `what` tells the user what the step did ("12 rows named TP_1MM"). `changes` are in row
   // order and not empty.
-  PartChangeCommand(std::vector<tavrino::PartChange> changes, const QString& what, Writer write)
+  PartChangeCommand(std::vector<tavrino::KeptPartChange> changes, const QString& what, Writer write)
       : changes_(std::move(changes)), write_(std::move(write)) {
     setText(what);
   }
@@ -27,6 +28,6 @@ class PartChangeCommand : public QUndoCommand {
   int FirstRow() const { return changes_.front().row; }
 
  private:
-  std::vector<tavrino::PartChange> changes_;
+  std::vector<tavrino::KeptPartChange> changes_;
   Writer write_;
 };

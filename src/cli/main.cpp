@@ -428,7 +428,7 @@ std::string Summary(const ComponentTable& table, int components, tavrino::PartCo
            " changed, " + std::to_string(rules.left_out.size()) + " left out)\n";
   }
   for (int row = 1; row < table.RowCount(); ++row) {
-    const std::string& part = table.Cell(tavrino::kPart, row);
+    const std::string_view part = table.Cell(tavrino::kPart, row);
     const char* label = tavrino::HasNoPart(part)     ? "no part"
                         : tavrino::IsMarkedNew(part) ? "NEW"
                                                      : nullptr;
@@ -541,7 +541,8 @@ int Run(const Options& options) {
     return kFileFailed;
   }
   ComponentTable table(1);
-  const int components = tavrino::ReadNetlist(netlist, table);
+  // The cells point into the netlist as it was mapped: the file outlives the table.
+  const int components = tavrino::ReadNetlist(tavrino::SharedBytes(nullptr, netlist), table);
 
   std::string report;
   if (int status = MergeMaps(options, table, report); status != kDone) return status;

@@ -51,7 +51,7 @@ class ComponentGrid : public QAbstractScrollArea {
 
   int ColCount() const { return tavrino::kColumnCount; }
   int RowCount() const { return table_->RowCount(); }
-  const std::string& Cell(int col, int row) const { return table_->Cell(col, row); }
+  std::string_view Cell(int col, int row) const { return table_->Cell(col, row); }
 
   // How the cells' bytes become the text on the screen: what the encoding source says; the code
   // page until SetTable.

@@ -47,8 +47,8 @@ std::vector<Row> ReadRows(std::string_view netlist) {
   for (int row = 1; row < table.RowCount(); ++row) {
     EXPECT_EQ(table.Cell(kNo, row), std::to_string(row));
     EXPECT_EQ(table.Cell(kPart, row), " ");
-    rows.push_back(
-        {table.Cell(kFootPrint, row), table.Cell(kRefDes, row), table.Cell(kRemark, row)});
+    rows.push_back({std::string(table.Cell(kFootPrint, row)), std::string(table.Cell(kRefDes, row)),
+                    std::string(table.Cell(kRemark, row))});
   }
   return rows;
 }

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "core/netlist/netlist_reader.h"
+#include "core/table/cell_texts.h"
 #include "core/table/component_table.h"
+#include "core/table/part_change.h"
 #include "support/tables.h"
 
 namespace tavrino {
@@ -32,6 +37,190 @@ TEST(ComponentTableTest, SetRowCountDropsAndAppendsRows) {
     EXPECT_EQ(table.Cell(column, 2), "") << "a dropped row comes back empty";
     EXPECT_EQ(table.Cell(column, 3), "");
   }
+}
+
+TEST(ComponentTableTest, NumberedRowsAcrossRowCountsAndWrites) {
+  ComponentTable table(12);
+  table.SetColumnTitles();
+  table.NumberRows();
+  for (int row = 1; row < 12; ++row) EXPECT_EQ(table.Cell(kNo, row), std::to_string(row));
+  EXPECT_EQ(table.Cell(kNo, 0), " No ");
+
+  // A No cell written keeps the numbers of the rows before and after it.
+  table.SetCell(kNo, 7, "seven");
+  EXPECT_EQ(table.Cell(kNo, 6), "6");
+  EXPECT_EQ(table.Cell(kNo, 7), "seven");
+  EXPECT_EQ(table.Cell(kNo, 8), "8");
+
+  // Rows dropped and appended again come back empty, in every column.
+  table.SetRowCount(5);
+  table.SetRowCount(12);
+  EXPECT_EQ(table.Cell(kNo, 4), "4");
+  for (int row = 5; row < 12; ++row) {
+    for (int column = 0; column < kColumnCount; ++column) {
+      EXPECT_EQ(table.Cell(column, row), "") << column << " " << row;
+    }
+  }
+  table.NumberRows();
+  EXPECT_EQ(table.Cell(kNo, 11), "11");
+  EXPECT_EQ(table.Cell(kNo, 0), " No ");
+
+  // Numbers of every width, up to the last row.
+  ComponentTable big(100'002);
+  big.NumberRows();
+  for (int row : {1, 9, 10, 99, 100, 999, 1000, 9999, 10'000, 99'999, 100'000, 100'001}) {
+    EXPECT_EQ(big.Cell(kNo, row), std::to_string(row));
+  }
+  EXPECT_EQ(big.Cell(kNo, 0), "");
+}
+
+// A view of a cell stays as it was, whatever is written into the table after it (other cells,
+// the same cell, rows dropped), and a view of one row never shows another's text.
+TEST(ComponentTableTest, ViewsOfCellsOutliveLaterWrites) {
+  ComponentTable table(3);
+  table.SetCell(kPart, 1, "LM358");
+  table.SetCell(kRemark, 1, "first remark");
+  const std::string_view part = table.Cell(kPart, 1);
+  const std::string_view remark = table.Cell(kRemark, 1);
+  // Far more than one block of the store: later texts go to new blocks, and old ones stay.
+  table.SetRowCount(20'001);
+  for (int row = 1; row < table.RowCount(); ++row) {
+    const std::string text = "cell " + std::to_string(row) + std::string(row % 7, 'x');
+    for (int column : {kFootPrint, kPart, kRefDes, kRemark}) table.SetCell(column, row, text);
+  }
+  table.SetRowCount(2);
+  EXPECT_EQ(part, "LM358");
+  EXPECT_EQ(remark, "first remark");
+  EXPECT_EQ(table.Cell(kPart, 1), "cell 1x");
+  EXPECT_EQ(table.Cell(kRemark, 0), "");
+}
+
+// Cells that name a netlist's bytes: a table lets go of the netlist it read before when it reads
+// another, and a copy taken before keeps reading the first one.
+TEST(ComponentTableTest, NetlistBytesReplacedUnderCopies) {
+  auto first_bytes = std::make_shared<const std::string>("PARTS\nDIP14 = U1;a\n  U2;b\n");
+  const std::weak_ptr<const std::string> first_alive = first_bytes;
+  ComponentTable table(15);
+  table.SetColumnTitles();
+  ASSERT_EQ(ReadNetlist(SharedBytes(first_bytes, *first_bytes), table), 2);
+  first_bytes.reset();
+  const ComponentTable copy = table;
+
+  ASSERT_EQ(ReadNetlist(SharedBytes(std::string("PARTS\nSO8 = R7\n")), table), 1);
+  EXPECT_EQ(AllCells(table), (std::vector<std::string>{" No ", "FootPrint", "Part", "RefDes",
+                                                       "Remark", "1", "SO8 ", " ", " R7", "  "}));
+  EXPECT_FALSE(first_alive.expired()) << "the copy shares the first netlist";
+  EXPECT_EQ(copy.Cell(kFootPrint, 2), "DIP14 ");
+  EXPECT_EQ(copy.Cell(kRefDes, 2), " U2");
+  EXPECT_EQ(copy.Cell(kRemark, 2), "b");
+
+  // A netlist without components changes nothing, and the one read keeps the table's bytes.
+  const SharedBytes none(std::string("no parts here\n"));
+  EXPECT_EQ(ReadNetlist(none, table), 0);
+  EXPECT_EQ(table.Netlist().View(), "PARTS\nSO8 = R7\n");
+  EXPECT_EQ(table.Cell(kRefDes, 1), " R7");
+}
+
+// A copy and its original share the texts stored before the copy; what either writes later is
+// its own, even while both store texts one after the other.
+TEST(ComponentTableTest, CopiesAndMovesKeepTheirOwnCells) {
+  ComponentTable original = testing::MakeTable({{"F1", "P1", " R1"}, {"F2", "P2", " R2"}});
+  ComponentTable copy = original;
+  for (int i = 0; i < 3000; ++i) {
+    original.SetCell(kRemark, 1, "original " + std::to_string(i) + std::string(40, 'o'));
+    copy.SetCell(kRemark, 1, "copy " + std::to_string(i) + std::string(40, 'c'));
+  }
+  EXPECT_EQ(original.Cell(kRemark, 1), "original 2999" + std::string(40, 'o'));
+  EXPECT_EQ(copy.Cell(kRemark, 1), "copy 2999" + std::string(40, 'c'));
+  EXPECT_EQ(copy.Cell(kPart, 2), "P2");
+
+  ComponentTable assigned(4);
+  assigned.SetCell(kPart, 1, "gone");
+  assigned = copy;
+  copy.SetCell(kPart, 2, "changed in the copy");
+  EXPECT_EQ(assigned.Cell(kPart, 2), "P2");
+  EXPECT_EQ(assigned.RowCount(), 3);
+
+  const ComponentTable moved = std::move(original);
+  EXPECT_EQ(moved.Cell(kRemark, 1), "original 2999" + std::string(40, 'o'));
+  EXPECT_EQ(moved.Cell(kFootPrint, 2), "F2");
+}
+
+// A cell far longer than a block of the store, given as a copy and read from a netlist, with and
+// without a carriage return inside its line (which the reader takes out, so the cell is a copy).
+TEST(ComponentTableTest, CellOf50Megabytes) {
+  const std::string long_text(50 << 20, 'x');
+  ComponentTable table(3);
+  table.SetCell(kRemark, 1, long_text);
+  table.SetCell(kRemark, 2, "short");
+  EXPECT_EQ(table.Cell(kRemark, 1), long_text);
+  EXPECT_EQ(table.Cell(kRemark, 2), "short");
+
+  for (const std::string& middle : {std::string(), std::string("\r")}) {
+    ComponentTable read(15);
+    const std::string netlist = "PARTS\nSO8 = U1;" + long_text + middle + "y\n  U2;z\n";
+    ASSERT_EQ(ReadNetlist(netlist, read), 2);
+    EXPECT_EQ(read.Cell(kRemark, 1), long_text + "y");
+    EXPECT_EQ(read.Cell(kRefDes, 2), " U2");
+    EXPECT_EQ(read.Cell(kFootPrint, 2), "SO8 ");
+  }
+}
+
+// The history's form of changes, over many steps of one table: doing and undoing them in any
+// order gives the cells a model of strings gives, and a run of one name keeps one text.
+TEST(ComponentTableTest, KeptChangesDoneAndUndoneManyTimes) {
+  constexpr int kRows = 500;
+  ComponentTable table(kRows + 1);
+  std::vector<std::string> model(kRows + 1, "");
+  struct Step {
+    std::vector<PartChange> changes;
+    std::vector<KeptPartChange> kept;
+  };
+  std::vector<Step> steps;
+  for (int s = 0; s < 40; ++s) {
+    Step step;
+    for (int row = 1 + s % 3; row <= kRows; row += 1 + s % 5) {
+      const std::string after =
+          std::string(s % 2 ? "NAME_" : "R") + std::to_string(s % 2 ? s : row);
+      step.changes.push_back({row, model[row], after});
+      model[row] = after;
+    }
+    step.kept = KeepPartChanges(table, step.changes);
+    ApplyPartChanges(table, step.kept, /*undo=*/false);
+    steps.push_back(std::move(step));
+  }
+  const std::vector<std::string> done = testing::ColumnOf(table, kPart);
+  EXPECT_EQ(done, std::vector<std::string>(model.begin() + 1, model.end()));
+  // One name given to many rows is one text.
+  const std::vector<KeptPartChange>& named = steps[1].kept;
+  for (const KeptPartChange& change : named) EXPECT_EQ(change.after, named.front().after);
+
+  for (int round = 0; round < 3; ++round) {
+    for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
+      ApplyPartChanges(table, step->kept, /*undo=*/true);
+    }
+    for (const std::string& part : testing::ColumnOf(table, kPart)) EXPECT_EQ(part, "");
+    for (const Step& step : steps) ApplyPartChanges(table, step.kept, /*undo=*/false);
+    EXPECT_EQ(testing::ColumnOf(table, kPart), done);
+  }
+  // The string form agrees.
+  ComponentTable strings(kRows + 1);
+  for (const Step& step : steps) ApplyPartChanges(strings, step.changes, /*undo=*/false);
+  EXPECT_EQ(testing::ColumnOf(strings, kPart), done);
+}
+
+TEST(CellTextsTest, NetlistBytesAreNamedWhereTheyStand) {
+  const SharedBytes netlist(std::string("PARTS\nSO8 = U1\n"));
+  CellTexts texts(netlist);
+  const std::string_view bytes = netlist.View();
+  const CellTexts::Ref in_netlist = texts.Keep(bytes.substr(6, 3));
+  EXPECT_FALSE(texts.IsCopy(in_netlist));
+  EXPECT_EQ(texts.View(in_netlist).data(), bytes.data() + 6);
+  const CellTexts::Ref copied = texts.Keep(std::string("SO8"));
+  EXPECT_TRUE(texts.IsCopy(copied));
+  EXPECT_EQ(texts.View(copied), "SO8");
+  EXPECT_EQ(texts.View(texts.Keep("")), "");
+  EXPECT_EQ(texts.View(CellTexts::Ref{}), "");
 }
 
 TEST(PartMarkersTest, NoPartAndNew) {

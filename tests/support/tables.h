@@ -31,7 +31,7 @@ inline ComponentTable MakeTable(const std::vector<RowCells>& rows) {
 // One column of the data rows, row 1 first.
 inline std::vector<std::string> ColumnOf(const ComponentTable& table, Column column) {
   std::vector<std::string> cells;
-  for (int row = 1; row < table.RowCount(); ++row) cells.push_back(table.Cell(column, row));
+  for (int row = 1; row < table.RowCount(); ++row) cells.emplace_back(table.Cell(column, row));
   return cells;
 }
 
@@ -39,7 +39,8 @@ inline std::vector<std::string> ColumnOf(const ComponentTable& table, Column col
 inline std::vector<std::string> AllCells(const ComponentTable& table) {
   std::vector<std::string> cells;
   for (int row = 0; row < table.RowCount(); ++row) {
-    for (int column = 0; column < kColumnCount; ++column) cells.push_back(table.Cell(column, row));
+    for (int column = 0; column < kColumnCount; ++column)
+      cells.emplace_back(table.Cell(column, row));
   }
   return cells;
 }

@@ -23,7 +23,7 @@ const char kBoard[] =
 std::vector<std::string> Parts(const Board& board) {
   std::vector<std::string> parts;
   for (int row = 1; row < board.Table().RowCount(); ++row) {
-    parts.push_back(board.Table().Cell(kPart, row));
+    parts.emplace_back(board.Table().Cell(kPart, row));
   }
   return parts;
 }

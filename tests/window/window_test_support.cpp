@@ -31,7 +31,7 @@ const char kSharedFootprintBoard[] =
     "SO8 = U7\n"
     "NETS\n";
 
-QByteArray Bytes(const std::string& s) {
+QByteArray Bytes(std::string_view s) {
   return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
 }
 
@@ -214,7 +214,9 @@ void WindowFixture::OpenNetlist(const QString& name, const std::string& bytes) {
   QTest::mouseClick(access_->open_net_button(), Qt::LeftButton);
 }
 
-std::string WindowFixture::Cell(int col, int row) const { return access_->grid()->Cell(col, row); }
+std::string WindowFixture::Cell(int col, int row) const {
+  return std::string(access_->grid()->Cell(col, row));
+}
 
 std::vector<std::string> WindowFixture::Column(int col) const {
   std::vector<std::string> cells;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/main_window.h"
@@ -36,7 +37,7 @@
 extern const char kSharedFootprintBoard[];
 
 // Bytes as QTest prints them on a failure, escapes included.
-QByteArray Bytes(const std::string& s);
+QByteArray Bytes(std::string_view s);
 
 // A left click on a button, as the user gives it.
 void Click(QPushButton* button);

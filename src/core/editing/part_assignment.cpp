@@ -9,11 +9,11 @@ std::vector<PartChange> NameByFootprint(const ComponentTable& table, int start_r
                                         std::string_view part_name) {
   std::vector<PartChange> changes;
   if (start_row < 1 || start_row >= table.RowCount()) return changes;
-  const std::string& footprint = table.Cell(kFootPrint, start_row);
+  const std::string_view footprint = table.Cell(kFootPrint, start_row);
   for (int row = start_row; row < table.RowCount(); ++row) {
     if (table.Cell(kFootPrint, row) != footprint) continue;
-    const std::string& part = table.Cell(kPart, row);
-    if (part != part_name) changes.push_back({row, part, std::string(part_name)});
+    const std::string_view part = table.Cell(kPart, row);
+    if (part != part_name) changes.push_back({row, std::string(part), std::string(part_name)});
   }
   return changes;
 }
@@ -26,8 +26,8 @@ std::vector<PartChange> NameRows(const ComponentTable& table, std::span<const in
   std::vector<PartChange> changes;
   for (const int row : sorted) {
     if (row < 1 || row >= table.RowCount()) continue;
-    const std::string& part = table.Cell(kPart, row);
-    if (part != part_name) changes.push_back({row, part, std::string(part_name)});
+    const std::string_view part = table.Cell(kPart, row);
+    if (part != part_name) changes.push_back({row, std::string(part), std::string(part_name)});
   }
   return changes;
 }

@@ -44,7 +44,7 @@ class RefDesIndex {
     rows.reserve(next_row_.size());
     hashes.reserve(next_row_.size());
     for (int row = 1; row < table.RowCount(); ++row) {
-      const std::string& refdes = table.Cell(kRefDes, row);
+      const std::string_view refdes = table.Cell(kRefDes, row);
       if (refdes.empty()) continue;  // a split line never has an empty reference
       rows.push_back(row);
       hashes.push_back(Hash(refdes));
@@ -70,9 +70,7 @@ class RefDesIndex {
   void PrefetchRow(uint32_t hash) const {
     const Slot& slot = slots_[hash & mask_];
     if (slot.row == 0 || slot.hash != hash) return;
-    Prefetch(&table_.Cell(kFootPrint, slot.row));
-    Prefetch(&table_.Cell(kPart, slot.row));
-    Prefetch(&table_.Cell(kRefDes, slot.row));
+    table_.PrefetchRow(slot.row);
   }
 
   // First row with this RefDes (`hash` is its Hash); 0 when there is none.
@@ -212,7 +210,7 @@ class ChangeList {
     int& index = change_of_row_[static_cast<size_t>(row)];
     if (index < 0) {
       index = static_cast<int>(changes_.size());
-      changes_.push_back({row, table_.Cell(kPart, row), std::string(part)});
+      changes_.push_back({row, std::string(table_.Cell(kPart, row)), std::string(part)});
     } else {
       changes_[static_cast<size_t>(index)].after.assign(part);
     }

@@ -1,7 +1,8 @@
 #include "core/netlist/netlist_reader.h"
 
-#include <charconv>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/textfile/text_encoding.h"
@@ -56,25 +57,33 @@ std::string_view Cut(std::string_view line, size_t& pos, IsDelimiter is_delimite
   return piece;
 }
 
-// Kept in strings, not literals: GCC 12 warns (-Wrestrict) about a copy of a literal into a
-// string that it cannot prove apart from the string's own bytes.
-const std::string kNoPartCell(kNoPartMarker);
-const std::string kNoRemark = "  ";
+const std::string_view kNoRemark = "  ";
 
 bool EndsReference(char c) { return c == ',' || c == ';'; }
 
 }  // namespace
 
 int ReadNetlist(std::string_view netlist, ComponentTable& table) {
-  // The sections are found first, so that the table grows once (growing it row by row moved
-  // every row several times) and the nets, the larger half of a netlist, are read only once.
-  const PartsSections found = FindPartsSections(netlist);
+  return ReadNetlist(SharedBytes(std::string(netlist)), table);
+}
+
+int ReadNetlist(SharedBytes netlist, ComponentTable& table) {
+  // The sections are found first, so that the table is made once at its size and the nets, the
+  // larger half of a netlist, are read only once.
+  const PartsSections found = FindPartsSections(netlist.View());
   if (found.component_lines == 0) return 0;
-  table.SetRowCount(found.component_lines + 1);
+  ComponentTable read(found.component_lines + 1, std::move(netlist));
+  for (int column = 0; column < kColumnCount; ++column) {
+    read.SetCell(column, 0, table.Cell(column, 0));
+  }
 
   int row = 1;
-  std::string carried;  // the footprint of the last line that had one
-  char number[16];
+  // The footprint of the last line that had one, as the table keeps it: a line that the reader
+  // had to put together is gone at the next line.
+  std::string_view carried;
+  // Each footprint's text as the table first kept it: the rows of a footprint then share one
+  // place in memory, where a search over the rows finds it in the cache.
+  std::unordered_map<std::string_view, std::string_view> footprints;
   for (std::string_view section : found.sections) {
     LineReader reader(section);
     std::string_view line;
@@ -83,9 +92,17 @@ int ReadNetlist(std::string_view netlist, ComponentTable& table) {
       size_t pos;
       const size_t equals = line.find('=');
       if (equals != std::string_view::npos) {
-        carried.assign(line.substr(0, equals));
+        const std::string_view footprint = line.substr(0, equals);
+        if (const auto known = footprints.find(footprint); known != footprints.end()) {
+          read.SetCell(kFootPrint, row, known->second);
+        } else {
+          read.SetCell(kFootPrint, row, footprint);
+          footprints.emplace(read.Cell(kFootPrint, row), read.Cell(kFootPrint, row));
+        }
+        carried = read.Cell(kFootPrint, row);
         pos = equals + 1;
       } else {
+        read.SetCell(kFootPrint, row, carried);
         // The reference keeps exactly one of the leading blanks, however many there are.
         const size_t blanks = line.find_first_not_of(' ');
         const size_t leading = blanks == std::string_view::npos ? line.size() : blanks;
@@ -95,15 +112,14 @@ int ReadNetlist(std::string_view netlist, ComponentTable& table) {
       const std::string_view reference = Cut(line, pos, EndsReference);
       const std::string_view remark = line.substr(pos);
 
-      const char* number_end = std::to_chars(number, number + sizeof number, row).ptr;
-      table.SetCell(kNo, row, std::string_view(number, number_end - number));
-      table.SetCell(kFootPrint, row, carried);
-      table.SetCell(kPart, row, kNoPartCell);
-      table.SetCell(kRefDes, row, reference);
-      table.SetCell(kRemark, row, remark.empty() ? std::string_view(kNoRemark) : remark);
+      read.SetCell(kPart, row, kNoPartMarker);
+      read.SetCell(kRefDes, row, reference);
+      read.SetCell(kRemark, row, remark.empty() ? kNoRemark : remark);
       ++row;
     }
   }
+  read.NumberRows();
+  table = std::move(read);
   return row - 1;
 }
 

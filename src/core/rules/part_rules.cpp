@@ -104,7 +104,7 @@ std::vector<PartChange> ApplyPartRules(const ComponentTable& table,
   int last_rule = -1;
   bool has_last = false;
   for (int row = 1; row < table.RowCount(); ++row) {
-    const std::string& part = table.Cell(kPart, row);
+    const std::string_view part = table.Cell(kPart, row);
     if (!HasNoPart(part)) continue;
     const std::string_view footprint = WithoutOuterBlanks(table.Cell(kFootPrint, row));
     const std::string_view remark = WithoutOuterBlanks(table.Cell(kRemark, row));
@@ -115,7 +115,9 @@ std::vector<PartChange> ApplyPartRules(const ComponentTable& table,
       last_remark = remark;
       has_last = true;
     }
-    if (last_rule >= 0) changes.push_back({row, part, rules[static_cast<size_t>(last_rule)].part});
+    if (last_rule >= 0) {
+      changes.push_back({row, std::string(part), rules[static_cast<size_t>(last_rule)].part});
+    }
   }
   return changes;
 }

@@ -61,7 +61,7 @@ ProvenRules ProveRules(const ComponentTable& table) {
   std::vector<int> group_of_row(static_cast<size_t>(table.RowCount()), -1);
   RuleKeyIndex index;
   for (int row = 1; row < table.RowCount(); ++row) {
-    const std::string& cell = table.Cell(kPart, row);
+    const std::string_view cell = table.Cell(kPart, row);
     if (HasNoPart(cell) || IsMarkedNew(cell)) continue;
     const std::string_view part = WithoutOuterBlanks(cell);
     const std::string_view footprint = WithoutOuterBlanks(table.Cell(kFootPrint, row));

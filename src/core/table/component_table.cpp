@@ -1,19 +1,126 @@
 #include "core/table/component_table.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <utility>
+
 namespace tavrino {
 
-ComponentTable::ComponentTable(int row_count) { SetRowCount(row_count); }
+namespace {
+
+// How many digits the numbers 1 .. n - 1 have together, written one after the other.
+uint64_t DigitsBefore(int n) {
+  uint64_t digits = 0;
+  uint64_t low = 1;  // the first number of `width` digits
+  for (int width = 1;; ++width) {
+    const uint64_t end = low * 10;
+    if (static_cast<uint64_t>(n) <= end) return digits + (static_cast<uint64_t>(n) - low) * width;
+    digits += (end - low) * width;
+    low = end;
+  }
+}
+
+int DigitsOf(int n) {
+  int digits = 1;
+  for (; n >= 10; n /= 10) ++digits;
+  return digits;
+}
+
+}  // namespace
+
+ComponentTable::ComponentTable(int row_count) : ComponentTable(row_count, SharedBytes()) {}
+
+ComponentTable::ComponentTable(int row_count, SharedBytes netlist)
+    : texts_(std::move(netlist)), shared_(1) {
+  SetRowCount(row_count);
+}
 
 void ComponentTable::SetRowCount(int row_count) {
-  for (std::vector<std::string>& column : columns_) column.resize(row_count < 1 ? 1 : row_count);
+  const size_t rows = static_cast<size_t>(row_count < 1 ? 1 : row_count);
+  footprint_.resize(rows);
+  part_.resize(rows);
+  refdes_.resize(rows);
+  remark_.resize(rows);
+  if (no_cells_.size() > rows) no_cells_.resize(rows);
+  numbered_end_ = std::min(numbered_end_, static_cast<int>(rows));
 }
 
 void ComponentTable::ReserveRows(int row_count) {
-  for (std::vector<std::string>& column : columns_) column.reserve(row_count);
+  const size_t rows = static_cast<size_t>(std::max(row_count, 0));
+  footprint_.reserve(rows);
+  part_.reserve(rows);
+  refdes_.reserve(rows);
+  remark_.reserve(rows);
+}
+
+void ComponentTable::SetCell(int column, int row, std::string_view text) {
+  switch (column) {
+    case kFootPrint:
+      footprint_[row] = KeepShared(text, last_footprint_);
+      return;
+    case kPart:
+      part_[row] = KeepShared(text, last_part_);
+      return;
+    case kRefDes:
+      refdes_[row] = KeepOwn(text, last_refdes_copy_);
+      return;
+    case kRemark:
+      remark_[row] = KeepOwn(text, last_remark_copy_);
+      return;
+    default:
+      break;
+  }
+  // Rows up to this one take texts of their own in the No column, which they read until now.
+  const Ref kept = KeepOwn(text, last_no_copy_);
+  const size_t first_new = no_cells_.size();
+  if (static_cast<size_t>(row) >= first_new) {
+    no_cells_.resize(static_cast<size_t>(row) + 1);
+    for (size_t r = first_new; r < static_cast<size_t>(row); ++r) {
+      no_cells_[r] = NumberOf(static_cast<int>(r));
+    }
+  }
+  no_cells_[row] = kept;
 }
 
 void ComponentTable::SetColumnTitles() {
   for (int column = 0; column < kColumnCount; ++column) SetCell(column, 0, kColumnTitles[column]);
+}
+
+void ComponentTable::NumberRows() {
+  const int rows = RowCount();
+  char* to = nullptr;
+  numbers_ = texts_.Allocate(DigitsBefore(rows), &to);
+  for (int number = 1; number < rows; ++number) to = std::to_chars(to, to + 10, number).ptr;
+  if (no_cells_.size() > 1) no_cells_.resize(1);
+  numbered_end_ = rows;
+}
+
+ComponentTable::TextId ComponentTable::KeepShared(std::string_view text, TextId& last) {
+  if (text.empty()) return 0;
+  if (texts_.View(shared_[last]) != text) {
+    last = static_cast<TextId>(shared_.size());
+    shared_.push_back(texts_.Keep(text));
+  }
+  return last;
+}
+
+ComponentTable::Ref ComponentTable::KeepOwn(std::string_view text, Ref& last_copy) {
+  if (last_copy.size != 0 && texts_.View(last_copy) == text) return last_copy;
+  const Ref ref = texts_.Keep(text);
+  if (texts_.IsCopy(ref)) last_copy = ref;
+  return ref;
+}
+
+std::string_view ComponentTable::NoCell(int row) const {
+  if (static_cast<size_t>(row) < no_cells_.size()) return texts_.View(no_cells_[row]);
+  return texts_.View(NumberOf(row));
+}
+
+ComponentTable::Ref ComponentTable::NumberOf(int row) const {
+  if (row < 1 || row >= numbered_end_) return {};
+  return {static_cast<uint32_t>(numbers_.offset + DigitsBefore(row)),
+          static_cast<uint32_t>(DigitsOf(row))};
 }
 
 bool HasNoPart(std::string_view part) { return part.empty() || part.front() == ' '; }
@@ -33,10 +140,20 @@ std::string_view WithoutOuterBlanks(std::string_view text) {
 
 PartCounts CountParts(const ComponentTable& table) {
   PartCounts counts;
+  // Rows in runs share a text: it is looked at once per run.
+  ComponentTable::TextId last = 0;
+  bool marked_new = IsMarkedNew({});
+  bool no_part = HasNoPart({});
   for (int row = 1; row < table.RowCount(); ++row) {
-    const std::string& part = table.Cell(kPart, row);
-    if (IsMarkedNew(part)) ++counts.marked_new;
-    if (HasNoPart(part)) ++counts.no_part;
+    const ComponentTable::TextId id = table.PartTextId(row);
+    if (id != last) {
+      const std::string_view part = table.Cell(kPart, row);
+      marked_new = IsMarkedNew(part);
+      no_part = HasNoPart(part);
+      last = id;
+    }
+    counts.marked_new += marked_new;
+    counts.no_part += no_part;
   }
   return counts;
 }

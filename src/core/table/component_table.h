@@ -1,9 +1,11 @@
 #pragma once
 
 #include <array>
-#include <string>
+#include <cstdint>
 #include <string_view>
 #include <vector>
+
+#include "core/table/cell_texts.h"
 
 namespace tavrino {
 
@@ -17,12 +19,24 @@ inline constexpr std::array<std::string_view, kColumnCount> kColumnTitles = {
 
 // The component table: RowCount() rows of five byte-string cells. Row 0 holds the column titles;
 // rows 1 .. RowCount() - 1 are the components, in netlist order. Cells are kept byte for byte.
+//
+// A cell's text is not an allocation of its own: a cell names its text where it stands in the
+// netlist's bytes, which the table shares, or in one store of texts given later, to which texts
+// are only ever added. The view Cell() gives therefore stays valid, whatever is written, for as
+// long as the table or a copy of it lives; assigning the table another (as ReadNetlist does)
+// ends it. A copy is cheap: it shares the texts.
 class ComponentTable {
  public:
+  // Names one text of a table for the Part column; see PartTextId.
+  using TextId = uint32_t;
+
   // A table of `row_count` rows (at least 1) whose cells are all empty.
   explicit ComponentTable(int row_count = 1);
+  // The same, whose cells, when given views of `netlist`'s bytes, name them where they stand
+  // instead of keeping copies.
+  ComponentTable(int row_count, SharedBytes netlist);
 
-  int RowCount() const { return static_cast<int>(columns_[0].size()); }
+  int RowCount() const { return static_cast<int>(part_.size()); }
 
   // Drops the rows at and beyond `row_count`, or appends rows of empty cells. `row_count` >= 1.
   void SetRowCount(int row_count);
@@ -31,17 +45,81 @@ class ComponentTable {
   void ReserveRows(int row_count);
 
   // Cell of column `column` (0..4) and row `row` (0..RowCount() - 1).
-  const std::string& Cell(int column, int row) const { return columns_[column][row]; }
-  void SetCell(int column, int row, std::string_view text) { columns_[column][row].assign(text); }
+  std::string_view Cell(int column, int row) const;
+  // Gives the cell `text`. A text that the column was given just before is not stored again.
+  void SetCell(int column, int row, std::string_view text);
 
   // Writes kColumnTitles into row 0.
   void SetColumnTitles();
+  // Writes into the No cell of every data row its own number in decimal: "1" in row 1, and so on.
+  void NumberRows();
+
+  // Asks the processor to start loading what Cell() reads first of the FootPrint, Part and RefDes
+  // cells of `row`, for code that visits rows in an order of its own; nothing waits for it.
+  void PrefetchRow(int row) const {
+    __builtin_prefetch(&footprint_[row]);
+    __builtin_prefetch(&part_[row]);
+    __builtin_prefetch(&refdes_[row]);
+  }
+
+  // The bytes that cells name where they stand; none unless the table was made with them.
+  const SharedBytes& Netlist() const { return texts_.Netlist(); }
+
+  // The Part column by ids of its texts, so that many changes can be kept and written back
+  // without copying a text each time. An id names the same text as long as the table does not
+  // take another table's cells; copies of the table share the ids made before the copy.
+  TextId PartTextId(int row) const { return part_[row]; }
+  // The id of `text` for Part cells: that of the text given to the column just before when it is
+  // the same, else a new one.
+  TextId KeepPartText(std::string_view text) { return KeepShared(text, last_part_); }
+  // Gives the Part cell of `row` the text of `id`, one of this table's.
+  void SetPartTextId(int row, TextId id) { part_[row] = id; }
 
  private:
-  // Kept by column: most operations read one to three columns of every row (the counts read
-  // only Part), and on a big board they are bound by memory, so each reads only what it needs.
-  std::array<std::vector<std::string>, kColumnCount> columns_;
+  using Ref = CellTexts::Ref;
+
+  TextId KeepShared(std::string_view text, TextId& last);
+  Ref KeepOwn(std::string_view text, Ref& last_copy);
+  // The No cell of `row` and the text of the number `row`.
+  std::string_view NoCell(int row) const;
+  Ref NumberOf(int row) const;
+
+  CellTexts texts_;
+  // Many rows share one footprint (a footprint line and its continuation lines) and one part
+  // (a pick names every row of a footprint), so those columns hold ids of shared texts.
+  std::vector<TextId> footprint_;
+  std::vector<TextId> part_;
+  std::vector<Ref> shared_;  // by id; id 0 is the empty text
+  TextId last_footprint_ = 0;
+  TextId last_part_ = 0;
+  // RefDes and Remark have a text of their own in every row.
+  std::vector<Ref> refdes_;
+  std::vector<Ref> remark_;
+  Ref last_refdes_copy_;
+  Ref last_remark_copy_;
+  // The No column needs no storage per row: below no_cells_.size() rows have texts of their own,
+  // rows from there up to numbered_end_ read their number (numbers_ holds "123...910..." of all),
+  // and the rest are empty.
+  std::vector<Ref> no_cells_;
+  Ref last_no_copy_;
+  int numbered_end_ = 0;
+  Ref numbers_;
 };
+
+inline std::string_view ComponentTable::Cell(int column, int row) const {
+  switch (column) {
+    case kFootPrint:
+      return texts_.View(shared_[footprint_[row]]);
+    case kPart:
+      return texts_.View(shared_[part_[row]]);
+    case kRefDes:
+      return texts_.View(refdes_[row]);
+    case kRemark:
+      return texts_.View(remark_[row]);
+    default:
+      return NoCell(row);
+  }
+}
 
 // The Part cell of a component without a part, as a netlist is read and as clearing leaves it.
 inline constexpr std::string_view kNoPartMarker = " ";
