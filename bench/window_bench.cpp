@@ -199,8 +199,8 @@ void WindowPickAndUndo(benchmark::State& state, bool time_undo) {
     if (time_undo) state.PauseTiming();
     access.EditCell(kFootPrint, 1);
     QCoreApplication::processEvents();
-    counted &= access.status_bar()->PanelText(1) ==
-               QStringLiteral("No parts :%1").arg(components - named);
+    counted &=
+        access.status_bar()->PanelText(1) == QStringLiteral("No parts :%1").arg(components - named);
     if (time_undo) {
       state.ResumeTiming();
     } else {
@@ -208,8 +208,7 @@ void WindowPickAndUndo(benchmark::State& state, bool time_undo) {
     }
     undo->trigger();
     QCoreApplication::processEvents();
-    counted &=
-        access.status_bar()->PanelText(1) == QStringLiteral("No parts :%1").arg(components);
+    counted &= access.status_bar()->PanelText(1) == QStringLiteral("No parts :%1").arg(components);
     if (!time_undo) state.ResumeTiming();
   }
   if (!counted) state.SkipWithError("the pick or its undo was not counted");
