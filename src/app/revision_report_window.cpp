@@ -50,7 +50,11 @@ class RevisionEntries : public QAbstractListModel {
       font.setBold(true);
       return font;
     }
-    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) return {};
+    // An entry longer than the window is cut on the screen; its tooltip shows it whole.
+    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole &&
+        (role != Qt::ToolTipRole || line.entry < 0)) {
+      return {};
+    }
     if (line.entry < 0) {
       static constexpr std::array<std::string_view, kLists> kTitles = {
           tavrino::kFootprintChangesTitle, tavrino::kNewComponentsTitle,

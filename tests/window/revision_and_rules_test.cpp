@@ -90,8 +90,10 @@ class RevisionAndRulesTest : public QObject {
              QStringList({"Footprint changed: 1", "  U1: DIP8 -> SO8, was LM358N", "New: 3",
                           "  C1: C0603 (100n)", "  C2: C0603 (100n)", "  C3: C0603 (1u)", "Gone: 1",
                           "  U9: DIP14, 7432 (line 4)", "Unread: 0"}));
-    // The first entry is the current line of the list.
+    // The first entry is the current line of the list; an entry's tooltip is its whole text.
     QCOMPARE(f.report_list()->currentIndex().row(), 1);
+    QCOMPARE(f.report_list()->currentIndex().data(Qt::ToolTipRole).toString(),
+             QStringLiteral("  U1: DIP8 -> SO8, was LM358N"));
 
     DoubleClickReportLine(f, QStringLiteral("  C2: C0603 (100n)"));
     QCOMPARE(f.grid()->Row(), 5);
