@@ -326,7 +326,8 @@ class RevisionAndRulesTest : public QObject {
     QCOMPARE(w.questions().size(), 1);
     QCOMPARE(w.last_dialog().file_name, QStringLiteral("parts.rules"));
     QCOMPARE(Note(f), QStringLiteral("3 rules in parts.rules (0 new, 0 changed, 1 left out)"));
-    QVERIFY(!w.Entries().join(' ').contains(QStringLiteral(".tmp")));
+    // Every save went through a temporary file beside its target, and none is left.
+    QCOMPARE(w.Entries(), QStringList({"board.net", "boardA.mpf", "new.rules", "parts.rules"}));
   }
 
   // A refused replace and a save that fails write nothing and leave the rules file in use.
