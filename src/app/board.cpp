@@ -10,7 +10,6 @@
 #include "core/editing/part_assignment.h"
 #include "core/editing/part_names.h"
 #include "core/netlist/netlist_reader.h"
-#include "core/rules/part_rules.h"
 #include "ui/text_codec.h"
 
 Board::Board(int empty_rows, QObject* parent)
@@ -78,6 +77,10 @@ QString Board::DescribeNaming(int rows, std::string_view part_name) const {
   return Counted(rows, "row") + QStringLiteral(" named ") + ui::ToScreenText(part_name, encoding_);
 }
 
+QString Board::DescribeNamingByRules(int rows, const QString& rules_name) {
+  return Counted(rows, "row") + QStringLiteral(" named by ") + rules_name;
+}
+
 Board::MapMergeResult Board::MergeMap(const QString& path, std::string_view bytes) {
   map_path_ = path;
   emit FilesChanged();
@@ -120,8 +123,7 @@ const tavrino::FootprintChange* Board::FootprintChangeOf(int row) const {
 tavrino::PartChangeSummary Board::ApplyRules(const std::vector<tavrino::PartRule>& rules,
                                              const QString& rules_name) {
   std::vector<tavrino::PartChange> changes = tavrino::ApplyPartRules(table_, rules);
-  const QString what =
-      Counted(std::ssize(changes), "row") + QStringLiteral(" named by ") + rules_name;
+  const QString what = DescribeNamingByRules(static_cast<int>(changes.size()), rules_name);
   return Commit(std::move(changes), what);
 }
 

@@ -85,8 +85,9 @@ class Board : public QObject {
   // Gives the rows the no-part marker back, as the netlist gave it to them.
   tavrino::PartChangeSummary ClearParts(std::span<const int> rows);
   // What naming `rows` rows is called in notes and the history: "12 rows named TP_1MM", or
-  // "12 parts cleared" for a name that is no part.
+  // "12 parts cleared" for a name that is no part; by rules, "12 rows named by parts.rules".
   QString DescribeNaming(int rows, std::string_view part_name) const;
+  static QString DescribeNamingByRules(int rows, const QString& rules_name);
 
   // What a map merge did: its changes summed up (the parts given back are the rows it changed
   // that it did not mark NEW), the lines it could not use, and the report of the revision.

@@ -1,6 +1,5 @@
 #include "app/file_commands.h"
 
-#include <QFileInfo>
 #include <QWidget>
 #include <string>
 
@@ -12,7 +11,6 @@
 #include "app/path_names.h"
 #include "core/editing/row_search.h"
 #include "core/mapfile/map_file.h"
-#include "core/mapfile/revision_report.h"
 #include "core/netlist/alt_writer.h"
 #include "core/netlist/netlist_reader.h"
 #include "fileio/file_io.h"

@@ -1,7 +1,6 @@
 #include "app/revision_report_window.h"
 
 #include <QAbstractListModel>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>

@@ -50,7 +50,7 @@ void RulesCommands::ApplyRulesFile(const QString& path) {
   }
 
   const tavrino::PartChangeSummary summary = board_.ApplyRules(rules.rules, file_name);
-  emit Note(Counted(summary.rows, "row") + QStringLiteral(" named by ") + file_name +
+  emit Note(Board::DescribeNamingByRules(summary.rows, file_name) +
             (summary.rows > 0 ? QStringLiteral(" (Ctrl+Z)") : QString()));
   if (rules.problems.empty()) return;
   // Each line as tavrino-cli reports it, so that the user can find it in the file.
