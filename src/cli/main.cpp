@@ -583,11 +583,13 @@ int Run(const Options& options) {
       return FileError(staged);
     }
   }
+  // Made while the disk takes the files staged, and printed once they are in place.
+  const tavrino::PartCounts counts = tavrino::CountParts(table);
+  const std::string summary =
+      options.quiet ? std::string() : Summary(table, components, counts, options, rules);
   if (FileResult written = saves.Commit(); !written.ok()) return FileError(written);
 
-  const tavrino::PartCounts counts = tavrino::CountParts(table);
   if (!options.quiet) {
-    const std::string summary = Summary(table, components, counts, options, rules);
     // Standard output carries the file written to it and nothing else.
     bool output_taken = false;
     for (const auto& [name, output] : OutputsOf(options)) output_taken |= IsStandardOutput(*output);

@@ -2,6 +2,7 @@
 
 #include "fileio/file_io.h"
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,7 +33,9 @@ FileResult InputFile::OpenStandardInput() {
 FileResult SaveFileSafely(const std::string& path, std::string_view bytes) {
   StagedSave staged;
   if (FileResult staging = StageSave(path, bytes, staged); !staging.ok()) return staging;
-  return FinishSave(staged, bytes);
+  FileResult finished = FinishSave(staged, bytes);
+  if (finished.ok()) SyncFolderOfSave(staged);
+  return finished;
 }
 
 struct FileSaves::Staged {
@@ -43,7 +46,7 @@ struct FileSaves::Staged {
 FileSaves::FileSaves() = default;
 
 FileSaves::~FileSaves() {
-  for (const Staged& staged : staged_) DropSave(staged.save);
+  for (Staged& staged : staged_) DropSave(staged.save);
 }
 
 FileResult FileSaves::Stage(const std::string& path, std::string_view bytes) {
@@ -64,11 +67,17 @@ void FileSaves::StageStandardOutput(std::string_view bytes) {
 }
 
 FileResult FileSaves::Commit() {
+  // Every temporary file is on disk before the first target is touched; their flushes, started
+  // as each was staged, have run side by side.
+  FileResult result{FileStatus::kDone, {}, {}};
+  for (Staged& staged : staged_) {
+    if (result.ok()) result = SyncSave(staged.save);
+  }
   // A write into a device or a pipe can fail late (a full device, a reader gone); a rename on
   // one volume hardly can. So the writes go first, while every file is still as it was.
-  FileResult result{FileStatus::kDone, {}, {}};
+  std::vector<const StagedSave*> renamed;
   for (const bool renames : {false, true}) {
-    for (const Staged& staged : staged_) {
+    for (Staged& staged : staged_) {
       if (staged.save.temporary.empty() == renames) continue;
       if (!result.ok()) {
         DropSave(staged.save);
@@ -76,8 +85,18 @@ FileResult FileSaves::Commit() {
         result = WriteStandardOutput(staged.bytes);
       } else {
         result = FinishSave(staged.save, staged.bytes);
+        if (result.ok() && renames) renamed.push_back(&staged.save);
       }
     }
+  }
+  // Once per folder, after its last rename; also when a later save failed, for those done.
+  for (size_t i = 0; i < renamed.size(); ++i) {
+    const std::filesystem::path folder = std::filesystem::path(renamed[i]->target).parent_path();
+    bool later_in_folder = false;
+    for (size_t j = i + 1; j < renamed.size(); ++j) {
+      later_in_folder |= std::filesystem::path(renamed[j]->target).parent_path() == folder;
+    }
+    if (!later_in_folder) SyncFolderOfSave(*renamed[i]);
   }
   staged_.clear();
   return result;

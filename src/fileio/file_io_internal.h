@@ -27,24 +27,36 @@ using NativePath = std::wstring;
 using NativePath = std::string;
 #endif
 
-// A save between its two steps.
+// A save between its steps.
 struct StagedSave {
   std::string path;      // as the caller gave it, for the result
   NativePath target;     // what is replaced or written into: the file a link names
   NativePath temporary;  // the temporary file with the bytes; empty when the target takes them
   bool standard_output = false;
+#ifndef _WIN32
+  int unsynced = -1;  // the temporary file, open until its bytes are on disk
+#endif
 };
 
 // The first step of a save: checks that the target can be replaced and writes `bytes` to a
-// temporary file beside it, flushed to disk. A target that is not a regular file is only looked
-// at: it takes the bytes in FinishSave. On failure nothing is left behind.
+// temporary file beside it, whose flush to disk it starts. A target that is not a regular file
+// is only looked at: it takes the bytes in FinishSave. On failure nothing is left behind.
 FileResult StageSave(const std::string& path, std::string_view bytes, StagedSave& staged);
 
-// The second step: the temporary file replaces the target, or the target takes `bytes` (which
-// must be those given to StageSave). On failure the temporary file is removed.
-FileResult FinishSave(const StagedSave& staged, std::string_view bytes);
+// Waits until the bytes of the temporary file are on disk. Several staged saves are flushed
+// together when each is staged before the first of them is synced. On failure the temporary
+// file is removed.
+FileResult SyncSave(StagedSave& staged);
+
+// The temporary file, synced, replaces the target, or the target takes `bytes` (which must be
+// those given to StageSave). On failure the temporary file is removed.
+FileResult FinishSave(StagedSave& staged, std::string_view bytes);
+
+// Makes the replacement of the target by FinishSave survive a crash, where that takes a step of
+// its own; one step serves every save into the same folder finished before it.
+void SyncFolderOfSave(const StagedSave& staged);
 
 // Removes the temporary file of a save that is not to be finished.
-void DropSave(const StagedSave& staged);
+void DropSave(StagedSave& staged);
 
 }  // namespace tavrino

@@ -188,33 +188,51 @@ FileResult StageSave(const std::string& path, std::string_view bytes, StagedSave
   const SaveWrite write = BytesToWrite(bytes);
   int error = WriteAll(fd, write.bytes);
   if (write.disk_full) error = ENOSPC;
-  if (error == 0) {
-    NoteSaveStep("written");
-    error = SyncToDisk(fd, "synced");
-  }
-  if (::close(fd) != 0 && error == 0) error = errno;
   if (error != 0) {
+    ::close(fd);
     ::unlink(temporary.c_str());
     return Failure(FileStatus::kWriteFailed, path, error);
   }
+  NoteSaveStep("written");
+#if defined(__linux__)
+  // The disk takes the bytes while the caller goes on; SyncSave then waits for what is left.
+  // A hint: where it fails, fsync does all of it.
+  (void)::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
   staged.temporary = std::move(temporary);
+  staged.unsynced = fd;
   return {FileStatus::kDone, path, {}};
 }
 
-FileResult FinishSave(const StagedSave& staged, std::string_view bytes) {
+FileResult SyncSave(StagedSave& staged) {
+  if (staged.unsynced < 0) return {FileStatus::kDone, staged.path, {}};
+  int error = SyncToDisk(staged.unsynced, "synced");
+  if (::close(std::exchange(staged.unsynced, -1)) != 0 && error == 0) error = errno;
+  if (error != 0) {
+    DropSave(staged);
+    return Failure(FileStatus::kWriteFailed, staged.path, error);
+  }
+  return {FileStatus::kDone, staged.path, {}};
+}
+
+FileResult FinishSave(StagedSave& staged, std::string_view bytes) {
   if (staged.temporary.empty()) return WriteInto(staged.path, staged.target, bytes);
+  if (FileResult synced = SyncSave(staged); !synced.ok()) return synced;
   if (::rename(staged.temporary.c_str(), staged.target.c_str()) != 0) {
     const int error = errno;
     DropSave(staged);
     return Failure(FileStatus::kWriteFailed, staged.path, error);
   }
   NoteSaveStep("renamed");
-  SyncFolderOf(staged.target);
   return {FileStatus::kDone, staged.path, {}};
 }
 
-void DropSave(const StagedSave& staged) {
+void SyncFolderOfSave(const StagedSave& staged) { SyncFolderOf(staged.target); }
+
+void DropSave(StagedSave& staged) {
+  if (staged.unsynced >= 0) ::close(std::exchange(staged.unsynced, -1));
   if (!staged.temporary.empty()) ::unlink(staged.temporary.c_str());
+  staged.temporary.clear();
 }
 
 bool IsSameFile(const std::string& a, const std::string& b) {

@@ -251,7 +251,11 @@ FileResult StageSave(const std::string& path, std::string_view bytes, StagedSave
   return {FileStatus::kDone, path, {}};
 }
 
-FileResult FinishSave(const StagedSave& staged, std::string_view bytes) {
+// Staging flushed the bytes already: FlushFileBuffers, unlike fsync, cannot be started and waited
+// for apart.
+FileResult SyncSave(StagedSave& staged) { return {FileStatus::kDone, staged.path, {}}; }
+
+FileResult FinishSave(StagedSave& staged, std::string_view bytes) {
   if (staged.temporary.empty()) return WriteInto(staged.path, staged.target, bytes);
   // MoveFileExW rather than ReplaceFileW: ReplaceFileW can fail half way
   // (ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) with the old file gone. The price: the new file takes
@@ -269,7 +273,10 @@ FileResult FinishSave(const StagedSave& staged, std::string_view bytes) {
   return {FileStatus::kDone, staged.path, {}};
 }
 
-void DropSave(const StagedSave& staged) {
+// The move was written through.
+void SyncFolderOfSave(const StagedSave&) {}
+
+void DropSave(StagedSave& staged) {
   if (!staged.temporary.empty()) DeleteFileW(staged.temporary.c_str());
 }
 

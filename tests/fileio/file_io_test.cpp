@@ -444,13 +444,30 @@ TEST_F(FileIoTest, SaveSyncsTheBytesBeforeTheRenameAndTheRenameBeforeReturning) 
     EXPECT_EQ(steps.steps(), joined({stage, finish}));
   }
 
-  // Every file of a run is on disk before the first one is replaced.
+  // Every file of a run is on disk before the first one is replaced. On POSIX the files are
+  // flushed together and their folder synced once, after the last rename in it.
   const SaveSteps steps;
   FileSaves saves;
   ASSERT_TRUE(saves.Stage(Path("board.alt"), "ALT").ok());
   ASSERT_TRUE(saves.Stage(Path("board.mpf"), "map").ok());
   ASSERT_TRUE(saves.Commit().ok());
+#ifdef _WIN32
   EXPECT_EQ(steps.steps(), joined({stage, stage, finish, finish}));
+#else
+  EXPECT_EQ(steps.steps(),
+            (Names{"written", "written", "synced", "synced", "renamed", "renamed", "folder synced"}));
+
+  // Each folder is synced.
+  ASSERT_TRUE(fs::create_directory(Path("reports")));
+  FileSaves apart;
+  ASSERT_TRUE(apart.Stage(Path("board.alt"), "ALT").ok());
+  ASSERT_TRUE(apart.Stage(Path("reports/board.txt"), "report").ok());
+  ASSERT_TRUE(apart.Stage(Path("board.mpf"), "map").ok());
+  const size_t before = steps.steps().size();
+  ASSERT_TRUE(apart.Commit().ok());
+  EXPECT_EQ(Names(steps.steps().begin() + before + 3, steps.steps().end()),
+            (Names{"renamed", "renamed", "renamed", "folder synced", "folder synced"}));
+#endif
 }
 
 TEST_F(FileIoTest, SavesStagedTogetherReplaceEveryFileOrNone) {
