@@ -203,6 +203,66 @@ TEST(AppendTextLinesTest, WritesTheLinesOfTheBytes) {
   EXPECT_EQ(out, "old");
 }
 
+// Text is checked sixteen bytes at a time: a lone carriage return or line feed at any place of a
+// long CR LF text, before, on and across the edges of those blocks, must still be found.
+TEST(AppendTextLinesTest, FindsALoneLineEndByteAnywhere) {
+  std::string crlf_text;
+  for (int line = 0; line < 6; ++line) crlf_text += "line " + std::to_string(line) + "\r\n";
+  for (const char lone : {'\r', '\n'}) {
+    for (size_t at = 0; at <= crlf_text.size(); ++at) {
+      std::string bytes = crlf_text;
+      bytes.insert(at, 1, lone);
+      std::string out;
+      AppendTextLines(out, bytes);
+      std::string line_by_line;
+      for (const std::string& line : ReadLines(bytes)) AppendText(line_by_line, line);
+      EXPECT_EQ(out, line_by_line) << "a lone " << (lone == '\r' ? "CR" : "LF") << " at " << at;
+    }
+  }
+}
+
+// Where the first line beginning with a prefix begins, as a LineReader would find it.
+size_t LineStartingWith(std::string_view bytes, std::string_view prefix) {
+  LineReader reader(bytes);
+  std::string_view line;
+  for (const char* begin = bytes.data(); reader.NextWithoutLineFeed(line);
+       begin = reader.Unread().data()) {
+    if (line.starts_with(prefix)) return static_cast<size_t>(begin - bytes.data());
+  }
+  return std::string_view::npos;
+}
+
+TEST(FindLineStartingWithTest, FindsTheLineALineReaderWouldGive) {
+  const std::string parts = "DIP14 = U1;NETS\r\n  U2;xNETS\r\n";
+  const struct {
+    std::string bytes;
+    size_t found;
+  } cases[] = {
+      {"", std::string_view::npos},
+      {"NETS", 0},
+      {parts, std::string_view::npos},
+      {parts + "NETS\r\n( net 1 )\r\nNETS\r\n", parts.size()},
+      {parts + "NETS", parts.size()},
+      {"a\nNETS\n", 2},
+      {"a\rNETS\r\n", std::string_view::npos},  // one line, "aNETS"
+      {"a\r\nNE\rTS\r\nNETS\r\n", 3},          // the line "NETS" put together
+      {"a\r\n\rNETS\r\n", 3},
+      {"NET\r\nNETS\r", 5},
+      {std::string(40, 'x') + "\r\n" + std::string(40, 'y') + "\r\r\nNETS\r\n", 85},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FindLineStartingWith(c.bytes, "NETS"), c.found) << "bytes: " << c.bytes;
+    EXPECT_EQ(LineStartingWith(c.bytes, "NETS"), c.found) << "bytes: " << c.bytes;
+  }
+  // A lone carriage return anywhere in a long text changes where the lines begin.
+  const std::string text = parts + parts + "NETS\r\n( net 1 )\r\n";
+  for (size_t at = 0; at <= text.size(); ++at) {
+    std::string bytes = text;
+    bytes.insert(at, 1, '\r');
+    EXPECT_EQ(FindLineStartingWith(bytes, "NETS"), LineStartingWith(bytes, "NETS")) << "at " << at;
+  }
+}
+
 TEST(LineReaderTest, UnreadHoldsTheBytesBehindTheLastLine) {
   LineReader reader(
       "a\r\nb\rc\n\r\x1A"

@@ -23,16 +23,10 @@ void WriteAltNetlist(std::string_view netlist, const ComponentTable& table, std:
 
   // The old component lines are dropped up to the "NETS" line; the tail is the netlist from it
   // on. It is found before the part lines are written, so that the buffer is sized once.
-  std::string_view tail;
-  bool found_nets = false;
-  for (const char* line_begin = reader.Unread().data();
-       !found_nets && reader.NextWithoutLineFeed(line); line_begin = reader.Unread().data()) {
-    if (line.starts_with("NETS")) {
-      const std::string_view unread = reader.Unread();
-      tail = std::string_view(line_begin, unread.data() + unread.size());
-      found_nets = true;
-    }
-  }
+  const std::string_view unread = reader.Unread();
+  const size_t nets = FindLineStartingWith(unread, "NETS");
+  const bool found_nets = nets != std::string_view::npos;
+  const std::string_view tail = found_nets ? unread.substr(nets) : std::string_view();
 
   AppendLines(
       alt, table.RowCount() - 1,

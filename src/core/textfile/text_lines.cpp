@@ -35,7 +35,56 @@ const char* FindLineEndByte(const char* from, const char* end) {
   return from;
 }
 
+// Whether every carriage return in [from, end) stands right before a line feed and, when
+// `lone_line_feeds` is false, every line feed right after a carriage return: text whose lines a
+// LineReader splits at each line feed, dropping the carriage return before it and no other byte.
+// Sixteen bytes at a time: each byte against the next one.
+bool OnlyLineEndCarriageReturns(const char* from, const char* end, bool lone_line_feeds) {
+  if (from == end) return true;
+  if (!lone_line_feeds && *from == '\n') return false;
+#if defined(__SSE2__)
+  const __m128i line_feed = _mm_set1_epi8('\n');
+  const __m128i carriage_return = _mm_set1_epi8('\r');
+  for (; end - from >= 17; from += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 1));
+    const __m128i cr = _mm_cmpeq_epi8(bytes, carriage_return);
+    const __m128i lf_next = _mm_cmpeq_epi8(next, line_feed);
+    const __m128i wrong = lone_line_feeds ? _mm_andnot_si128(lf_next, cr) : _mm_xor_si128(cr, lf_next);
+    if (_mm_movemask_epi8(wrong) != 0) return false;
+  }
+#endif
+  for (; end - from >= 2; ++from) {
+    const bool cr = from[0] == '\r';
+    const bool lf_next = from[1] == '\n';
+    if (cr ? !lf_next : (lf_next && !lone_line_feeds)) return false;
+  }
+  return *from != '\r';
+}
+
 }  // namespace
+
+size_t FindLineStartingWith(std::string_view bytes, std::string_view prefix) {
+  // The lines begin behind line feeds wherever no carriage return stands alone: there the prefix
+  // is searched for as bytes. Anywhere else the lines are read one by one.
+  const char* begin = bytes.data();
+  const char* checked = begin;  // [begin, checked) has no lone carriage return
+  for (size_t from = 0; !prefix.empty();) {
+    const size_t hit = bytes.find(prefix, from);
+    const char* through = begin + (hit == std::string_view::npos ? bytes.size() : hit + prefix.size());
+    if (!OnlyLineEndCarriageReturns(checked, through, /*lone_line_feeds=*/true)) break;
+    checked = through;
+    if (hit == std::string_view::npos || hit == 0 || bytes[hit - 1] == '\n') return hit;
+    from = hit + 1;
+  }
+  LineReader reader(bytes);
+  std::string_view line;
+  for (const char* line_begin = begin; reader.NextWithoutLineFeed(line);
+       line_begin = reader.Unread().data()) {
+    if (line.starts_with(prefix)) return static_cast<size_t>(line_begin - begin);
+  }
+  return std::string_view::npos;
+}
 
 LineReader::LineReader(std::string_view bytes) : rest_(bytes) {
   if (const char* eof = Find(rest_.data(), rest_.data() + rest_.size(), '\x1A')) {
@@ -140,6 +189,11 @@ void AppendTextLines(std::string& out, std::string_view bytes) {
   const char* from = bytes.data();
   const char* end = bytes.data() + bytes.size();
   if (const char* eof = Find(from, end, '\x1A')) end = eof;
+  // Text with CR LF line ends, the common case, is copied in one piece.
+  if (OnlyLineEndCarriageReturns(from, end, /*lone_line_feeds=*/false)) {
+    out.append(from, end);
+    return;
+  }
   out.reserve(out.size() + (end - from));
   // [from, at) is copied as it is: it holds only CR LF pairs. Any other line feed or carriage
   // return ends it.

@@ -82,6 +82,11 @@ void AppendLines(std::string& out, int count, PiecesOf pieces_of, size_t room_af
 // Text that already has CR LF line ends and no other carriage return is copied as it is.
 void AppendTextLines(std::string& out, std::string_view bytes);
 
+// Where the first of the lines a LineReader gives for `bytes` that begins with `prefix` (no line
+// feed or carriage return in it) begins in `bytes`, or npos when none does. `bytes` must begin a
+// line and hold no Ctrl-Z.
+size_t FindLineStartingWith(std::string_view bytes, std::string_view prefix);
+
 // The line without its final line feed, if it has one.
 std::string_view WithoutLineFeed(std::string_view line);
 
