@@ -18,27 +18,29 @@ bool StartsPartsSection(std::string_view line) { return line.starts_with("PARTS"
 // line up to its "NETS" line or the end of the text. Lines split the same way inside them.
 struct PartsSections {
   std::vector<std::string_view> sections;
-  int component_lines = 0;  // the lines in them that are not empty
+  int line_bound = 0;  // at least as many as the lines in them
 };
+
+// The bytes behind the line that begins at `line` of `text`: behind its line feed.
+std::string_view BehindLine(std::string_view text, size_t line) {
+  const size_t line_feed = text.find('\n', line);
+  return line_feed == std::string_view::npos ? std::string_view() : text.substr(line_feed + 1);
+}
 
 PartsSections FindPartsSections(std::string_view netlist) {
   PartsSections found;
-  LineReader reader(WithoutByteOrderMark(netlist));
-  std::string_view text;
-  const char* section = nullptr;  // where the open section begins
-  const char* line_begin = reader.Unread().data();
-  while (reader.NextWithoutLineFeed(text)) {
-    if (!section) {
-      if (StartsPartsSection(text)) section = reader.Unread().data();
-    } else if (text.starts_with("NETS")) {
-      found.sections.emplace_back(section, line_begin);
-      section = nullptr;
-    } else if (!text.empty()) {
-      ++found.component_lines;
-    }
-    line_begin = reader.Unread().data();
+  // Up to the first Ctrl-Z, where the reader ends the text.
+  std::string_view rest = LineReader(WithoutByteOrderMark(netlist)).Unread();
+  for (;;) {
+    const size_t parts = FindLineStartingWith(rest, "PARTS");
+    if (parts == std::string_view::npos) break;
+    const std::string_view section = BehindLine(rest, parts);
+    const size_t nets = FindLineStartingWith(section, "NETS");
+    found.sections.push_back(section.substr(0, nets));
+    found.line_bound += static_cast<int>(CountLineFeeds(found.sections.back())) + 1;
+    if (nets == std::string_view::npos) break;
+    rest = BehindLine(section, nets);
   }
-  if (section) found.sections.emplace_back(section, line_begin);
   return found;
 }
 
@@ -71,12 +73,13 @@ int ReadNetlist(SharedBytes netlist, ComponentTable& table) {
   // The sections are found first, so that the table is made once at its size and the nets, the
   // larger half of a netlist, are read only once.
   const PartsSections found = FindPartsSections(netlist.View());
-  if (found.component_lines == 0) return 0;
-  ComponentTable read(found.component_lines + 1, std::move(netlist));
+  if (found.sections.empty()) return 0;
+  ComponentTable read(found.line_bound + 1, std::move(netlist));
   for (int column = 0; column < kColumnCount; ++column) {
     read.SetCell(column, 0, table.Cell(column, 0));
   }
 
+  const ComponentTable::TextId no_part = read.KeepPartText(kNoPartMarker);
   int row = 1;
   // The footprint of the last line that had one, as the table keeps it: a line that the reader
   // had to put together is gone at the next line.
@@ -112,12 +115,14 @@ int ReadNetlist(SharedBytes netlist, ComponentTable& table) {
       const std::string_view reference = Cut(line, pos, EndsReference);
       const std::string_view remark = line.substr(pos);
 
-      read.SetCell(kPart, row, kNoPartMarker);
+      read.SetPartTextId(row, no_part);
       read.SetCell(kRefDes, row, reference);
       read.SetCell(kRemark, row, remark.empty() ? kNoRemark : remark);
       ++row;
     }
   }
+  if (row == 1) return 0;
+  read.SetRowCount(row);
   read.NumberRows();
   table = std::move(read);
   return row - 1;

@@ -98,7 +98,9 @@ void ComponentTable::NumberRows() {
 
 ComponentTable::TextId ComponentTable::KeepShared(std::string_view text, TextId& last) {
   if (text.empty()) return 0;
-  if (texts_.View(shared_[last]) != text) {
+  // Mostly the very text given last, as a reader hands on a footprint to the lines under it.
+  const std::string_view kept = texts_.View(shared_[last]);
+  if ((kept.data() != text.data() || kept.size() != text.size()) && kept != text) {
     last = static_cast<TextId>(shared_.size());
     shared_.push_back(texts_.Keep(text));
   }
