@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -555,21 +556,30 @@ int Run(const Options& options) {
     }
   }
 
+  // The map file and the summary are made on a second core while this one writes the ALT
+  // netlist: from here on the table is only read.
+  std::string map_file;
+  tavrino::PartCounts counts;
+  std::string summary;
+  std::jthread side_work([&] {
+    if (!options.save_map.empty()) tavrino::WriteMapFile(table, map_file);
+    counts = tavrino::CountParts(table);
+    if (!options.quiet) summary = Summary(table, components, counts, options, rules);
+  });
+
   // All outputs are replaced or none: a map saved beside an ALT that could not be would no
-  // longer describe the board in use. One buffer for the ALT and the map: the map goes into the
-  // memory the ALT had, once the ALT is in its temporary file.
+  // longer describe the board in use.
   tavrino::FileSaves saves;
-  std::string out;
   if (!options.alt.empty()) {
-    tavrino::WriteAltNetlist(netlist, table, out);
-    if (FileResult staged = StageOutput(options.alt, out, saves); !staged.ok()) {
+    std::string alt;
+    tavrino::WriteAltNetlist(netlist, table, alt);
+    if (FileResult staged = StageOutput(options.alt, alt, saves); !staged.ok()) {
       return FileError(staged);
     }
   }
+  side_work.join();
   if (!options.save_map.empty()) {
-    out.clear();
-    tavrino::WriteMapFile(table, out);
-    if (FileResult staged = StageOutput(options.save_map, out, saves); !staged.ok()) {
+    if (FileResult staged = StageOutput(options.save_map, map_file, saves); !staged.ok()) {
       return FileError(staged);
     }
   }
@@ -583,10 +593,6 @@ int Run(const Options& options) {
       return FileError(staged);
     }
   }
-  // Made while the disk takes the files staged, and printed once they are in place.
-  const tavrino::PartCounts counts = tavrino::CountParts(table);
-  const std::string summary =
-      options.quiet ? std::string() : Summary(table, components, counts, options, rules);
   if (FileResult written = saves.Commit(); !written.ok()) return FileError(written);
 
   if (!options.quiet) {
