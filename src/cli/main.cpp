@@ -1,6 +1,7 @@
 // tavrino-cli: the netlist conversion of the window, for scripts and CI jobs.
 
 #include <cstdio>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -368,10 +369,17 @@ FileResult ReadInput(const std::string& path, tavrino::InputFile& input) {
   return path == kStandardStream ? input.OpenStandardInput() : input.Open(path);
 }
 
-FileResult StageOutput(const std::string& path, std::string_view bytes, tavrino::FileSaves& saves) {
-  if (!IsStandardOutput(path)) return saves.Stage(path, bytes);
+FileResult StageOutput(const std::string& path, std::span<const std::string_view> pieces,
+                       tavrino::FileSaves& saves) {
+  if (!IsStandardOutput(path)) return saves.Stage(path, pieces);
+  std::string bytes;
+  for (const std::string_view piece : pieces) bytes.append(piece);
   saves.StageStandardOutput(bytes);
   return {tavrino::FileStatus::kDone, path, {}};
+}
+
+FileResult StageOutput(const std::string& path, std::string_view bytes, tavrino::FileSaves& saves) {
+  return StageOutput(path, {&bytes, 1}, saves);
 }
 
 // Scripts read the summary and the help from standard output, so a failed write of them fails
@@ -571,9 +579,11 @@ int Run(const Options& options) {
   // longer describe the board in use.
   tavrino::FileSaves saves;
   if (!options.alt.empty()) {
+    // The nets go from the netlist's mapped bytes straight to the file.
     std::string alt;
-    tavrino::WriteAltNetlist(netlist, table, alt);
-    if (FileResult staged = StageOutput(options.alt, alt, saves); !staged.ok()) {
+    const std::string_view nets = tavrino::WriteAltNetlistBeforeNets(netlist, table, alt);
+    const std::string_view pieces[] = {alt, nets};
+    if (FileResult staged = StageOutput(options.alt, pieces, saves); !staged.ok()) {
       return FileError(staged);
     }
   }

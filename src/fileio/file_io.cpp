@@ -32,7 +32,7 @@ FileResult InputFile::OpenStandardInput() {
 
 FileResult SaveFileSafely(const std::string& path, std::string_view bytes) {
   StagedSave staged;
-  if (FileResult staging = StageSave(path, bytes, staged); !staging.ok()) return staging;
+  if (FileResult staging = StageSave(path, {&bytes, 1}, staged); !staging.ok()) return staging;
   FileResult finished = FinishSave(staged, bytes);
   if (finished.ok()) SyncFolderOfSave(staged);
   return finished;
@@ -50,10 +50,17 @@ FileSaves::~FileSaves() {
 }
 
 FileResult FileSaves::Stage(const std::string& path, std::string_view bytes) {
+  return Stage(path, {&bytes, 1});
+}
+
+FileResult FileSaves::Stage(const std::string& path, std::span<const std::string_view> pieces) {
   Staged staged;
-  FileResult result = StageSave(path, bytes, staged.save);
+  FileResult result = StageSave(path, pieces, staged.save);
   if (!result.ok()) return result;
-  if (staged.save.temporary.empty()) staged.bytes.assign(bytes);
+  if (staged.save.temporary.empty()) {
+    staged.bytes.reserve(SizeOf(pieces));
+    for (const std::string_view piece : pieces) staged.bytes.append(piece);
+  }
   staged_.push_back(std::move(staged));
   return result;
 }
@@ -104,9 +111,15 @@ FileResult FileSaves::Commit() {
 
 void SetSaveFaultForTesting(bool fail_after_write) { fail_next_save = fail_after_write; }
 
-SaveWrite BytesToWrite(std::string_view bytes) {
-  if (!std::exchange(fail_next_save, false)) return {bytes, false};
-  return {bytes.substr(0, bytes.size() / 2), true};
+SaveWrite BytesToWrite(size_t size) {
+  if (!std::exchange(fail_next_save, false)) return {size, false};
+  return {size / 2, true};
+}
+
+size_t SizeOf(SavePieces pieces) {
+  size_t size = 0;
+  for (const std::string_view piece : pieces) size += piece.size();
+  return size;
 }
 
 void RecordSaveStepsForTesting(std::vector<std::string>* steps) { save_steps = steps; }

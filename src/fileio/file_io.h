@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -110,6 +111,9 @@ class FileSaves {
 
   // Stages the save of `bytes` as the file at `path`. The bytes need not outlive the call.
   FileResult Stage(const std::string& path, std::string_view bytes);
+  // The same for a file made of `pieces`, written one after the other: a file whose parts lie in
+  // memory apart (a head made here, a tail as an input holds it) needs no copy of the whole.
+  FileResult Stage(const std::string& path, std::span<const std::string_view> pieces);
 
   // Stages `bytes` for standard output (path "-" in results).
   void StageStandardOutput(std::string_view bytes);

@@ -2,6 +2,7 @@
 
 // Shared by the POSIX and the Windows implementations of file_io.h.
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -9,14 +10,20 @@
 
 namespace tavrino {
 
-// What a save writes to its temporary file: normally all of its bytes. Once after
+// The bytes of a file to save, in the pieces that are written one after the other.
+using SavePieces = std::span<const std::string_view>;
+
+// How many of the `size` bytes of a save go to its temporary file: normally all. Once after
 // SetSaveFaultForTesting(true), only the first half, and the save must then fail as on a full
 // disk.
 struct SaveWrite {
-  std::string_view bytes;
+  size_t size = 0;
   bool disk_full = false;
 };
-SaveWrite BytesToWrite(std::string_view bytes);
+SaveWrite BytesToWrite(size_t size);
+
+// The size of all the pieces together.
+size_t SizeOf(SavePieces pieces);
 
 // Called once a save has taken `step` (one of those RecordSaveStepsForTesting names).
 void NoteSaveStep(std::string_view step);
@@ -38,10 +45,10 @@ struct StagedSave {
 #endif
 };
 
-// The first step of a save: checks that the target can be replaced and writes `bytes` to a
+// The first step of a save: checks that the target can be replaced and writes `pieces` to a
 // temporary file beside it, whose flush to disk it starts. A target that is not a regular file
 // is only looked at: it takes the bytes in FinishSave. On failure nothing is left behind.
-FileResult StageSave(const std::string& path, std::string_view bytes, StagedSave& staged);
+FileResult StageSave(const std::string& path, SavePieces pieces, StagedSave& staged);
 
 // Waits until the bytes of the temporary file are on disk. Several staged saves are flushed
 // together when each is staged before the first of them is synced. On failure the temporary
@@ -49,7 +56,7 @@ FileResult StageSave(const std::string& path, std::string_view bytes, StagedSave
 FileResult SyncSave(StagedSave& staged);
 
 // The temporary file, synced, replaces the target, or the target takes `bytes` (which must be
-// those given to StageSave). On failure the temporary file is removed.
+// those of the pieces given to StageSave). On failure the temporary file is removed.
 FileResult FinishSave(StagedSave& staged, std::string_view bytes);
 
 // Makes the replacement of the target by FinishSave survive a crash, where that takes a step of

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -160,7 +161,7 @@ FileResult WriteStandardOutput(std::string_view bytes) {
   return {FileStatus::kDone, std::string(kStandardStream), {}};
 }
 
-FileResult StageSave(const std::string& path, std::string_view bytes, StagedSave& staged) {
+FileResult StageSave(const std::string& path, SavePieces pieces, StagedSave& staged) {
   staged.path = path;
   staged.target = SaveTarget(path);
   staged.temporary.clear();
@@ -185,8 +186,13 @@ FileResult StageSave(const std::string& path, std::string_view bytes, StagedSave
   // Best effort: a file system without permissions (FAT) still takes the bytes.
   (void)::fchmod(fd, mode);
 
-  const SaveWrite write = BytesToWrite(bytes);
-  int error = WriteAll(fd, write.bytes);
+  const SaveWrite write = BytesToWrite(SizeOf(pieces));
+  int error = 0;
+  size_t left = write.size;
+  for (const std::string_view piece : pieces) {
+    if (error == 0) error = WriteAll(fd, piece.substr(0, std::min(piece.size(), left)));
+    left -= std::min(piece.size(), left);
+  }
   if (write.disk_full) error = ENOSPC;
   if (error != 0) {
     ::close(fd);

@@ -12,10 +12,18 @@ namespace {
 using namespace std::string_literals;
 using testing::MakeTable;
 
+// The ALT netlist as WriteAltNetlist writes it; written in two pieces, with the nets left in the
+// netlist where they can be, it must come out the same.
 std::string Alt(std::string_view netlist, const ComponentTable& table) {
-  std::string alt;
+  std::string alt = "old";
   WriteAltNetlist(netlist, table, alt);
-  return alt;
+  std::string pieces = "old";
+  const std::string_view nets = WriteAltNetlistBeforeNets(netlist, table, pieces);
+  EXPECT_EQ(pieces + std::string(nets), alt);
+  EXPECT_TRUE(nets.empty() || (nets.data() >= netlist.data() &&
+                               nets.data() + nets.size() <= netlist.data() + netlist.size()))
+      << "the nets are a view of the netlist";
+  return alt.substr(3);
 }
 
 TEST(WriteAltNetlistTest, WorkedExampleByteForByte) {
@@ -40,6 +48,9 @@ TEST(WriteAltNetlistTest, WorkedExampleByteForByte) {
   std::string crlf;
   for (char c : netlist) crlf += c == '\n' ? "\r\n" : std::string(1, c);
   EXPECT_EQ(Alt(crlf, table), expected);
+  std::string before_nets;
+  EXPECT_EQ(WriteAltNetlistBeforeNets(crlf, table, before_nets), "NETS\r\nnet1 U1.1 U2.1\r\nnet2 U3.4\r\n")
+      << "CR LF nets are left where they stand";
 }
 
 TEST(WriteAltNetlistTest, CopiesHeadAndTailAroundThePartLines) {

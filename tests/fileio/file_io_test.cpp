@@ -470,6 +470,24 @@ TEST_F(FileIoTest, SaveSyncsTheBytesBeforeTheRenameAndTheRenameBeforeReturning) 
 #endif
 }
 
+// A file staged in pieces holds them one after the other; a failure part way through leaves the
+// old file as it was.
+TEST_F(FileIoTest, AFileStagedInPiecesHoldsThemInTurn) {
+  Write("board.alt", "the old ALT");
+  const std::string_view pieces[] = {"PARTS\r\n", "", kAwkwardBytes, "NETS\r\n"};
+  {
+    FileSaves saves;
+    SetSaveFaultForTesting(true);
+    EXPECT_EQ(saves.Stage(Path("board.alt"), pieces).status, FileStatus::kWriteFailed);
+  }
+  EXPECT_EQ(Read("board.alt"), "the old ALT");
+  FileSaves saves;
+  ASSERT_TRUE(saves.Stage(Path("board.alt"), pieces).ok());
+  ASSERT_TRUE(saves.Commit().ok());
+  EXPECT_EQ(Read("board.alt"), "PARTS\r\n" + std::string(kAwkwardBytes) + "NETS\r\n");
+  EXPECT_EQ(NamesIn(), (Names{"board.alt"}));
+}
+
 TEST_F(FileIoTest, SavesStagedTogetherReplaceEveryFileOrNone) {
   Write("board.alt", "the old ALT");
   Write("board.mpf", "the old map");

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <utility>
 
 #include "core/mapfile/map_merge.h"
+#include "core/textfile/text_encoding.h"
 #include "core/textfile/text_lines.h"
 
 namespace tavrino {
@@ -114,7 +116,34 @@ std::vector<PartChange> ChangeList::Finish() {
 
 }  // namespace map_merge
 
+MapLines::MapLines(std::string_view map) {
+  const std::string_view text = WithoutByteOrderMark(map);
+  const std::less<const char*> before;
+  lines_.reserve(CountLineFeeds(text) + 1);
+  LineReader reader(text);
+  std::string_view line;
+  while (reader.NextWithoutLineFeed(line)) {
+    // A line the reader had to put together is gone at its next line.
+    if (before(line.data(), text.data()) || !before(line.data(), text.data() + text.size())) {
+      line = put_together_.emplace_back(line);
+    }
+    Line& taken = lines_.emplace_back();
+    taken.number = reader.LineNumber();
+    taken.split = Split(line, taken.record) == MapLineFault::kNone;
+    if (taken.split) {
+      taken.hash = map_merge::RefDesIndex::Hash(taken.record.reference);
+    } else {
+      taken.record = {line, {}, {}};
+      taken.hash = 0;
+    }
+  }
+}
+
 std::vector<MapLineProblem> MergeMapFile(std::string_view map, ComponentTable& table) {
+  return MergeMapFile(MapLines(map), table);
+}
+
+std::vector<MapLineProblem> MergeMapFile(const MapLines& map, ComponentTable& table) {
   WriteIntoTable merge{{}, table};
   map_merge::Merge(map, table, merge);
   return std::move(merge.problems);
@@ -122,7 +151,7 @@ std::vector<MapLineProblem> MergeMapFile(std::string_view map, ComponentTable& t
 
 MapMerge MergeMapFileChanges(std::string_view map, const ComponentTable& table) {
   CollectChanges merge{{}, map_merge::ChangeList(table)};
-  map_merge::Merge(map, table, merge);
+  map_merge::Merge(MapLines(map), table, merge);
   return {merge.changes.Finish(), std::move(merge.problems)};
 }
 

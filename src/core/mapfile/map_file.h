@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +38,32 @@ enum class MapLineFault {
 };
 MapLineFault FaultOfMapLine(std::string_view line);
 
+// The lines of a map file (the bytes of the whole file, read behind a UTF-8 byte-order mark at
+// their start), split as a merge takes them, in file order. Made apart from any table, so that a
+// program can split a map while it reads the netlist. The lines are views of the map's bytes,
+// valid while those are (and the object lives).
+class MapLines {
+ public:
+  struct Line {
+    MapRecord record;  // when `split`; otherwise `record.reference` is the whole line
+    int number;        // counted from 1
+    uint32_t hash;     // of the reference, for the merge's index
+    bool split;
+  };
+
+  explicit MapLines(std::string_view map);
+  MapLines(const MapLines&) = delete;
+  MapLines& operator=(const MapLines&) = delete;
+  MapLines(MapLines&&) = default;
+  MapLines& operator=(MapLines&&) = default;
+
+  const std::vector<Line>& lines() const { return lines_; }
+
+ private:
+  std::vector<Line> lines_;
+  std::deque<std::string> put_together_;  // lines with stray carriage returns, without them
+};
+
 // What the fault means to the user, e.g. `no "=" after the reference`.
 std::string_view DescribeFault(MapLineFault fault);
 
@@ -59,6 +87,7 @@ std::string DescribeProblem(const MapLineProblem& problem);
 // line's part and ends the line; each row before it is marked "NEW"; rows after it are left alone.
 // Changes only Part cells. Returns the lines that were skipped or named no component.
 std::vector<MapLineProblem> MergeMapFile(std::string_view map, ComponentTable& table);
+std::vector<MapLineProblem> MergeMapFile(const MapLines& map, ComponentTable& table);
 
 // What merging a map into a table would do, the table left as it is: the Part cells that would
 // get another text, in row order, and the lines that could not be used. Applying the changes

@@ -3,10 +3,7 @@
 // The indexed map merge, for the core's map code alone (map_file.cpp, revision_report.cpp): each
 // of them hands it a visitor that does what it needs with every step of the merge.
 
-#include <array>
 #include <cstdint>
-#include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,8 +11,6 @@
 #include "core/mapfile/map_file.h"
 #include "core/table/component_table.h"
 #include "core/textfile/byte_hash.h"
-#include "core/textfile/text_encoding.h"
-#include "core/textfile/text_lines.h"
 
 namespace tavrino::map_merge {
 
@@ -97,7 +92,7 @@ class RefDesIndex {
     return i;
   }
   size_t Find(std::string_view reference, uint32_t hash) const {
-    return Probe(hash, [&](int row) { return table_.Cell(kRefDes, row) == reference; });
+    return Probe(hash, [&](int row) { return SameBytes(table_.Cell(kRefDes, row), reference); });
   }
 
   const ComponentTable& table_;
@@ -112,75 +107,38 @@ class RefDesIndex {
 //   visitor.MarkedNew(row, record, line_number)   the row is marked NEW by the line
 //   visitor.Unsplittable(line_number, line)       the line is no map line (without line feed)
 //   visitor.UnknownReference(line_number, record) the line names no component
-// The record's views and the line are valid only during the call.
 template <class Visitor>
-void Merge(std::string_view map, const ComponentTable& table, Visitor& visitor) {
+void Merge(const MapLines& map, const ComponentTable& table, Visitor& visitor) {
   const RefDesIndex index(table);
-  const std::string_view text = WithoutByteOrderMark(map);
-  LineReader reader(text);
-
-  // Lines are taken in batches: the slots of a batch are asked for, then its rows, and only then
-  // are its lines merged, one after the other in file order. Most lines are views of the map; a
-  // line the reader had to put together is gone at its next line, so the batch keeps a copy.
-  constexpr size_t kBatch = 16;
-  struct BatchLine {
-    int number;
-    std::string_view line;
-    size_t copied_at;  // in `copies`, when `line` is a copy
-    std::optional<MapRecord> record;
-    uint32_t hash;
-  };
-  constexpr size_t kInMap = std::string::npos;
-  const std::less<const char*> before;
-  std::array<BatchLine, kBatch> batch;
-  std::string copies;
-  std::string_view line;
-  bool more = true;
-  while (more) {
-    size_t count = 0;
-    copies.clear();
-    while (count < kBatch && (more = reader.NextWithoutLineFeed(line))) {
-      // Field by field: building a whole BatchLine would zero all of it for every line.
-      BatchLine& b = batch[count++];
-      b.number = reader.LineNumber();
-      b.line = line;
-      b.copied_at = kInMap;
-      if (before(line.data(), text.data()) || !before(line.data(), text.data() + text.size())) {
-        b.copied_at = copies.size();
-        copies.append(line);
-      }
+  const std::vector<MapLines::Line>& lines = map.lines();
+  // The slot of a line is asked for some lines ahead, and once it has come, the row it names:
+  // the cache misses of the lines overlap instead of coming one after the other.
+  constexpr size_t kSlotAhead = 16;
+  constexpr size_t kRowAhead = 8;
+  const size_t count = lines.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (i + kSlotAhead < count && lines[i + kSlotAhead].split) {
+      index.PrefetchSlot(lines[i + kSlotAhead].hash);
     }
-    for (size_t i = 0; i < count; ++i) {
-      BatchLine& b = batch[i];
-      if (b.copied_at != kInMap) {
-        b.line = std::string_view(copies).substr(b.copied_at, b.line.size());
-      }
-      b.record = SplitMapLine(b.line);
-      if (!b.record) continue;
-      b.hash = index.Hash(b.record->reference);
-      index.PrefetchSlot(b.hash);
+    if (i + kRowAhead < count && lines[i + kRowAhead].split) {
+      index.PrefetchRow(lines[i + kRowAhead].hash);
     }
-    for (size_t i = 0; i < count; ++i) {
-      if (batch[i].record) index.PrefetchRow(batch[i].hash);
+    const MapLines::Line& line = lines[i];
+    if (!line.split) {
+      visitor.Unsplittable(line.number, line.record.reference);
+      continue;
     }
-    for (size_t i = 0; i < count; ++i) {
-      const BatchLine& b = batch[i];
-      if (!b.record) {
-        visitor.Unsplittable(b.number, b.line);
-        continue;
+    const int first = index.FirstRow(line.record.reference, line.hash);
+    if (first == 0) {
+      visitor.UnknownReference(line.number, line.record);
+      continue;
+    }
+    for (int row = first; row != 0; row = index.NextRow(row)) {
+      if (SameBytes(table.Cell(kFootPrint, row), line.record.footprint)) {
+        visitor.Matched(row, line.record, line.number);
+        break;
       }
-      const int first = index.FirstRow(b.record->reference, b.hash);
-      if (first == 0) {
-        visitor.UnknownReference(b.number, *b.record);
-        continue;
-      }
-      for (int row = first; row != 0; row = index.NextRow(row)) {
-        if (table.Cell(kFootPrint, row) == b.record->footprint) {
-          visitor.Matched(row, *b.record, b.number);
-          break;
-        }
-        visitor.MarkedNew(row, *b.record, b.number);
-      }
+      visitor.MarkedNew(row, line.record, line.number);
     }
   }
 }

@@ -87,6 +87,10 @@ bool RevisionReport::FitsExactly() const {
 }
 
 RevisionMerge MergeMapFileWithReport(std::string_view map, const ComponentTable& table) {
+  return MergeMapFileWithReport(MapLines(map), table);
+}
+
+RevisionMerge MergeMapFileWithReport(const MapLines& map, const ComponentTable& table) {
   ReportMerge merge(table);
   map_merge::Merge(map, table, merge);
 

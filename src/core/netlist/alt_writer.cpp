@@ -8,6 +8,11 @@
 namespace tavrino {
 
 void WriteAltNetlist(std::string_view netlist, const ComponentTable& table, std::string& alt) {
+  alt.append(WriteAltNetlistBeforeNets(netlist, table, alt));
+}
+
+std::string_view WriteAltNetlistBeforeNets(std::string_view netlist, const ComponentTable& table,
+                                           std::string& alt) {
   // Head: up to and including the first "PARTS" line, behind the byte-order mark the netlist
   // may begin with, which is copied as it is.
   const std::string_view text = WithoutByteOrderMark(netlist);
@@ -19,7 +24,7 @@ void WriteAltNetlist(std::string_view netlist, const ComponentTable& table, std:
     AppendText(alt, line);
     found_parts = line.starts_with("PARTS");
   }
-  if (!found_parts) return;
+  if (!found_parts) return {};
 
   // The old component lines are dropped up to the "NETS" line; the tail is the netlist from it
   // on. It is found before the part lines are written, so that the buffer is sized once.
@@ -28,6 +33,7 @@ void WriteAltNetlist(std::string_view netlist, const ComponentTable& table, std:
   const bool found_nets = nets != std::string_view::npos;
   const std::string_view tail = found_nets ? unread.substr(nets) : std::string_view();
 
+  const bool copied_as_is = found_nets && IsCrLfText(tail);
   AppendLines(
       alt, table.RowCount() - 1,
       [&table](int i) {
@@ -36,11 +42,12 @@ void WriteAltNetlist(std::string_view netlist, const ComponentTable& table, std:
                                                table.Cell(kRefDes, row), ";",
                                                table.Cell(kRemark, row)};
       },
-      found_nets ? 2 + tail.size() : 0);
-  if (!found_nets) return;
-  // Copied in one piece where the netlist already has CR LF line ends.
+      found_nets ? 2 + (copied_as_is ? 0 : tail.size()) : 0);
+  if (!found_nets) return {};
   alt += "\r\n";
+  if (copied_as_is) return tail;
   AppendTextLines(alt, tail);
+  return {};
 }
 
 }  // namespace tavrino

@@ -14,4 +14,11 @@ namespace tavrino {
 // ends, every other byte unchanged.
 void WriteAltNetlist(std::string_view netlist, const ComponentTable& table, std::string& alt);
 
+// The same, except where the nets stand in the netlist as the ALT netlist holds them (CR LF line
+// ends): then they are not appended, and the view of them that is returned follows `alt` to make
+// the ALT netlist, with no copy of the nets made. Otherwise the view is empty and `alt` holds it
+// all.
+std::string_view WriteAltNetlistBeforeNets(std::string_view netlist, const ComponentTable& table,
+                                           std::string& alt);
+
 }  // namespace tavrino

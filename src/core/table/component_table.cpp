@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "core/textfile/byte_hash.h"
+
 namespace tavrino {
 
 namespace {
@@ -100,7 +102,7 @@ ComponentTable::TextId ComponentTable::KeepShared(std::string_view text, TextId&
   if (text.empty()) return 0;
   // Mostly the very text given last, as a reader hands on a footprint to the lines under it.
   const std::string_view kept = texts_.View(shared_[last]);
-  if ((kept.data() != text.data() || kept.size() != text.size()) && kept != text) {
+  if ((kept.data() != text.data() || kept.size() != text.size()) && !SameBytes(kept, text)) {
     last = static_cast<TextId>(shared_.size());
     shared_.push_back(texts_.Keep(text));
   }

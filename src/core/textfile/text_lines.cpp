@@ -64,6 +64,13 @@ bool OnlyLineEndCarriageReturns(const char* from, const char* end, bool lone_lin
 
 }  // namespace
 
+bool IsCrLfText(std::string_view bytes) {
+  const char* begin = bytes.data();
+  const char* end = begin + bytes.size();
+  return Find(begin, end, '\x1A') == nullptr &&
+         OnlyLineEndCarriageReturns(begin, end, /*lone_line_feeds=*/false);
+}
+
 size_t FindLineStartingWith(std::string_view bytes, std::string_view prefix) {
   // The lines begin behind line feeds wherever no carriage return stands alone: there the prefix
   // is searched for as bytes. Anywhere else the lines are read one by one.

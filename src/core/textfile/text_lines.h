@@ -82,6 +82,10 @@ void AppendLines(std::string& out, int count, PiecesOf pieces_of, size_t room_af
 // Text that already has CR LF line ends and no other carriage return is copied as it is.
 void AppendTextLines(std::string& out, std::string_view bytes);
 
+// True when AppendTextLines would copy `bytes` as they are: every line feed comes right after a
+// carriage return, every carriage return right before a line feed, and no Ctrl-Z is among them.
+bool IsCrLfText(std::string_view bytes);
+
 // Where the first of the lines a LineReader gives for `bytes` that begins with `prefix` (no line
 // feed or carriage return in it) begins in `bytes`, or npos when none does. `bytes` must begin a
 // line and hold no Ctrl-Z.
