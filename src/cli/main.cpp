@@ -1,6 +1,8 @@
 // tavrino-cli: the netlist conversion of the window, for scripts and CI jobs.
 
 #include <cstdio>
+#include <deque>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -460,17 +462,39 @@ int RefuseUtf16Text(const std::string& path) {
   return kFileFailed;
 }
 
+// A map file, read and split ahead of its merge.
+struct MapInput {
+  tavrino::InputFile file;
+  FileResult read;
+  bool utf16 = false;
+  std::optional<tavrino::MapLines> lines;
+};
+
+// Reads and splits the maps in turn, up to the first that cannot be merged.
+void ReadMaps(const Options& options, std::deque<MapInput>& maps) {
+  for (size_t i = 0; i < options.maps.size(); ++i) {
+    MapInput& map = maps[i];
+    map.read = ReadInput(options.maps[i], map.file);
+    if (!map.read.ok()) return;
+    map.utf16 = tavrino::IsUtf16Text(map.file.Bytes());
+    if (map.utf16) return;
+    map.lines.emplace(map.file.Bytes());
+  }
+}
+
 // Merges each map in turn, with the revision report of each when one is asked for.
-int MergeMaps(const Options& options, ComponentTable& table, std::string& report) {
-  for (const std::string& map_path : options.maps) {
-    tavrino::InputFile map;
-    if (FileResult read = ReadInput(map_path, map); !read.ok()) return FileError(read);
-    if (tavrino::IsUtf16Text(map.Bytes())) return RefuseUtf16Text(map_path);
+int MergeMaps(const Options& options, const std::deque<MapInput>& maps, ComponentTable& table,
+              std::string& report) {
+  for (size_t i = 0; i < options.maps.size(); ++i) {
+    const std::string& map_path = options.maps[i];
+    const MapInput& map = maps[i];
+    if (!map.read.ok()) return FileError(map.read);
+    if (map.utf16) return RefuseUtf16Text(map_path);
     std::vector<tavrino::MapLineProblem> problems;
     if (options.report.empty()) {
-      problems = tavrino::MergeMapFile(map.Bytes(), table);
+      problems = tavrino::MergeMapFile(*map.lines, table);
     } else {
-      tavrino::RevisionMerge revision = tavrino::MergeMapFileWithReport(map.Bytes(), table);
+      tavrino::RevisionMerge revision = tavrino::MergeMapFileWithReport(*map.lines, table);
       tavrino::ApplyPartChanges(table, revision.merge.changes, /*undo=*/false);
       problems = std::move(revision.merge.problems);
       if (!report.empty()) report.append("\r\n");
@@ -549,12 +573,17 @@ int Run(const Options& options) {
     PrintToStandardError("tavrino-cli: " + options.netlist + ": no PARTS section\n");
     return kFileFailed;
   }
+  // Now that the netlist is one, the maps are read and split on a second core while this one
+  // reads the netlist.
+  std::deque<MapInput> maps(options.maps.size());
+  std::jthread map_reader([&] { ReadMaps(options, maps); });
   ComponentTable table(1);
   // The cells point into the netlist as it was mapped: the file outlives the table.
   const int components = tavrino::ReadNetlist(tavrino::SharedBytes(nullptr, netlist), table);
+  map_reader.join();
 
   std::string report;
-  if (int status = MergeMaps(options, table, report); status != kDone) return status;
+  if (int status = MergeMaps(options, maps, table, report); status != kDone) return status;
   RulesSummary rules;
   if (int status = ApplyRules(options, table, rules); status != kDone) return status;
   std::string rules_file;

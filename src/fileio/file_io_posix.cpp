@@ -130,7 +130,13 @@ FileResult InputFile::Open(const std::string& path) {
   struct stat status {};
   if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
     const size_t size = static_cast<size_t>(status.st_size);
-    void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    // Every page is about to be read: mapping them all at once costs less than a fault for each.
+#if defined(MAP_POPULATE)
+    constexpr int kPopulate = MAP_POPULATE;
+#else
+    constexpr int kPopulate = 0;
+#endif
+    void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | kPopulate, fd, 0);
     if (mapped != MAP_FAILED) {
       ::close(fd);
       mapped_ = mapped;

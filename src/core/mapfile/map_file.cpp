@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <utility>
 
 #include "core/mapfile/map_merge.h"
@@ -116,27 +118,42 @@ std::vector<PartChange> ChangeList::Finish() {
 
 }  // namespace map_merge
 
-MapLines::MapLines(std::string_view map) {
-  const std::string_view text = WithoutByteOrderMark(map);
-  const std::less<const char*> before;
-  lines_.reserve(CountLineFeeds(text) + 1);
-  LineReader reader(text);
-  std::string_view line;
-  while (reader.NextWithoutLineFeed(line)) {
+MapLines::MapLines(std::string_view map) : map_(WithoutByteOrderMark(map)) {
+  if (map_.size() >= UINT32_MAX) throw std::length_error("a map file of 4 GiB or more");
+  lines_.reserve(CountLineFeeds(map_) + 1);
+  LineReader reader(map_);
+  std::string_view text;
+  while (reader.NextWithoutLineFeed(text)) {
     // A line the reader had to put together is gone at its next line.
-    if (before(line.data(), text.data()) || !before(line.data(), text.data() + text.size())) {
-      line = put_together_.emplace_back(line);
+    const std::less<const char*> before;
+    if (before(text.data(), map_.data()) || !before(text.data(), map_.data() + map_.size())) {
+      const size_t at = put_together_.size();
+      put_together_.append(text);
+      if (map_.size() + put_together_.size() >= UINT32_MAX) {
+        throw std::length_error("a map file of 4 GiB or more");
+      }
+      text = std::string_view(put_together_).substr(at);
     }
-    Line& taken = lines_.emplace_back();
-    taken.number = reader.LineNumber();
-    taken.split = Split(line, taken.record) == MapLineFault::kNone;
-    if (taken.split) {
-      taken.hash = map_merge::RefDesIndex::Hash(taken.record.reference);
-    } else {
-      taken.record = {line, {}, {}};
-      taken.hash = 0;
+    Line& line = lines_.emplace_back();
+    MapRecord record;
+    if (Split(text, record) != MapLineFault::kNone) {
+      line.reference = SpanOf(text);
+      continue;
     }
+    line.reference = SpanOf(record.reference);
+    line.part = SpanOf(record.part);
+    line.footprint = SpanOf(record.footprint);
+    line.hash = map_merge::RefDesIndex::Hash(record.reference);
   }
+}
+
+MapLines::Span MapLines::SpanOf(std::string_view text) const {
+  const char* begin = text.data();
+  const std::less<const char*> before;
+  const bool in_map = !before(begin, map_.data()) && before(begin, map_.data() + map_.size());
+  const size_t offset = in_map ? static_cast<size_t>(begin - map_.data())
+                               : map_.size() + static_cast<size_t>(begin - put_together_.data());
+  return {static_cast<uint32_t>(offset), static_cast<uint32_t>(text.size())};
 }
 
 std::vector<MapLineProblem> MergeMapFile(std::string_view map, ComponentTable& table) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,29 +38,50 @@ enum class MapLineFault {
 MapLineFault FaultOfMapLine(std::string_view line);
 
 // The lines of a map file (the bytes of the whole file, read behind a UTF-8 byte-order mark at
-// their start), split as a merge takes them, in file order. Made apart from any table, so that a
-// program can split a map while it reads the netlist. The lines are views of the map's bytes,
-// valid while those are (and the object lives).
+// their start), split as a merge takes them, in file order: line i is line number i + 1. Made
+// apart from any table, so that a program can split a map while it reads the netlist. The texts
+// are views of the map's bytes, valid while those are (and the object lives). At most 4 GiB of
+// map; beyond, the constructor throws std::length_error.
 class MapLines {
  public:
-  struct Line {
-    MapRecord record;  // when `split`; otherwise `record.reference` is the whole line
-    int number;        // counted from 1
-    uint32_t hash;     // of the reference, for the merge's index
-    bool split;
-  };
-
   explicit MapLines(std::string_view map);
-  MapLines(const MapLines&) = delete;
-  MapLines& operator=(const MapLines&) = delete;
-  MapLines(MapLines&&) = default;
-  MapLines& operator=(MapLines&&) = default;
 
-  const std::vector<Line>& lines() const { return lines_; }
+  size_t size() const { return lines_.size(); }
+  // Whether line i splits into a map record.
+  bool IsSplit(size_t i) const { return lines_[i].footprint.size != 0; }
+  // The record of line i, one that splits.
+  MapRecord Record(size_t i) const {
+    const Line& line = lines_[i];
+    return {View(line.reference), View(line.part), View(line.footprint)};
+  }
+  // The hash of the reference of line i, one that splits, for the merge's index.
+  uint32_t Hash(size_t i) const { return lines_[i].hash; }
+  // Line i, one that does not split, as a whole, without its line feed.
+  std::string_view Unsplit(size_t i) const { return View(lines_[i].reference); }
 
  private:
+  // Bytes of the map, or behind its end, of `put_together_`.
+  struct Span {
+    uint32_t offset = 0;
+    uint32_t size = 0;
+  };
+  struct Line {
+    Span reference;  // the whole line when it does not split
+    Span part;
+    Span footprint;  // never empty for a line that splits
+    uint32_t hash = 0;
+  };
+
+  Span SpanOf(std::string_view text) const;
+  std::string_view View(Span span) const {
+    return span.offset < map_.size()
+               ? map_.substr(span.offset, span.size)
+               : std::string_view(put_together_).substr(span.offset - map_.size(), span.size);
+  }
+
+  std::string_view map_;
+  std::string put_together_;  // lines with stray carriage returns, without them
   std::vector<Line> lines_;
-  std::deque<std::string> put_together_;  // lines with stray carriage returns, without them
 };
 
 // What the fault means to the user, e.g. `no "=" after the reference`.

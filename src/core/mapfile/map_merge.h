@@ -3,6 +3,7 @@
 // The indexed map merge, for the core's map code alone (map_file.cpp, revision_report.cpp): each
 // of them hands it a visitor that does what it needs with every step of the merge.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -32,28 +33,28 @@ class RefDesIndex {
     while (capacity < 2 * next_row_.size()) capacity *= 2;
     slots_.resize(capacity);
     mask_ = capacity - 1;
-    // One pass over the table takes the hashes; a second one, over them alone, puts the rows in
-    // from the last to the first, so that each slot ends up naming the first row.
-    std::vector<int> rows;
-    std::vector<uint32_t> hashes;
-    rows.reserve(next_row_.size());
-    hashes.reserve(next_row_.size());
-    for (int row = 1; row < table.RowCount(); ++row) {
+    // The rows go in from the last to the first, so that each slot ends up naming the first row.
+    // The hashes of the rows a few steps ahead are taken early, in a ring, to ask for their slots.
+    constexpr int kAhead = 16;
+    std::array<uint32_t, kAhead> ahead{};
+    const auto take_ahead = [&](int row) {
       const std::string_view refdes = table.Cell(kRefDes, row);
-      if (refdes.empty()) continue;  // a split line never has an empty reference
-      rows.push_back(row);
-      hashes.push_back(Hash(refdes));
-    }
-    constexpr size_t kAhead = 16;
-    for (size_t i = rows.size(); i-- > 0;) {
-      if (i >= kAhead) Prefetch(&slots_[hashes[i - kAhead] & mask_]);
-      // The row's own cell is read only when a slot's hash is the same: the pass stays off the
-      // table.
-      Slot& slot = slots_[Probe(hashes[i], [&](int other) {
-        return table.Cell(kRefDes, other) == table.Cell(kRefDes, rows[i]);
+      const uint32_t hash = Hash(refdes);
+      ahead[static_cast<size_t>(row) % kAhead] = hash;
+      Prefetch(&slots_[hash & mask_]);
+    };
+    const int last = table.RowCount() - 1;
+    for (int row = last; row > last - kAhead && row >= 1; --row) take_ahead(row);
+    for (int row = last; row >= 1; --row) {
+      const uint32_t hash = ahead[static_cast<size_t>(row) % kAhead];
+      if (row - kAhead >= 1) take_ahead(row - kAhead);
+      if (table.Cell(kRefDes, row).empty()) continue;  // a split line never has an empty reference
+      // The row's own cell is read only when a slot's hash is the same.
+      Slot& slot = slots_[Probe(hash, [&](int other) {
+        return SameBytes(table.Cell(kRefDes, other), table.Cell(kRefDes, row));
       })];
-      next_row_[rows[i]] = slot.row;
-      slot = {hashes[i], rows[i]};
+      next_row_[row] = slot.row;
+      slot = {hash, row};
     }
   }
 
@@ -110,35 +111,35 @@ class RefDesIndex {
 template <class Visitor>
 void Merge(const MapLines& map, const ComponentTable& table, Visitor& visitor) {
   const RefDesIndex index(table);
-  const std::vector<MapLines::Line>& lines = map.lines();
   // The slot of a line is asked for some lines ahead, and once it has come, the row it names:
   // the cache misses of the lines overlap instead of coming one after the other.
   constexpr size_t kSlotAhead = 16;
   constexpr size_t kRowAhead = 8;
-  const size_t count = lines.size();
+  const size_t count = map.size();
   for (size_t i = 0; i < count; ++i) {
-    if (i + kSlotAhead < count && lines[i + kSlotAhead].split) {
-      index.PrefetchSlot(lines[i + kSlotAhead].hash);
+    if (i + kSlotAhead < count && map.IsSplit(i + kSlotAhead)) {
+      index.PrefetchSlot(map.Hash(i + kSlotAhead));
     }
-    if (i + kRowAhead < count && lines[i + kRowAhead].split) {
-      index.PrefetchRow(lines[i + kRowAhead].hash);
+    if (i + kRowAhead < count && map.IsSplit(i + kRowAhead)) {
+      index.PrefetchRow(map.Hash(i + kRowAhead));
     }
-    const MapLines::Line& line = lines[i];
-    if (!line.split) {
-      visitor.Unsplittable(line.number, line.record.reference);
+    const int number = static_cast<int>(i) + 1;
+    if (!map.IsSplit(i)) {
+      visitor.Unsplittable(number, map.Unsplit(i));
       continue;
     }
-    const int first = index.FirstRow(line.record.reference, line.hash);
+    const MapRecord record = map.Record(i);
+    const int first = index.FirstRow(record.reference, map.Hash(i));
     if (first == 0) {
-      visitor.UnknownReference(line.number, line.record);
+      visitor.UnknownReference(number, record);
       continue;
     }
     for (int row = first; row != 0; row = index.NextRow(row)) {
-      if (SameBytes(table.Cell(kFootPrint, row), line.record.footprint)) {
-        visitor.Matched(row, line.record, line.number);
+      if (SameBytes(table.Cell(kFootPrint, row), record.footprint)) {
+        visitor.Matched(row, record, number);
         break;
       }
-      visitor.MarkedNew(row, line.record, line.number);
+      visitor.MarkedNew(row, record, number);
     }
   }
 }
