@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <deque>
 #include <optional>
-#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -371,17 +370,17 @@ FileResult ReadInput(const std::string& path, tavrino::InputFile& input) {
   return path == kStandardStream ? input.OpenStandardInput() : input.Open(path);
 }
 
-FileResult StageOutput(const std::string& path, std::span<const std::string_view> pieces,
+FileResult StageOutput(const std::string& path, const tavrino::WritePieces& write,
                        tavrino::FileSaves& saves) {
-  if (!IsStandardOutput(path)) return saves.Stage(path, pieces);
+  if (!IsStandardOutput(path)) return saves.Stage(path, write);
   std::string bytes;
-  for (const std::string_view piece : pieces) bytes.append(piece);
+  write([&bytes](std::string_view piece) { bytes.append(piece); });
   saves.StageStandardOutput(bytes);
   return {tavrino::FileStatus::kDone, path, {}};
 }
 
 FileResult StageOutput(const std::string& path, std::string_view bytes, tavrino::FileSaves& saves) {
-  return StageOutput(path, {&bytes, 1}, saves);
+  return StageOutput(path, [bytes](const tavrino::PutPiece& put) { put(bytes); }, saves);
 }
 
 // Scripts read the summary and the help from standard output, so a failed write of them fails
@@ -593,35 +592,35 @@ int Run(const Options& options) {
     }
   }
 
-  // The map file and the summary are made on a second core while this one writes the ALT
-  // netlist: from here on the table is only read.
-  std::string map_file;
+  // All outputs are replaced or none: a map saved beside an ALT that could not be would no
+  // longer describe the board in use. The map file and the summary are made on a second core
+  // while this one writes the ALT netlist: from here on the table is only read. Both files are
+  // written as they are made, a piece at a time.
+  tavrino::FileSaves saves;
+  tavrino::FileSaves map_save;
+  FileResult map_staged{tavrino::FileStatus::kDone, {}, {}};
   tavrino::PartCounts counts;
   std::string summary;
   std::jthread side_work([&] {
-    if (!options.save_map.empty()) tavrino::WriteMapFile(table, map_file);
+    if (!options.save_map.empty()) {
+      map_staged = StageOutput(
+          options.save_map,
+          [&table](const tavrino::PutPiece& put) { tavrino::WriteMapFile(table, put); }, map_save);
+    }
     counts = tavrino::CountParts(table);
     if (!options.quiet) summary = Summary(table, components, counts, options, rules);
   });
-
-  // All outputs are replaced or none: a map saved beside an ALT that could not be would no
-  // longer describe the board in use.
-  tavrino::FileSaves saves;
+  FileResult alt_staged{tavrino::FileStatus::kDone, {}, {}};
   if (!options.alt.empty()) {
-    // The nets go from the netlist's mapped bytes straight to the file.
-    std::string alt;
-    const std::string_view nets = tavrino::WriteAltNetlistBeforeNets(netlist, table, alt);
-    const std::string_view pieces[] = {alt, nets};
-    if (FileResult staged = StageOutput(options.alt, pieces, saves); !staged.ok()) {
-      return FileError(staged);
-    }
+    alt_staged = StageOutput(
+        options.alt,
+        [&](const tavrino::PutPiece& put) { tavrino::WriteAltNetlist(netlist, table, put); },
+        saves);
   }
   side_work.join();
-  if (!options.save_map.empty()) {
-    if (FileResult staged = StageOutput(options.save_map, map_file, saves); !staged.ok()) {
-      return FileError(staged);
-    }
-  }
+  if (!alt_staged.ok()) return FileError(alt_staged);
+  if (!map_staged.ok()) return FileError(map_staged);
+  saves.TakeOver(map_save);
   if (!options.report.empty()) {
     if (FileResult staged = StageOutput(options.report, report, saves); !staged.ok()) {
       return FileError(staged);

@@ -32,7 +32,8 @@ FileResult InputFile::OpenStandardInput() {
 
 FileResult SaveFileSafely(const std::string& path, std::string_view bytes) {
   StagedSave staged;
-  if (FileResult staging = StageSave(path, {&bytes, 1}, staged); !staging.ok()) return staging;
+  const auto write = [bytes](const PutPiece& put) { put(bytes); };
+  if (FileResult staging = StageSave(path, write, staged); !staging.ok()) return staging;
   FileResult finished = FinishSave(staged, bytes);
   if (finished.ok()) SyncFolderOfSave(staged);
   return finished;
@@ -50,19 +51,23 @@ FileSaves::~FileSaves() {
 }
 
 FileResult FileSaves::Stage(const std::string& path, std::string_view bytes) {
-  return Stage(path, {&bytes, 1});
+  return Stage(path, [bytes](const PutPiece& put) { put(bytes); });
 }
 
-FileResult FileSaves::Stage(const std::string& path, std::span<const std::string_view> pieces) {
+FileResult FileSaves::Stage(const std::string& path, const WritePieces& write) {
   Staged staged;
-  FileResult result = StageSave(path, pieces, staged.save);
+  FileResult result = StageSave(path, write, staged.save);
   if (!result.ok()) return result;
   if (staged.save.temporary.empty()) {
-    staged.bytes.reserve(SizeOf(pieces));
-    for (const std::string_view piece : pieces) staged.bytes.append(piece);
+    write([&staged](std::string_view piece) { staged.bytes.append(piece); });
   }
   staged_.push_back(std::move(staged));
   return result;
+}
+
+void FileSaves::TakeOver(FileSaves& other) {
+  for (Staged& staged : other.staged_) staged_.push_back(std::move(staged));
+  other.staged_.clear();
 }
 
 void FileSaves::StageStandardOutput(std::string_view bytes) {
@@ -116,11 +121,6 @@ SaveWrite BytesToWrite(size_t size) {
   return {size / 2, true};
 }
 
-size_t SizeOf(SavePieces pieces) {
-  size_t size = 0;
-  for (const std::string_view piece : pieces) size += piece.size();
-  return size;
-}
 
 void RecordSaveStepsForTesting(std::vector<std::string>* steps) { save_steps = steps; }
 

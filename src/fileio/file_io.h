@@ -1,6 +1,6 @@
 #pragma once
 
-#include <span>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -93,6 +93,12 @@ FileResult WriteStandardOutput(std::string_view bytes);
 // not a regular file or folder (a device, a FIFO) is written into directly, never replaced.
 FileResult SaveFileSafely(const std::string& path, std::string_view bytes);
 
+// The bytes of a file handed over piece by piece, for a big file written as it is made: the
+// function is called once, with `put`, which it calls with each piece in turn. A piece need not
+// outlive its call.
+using PutPiece = std::function<void(std::string_view piece)>;
+using WritePieces = std::function<void(const PutPiece& put)>;
+
 // Saves of several files that take effect together, for a run that writes more than one: either
 // every file is replaced or, when one of them cannot be, none is.
 //
@@ -111,9 +117,12 @@ class FileSaves {
 
   // Stages the save of `bytes` as the file at `path`. The bytes need not outlive the call.
   FileResult Stage(const std::string& path, std::string_view bytes);
-  // The same for a file made of `pieces`, written one after the other: a file whose parts lie in
-  // memory apart (a head made here, a tail as an input holds it) needs no copy of the whole.
-  FileResult Stage(const std::string& path, std::span<const std::string_view> pieces);
+  // The same for a file whose bytes `write` hands over piece by piece, each written as it comes.
+  FileResult Stage(const std::string& path, const WritePieces& write);
+
+  // Takes over the saves that `other` has staged, behind those staged here: files staged apart
+  // (on another thread) then take effect with these, in this order.
+  void TakeOver(FileSaves& other);
 
   // Stages `bytes` for standard output (path "-" in results).
   void StageStandardOutput(std::string_view bytes);

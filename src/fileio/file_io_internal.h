@@ -2,7 +2,6 @@
 
 // Shared by the POSIX and the Windows implementations of file_io.h.
 
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -10,20 +9,14 @@
 
 namespace tavrino {
 
-// The bytes of a file to save, in the pieces that are written one after the other.
-using SavePieces = std::span<const std::string_view>;
-
-// How many of the `size` bytes of a save go to its temporary file: normally all. Once after
-// SetSaveFaultForTesting(true), only the first half, and the save must then fail as on a full
-// disk.
+// How many bytes of a piece of `size` bytes a save writes to its temporary file: normally all.
+// Once after SetSaveFaultForTesting(true), only the first half, and the save must then fail as
+// on a full disk.
 struct SaveWrite {
   size_t size = 0;
   bool disk_full = false;
 };
 SaveWrite BytesToWrite(size_t size);
-
-// The size of all the pieces together.
-size_t SizeOf(SavePieces pieces);
 
 // Called once a save has taken `step` (one of those RecordSaveStepsForTesting names).
 void NoteSaveStep(std::string_view step);
@@ -45,10 +38,11 @@ struct StagedSave {
 #endif
 };
 
-// The first step of a save: checks that the target can be replaced and writes `pieces` to a
+// The first step of a save: checks that the target can be replaced and writes the pieces that
+// `write` hands over to a
 // temporary file beside it, whose flush to disk it starts. A target that is not a regular file
-// is only looked at: it takes the bytes in FinishSave. On failure nothing is left behind.
-FileResult StageSave(const std::string& path, SavePieces pieces, StagedSave& staged);
+// is only looked at (`write` is not called): it takes the bytes in FinishSave. On failure nothing is left behind.
+FileResult StageSave(const std::string& path, const WritePieces& write, StagedSave& staged);
 
 // Waits until the bytes of the temporary file are on disk. Several staged saves are flushed
 // together when each is staged before the first of them is synced. On failure the temporary
@@ -56,7 +50,7 @@ FileResult StageSave(const std::string& path, SavePieces pieces, StagedSave& sta
 FileResult SyncSave(StagedSave& staged);
 
 // The temporary file, synced, replaces the target, or the target takes `bytes` (which must be
-// those of the pieces given to StageSave). On failure the temporary file is removed.
+// those that StageSave was given). On failure the temporary file is removed.
 FileResult FinishSave(StagedSave& staged, std::string_view bytes);
 
 // Makes the replacement of the target by FinishSave survive a crash, where that takes a step of

@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -167,7 +166,7 @@ FileResult WriteStandardOutput(std::string_view bytes) {
   return {FileStatus::kDone, std::string(kStandardStream), {}};
 }
 
-FileResult StageSave(const std::string& path, SavePieces pieces, StagedSave& staged) {
+FileResult StageSave(const std::string& path, const WritePieces& write, StagedSave& staged) {
   staged.path = path;
   staged.target = SaveTarget(path);
   staged.temporary.clear();
@@ -192,14 +191,13 @@ FileResult StageSave(const std::string& path, SavePieces pieces, StagedSave& sta
   // Best effort: a file system without permissions (FAT) still takes the bytes.
   (void)::fchmod(fd, mode);
 
-  const SaveWrite write = BytesToWrite(SizeOf(pieces));
   int error = 0;
-  size_t left = write.size;
-  for (const std::string_view piece : pieces) {
-    if (error == 0) error = WriteAll(fd, piece.substr(0, std::min(piece.size(), left)));
-    left -= std::min(piece.size(), left);
-  }
-  if (write.disk_full) error = ENOSPC;
+  write([fd, &error](std::string_view piece) {
+    if (error != 0) return;
+    const SaveWrite taken = BytesToWrite(piece.size());
+    error = WriteAll(fd, piece.substr(0, taken.size));
+    if (taken.disk_full) error = ENOSPC;
+  });
   if (error != 0) {
     ::close(fd);
     ::unlink(temporary.c_str());

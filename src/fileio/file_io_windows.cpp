@@ -205,7 +205,7 @@ FileResult WriteStandardOutput(std::string_view bytes) {
   return {FileStatus::kDone, std::string(kStandardStream), {}};
 }
 
-FileResult StageSave(const std::string& path, SavePieces pieces, StagedSave& staged) {
+FileResult StageSave(const std::string& path, const WritePieces& write, StagedSave& staged) {
   staged.path = path;
   staged.target = SaveTarget(WideFromUtf8(path));
   staged.temporary.clear();
@@ -231,14 +231,13 @@ FileResult StageSave(const std::string& path, SavePieces pieces, StagedSave& sta
   Handle file = CreateTemporary(staged.target, temporary);
   if (!file.ok()) return Failure(FileStatus::kOpenFailed, path, GetLastError());
 
-  const SaveWrite write = BytesToWrite(SizeOf(pieces));
   DWORD error = 0;
-  size_t left = write.size;
-  for (const std::string_view piece : pieces) {
-    if (error == 0) error = WriteAll(file.get(), piece.substr(0, std::min(piece.size(), left)));
-    left -= std::min(piece.size(), left);
-  }
-  if (write.disk_full) error = ERROR_DISK_FULL;
+  write([&file, &error](std::string_view piece) {
+    if (error != 0) return;
+    const SaveWrite taken = BytesToWrite(piece.size());
+    error = WriteAll(file.get(), piece.substr(0, taken.size));
+    if (taken.disk_full) error = ERROR_DISK_FULL;
+  });
   if (error == 0) {
     NoteSaveStep("written");
     if (FlushFileBuffers(file.get())) {

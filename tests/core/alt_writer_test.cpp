@@ -12,17 +12,26 @@ namespace {
 using namespace std::string_literals;
 using testing::MakeTable;
 
-// The ALT netlist as WriteAltNetlist writes it; written in two pieces, with the nets left in the
-// netlist where they can be, it must come out the same.
+// The ALT netlist as WriteAltNetlist writes it. Handed over in pieces, it must come out the same,
+// and with the nets a view of the netlist where they stand in it with CR LF line ends.
+struct AltPieces {
+  std::string alt;
+  bool nets_in_netlist = false;
+};
+AltPieces InPieces(std::string_view netlist, const ComponentTable& table) {
+  AltPieces pieces;
+  WriteAltNetlist(netlist, table, [&](std::string_view piece) {
+    pieces.alt.append(piece);
+    pieces.nets_in_netlist |= !piece.empty() && piece.data() >= netlist.data() &&
+                              piece.data() + piece.size() <= netlist.data() + netlist.size();
+  });
+  return pieces;
+}
+
 std::string Alt(std::string_view netlist, const ComponentTable& table) {
   std::string alt = "old";
   WriteAltNetlist(netlist, table, alt);
-  std::string pieces = "old";
-  const std::string_view nets = WriteAltNetlistBeforeNets(netlist, table, pieces);
-  EXPECT_EQ(pieces + std::string(nets), alt);
-  EXPECT_TRUE(nets.empty() || (nets.data() >= netlist.data() &&
-                               nets.data() + nets.size() <= netlist.data() + netlist.size()))
-      << "the nets are a view of the netlist";
+  EXPECT_EQ("old" + InPieces(netlist, table).alt, alt);
   return alt.substr(3);
 }
 
@@ -48,9 +57,8 @@ TEST(WriteAltNetlistTest, WorkedExampleByteForByte) {
   std::string crlf;
   for (char c : netlist) crlf += c == '\n' ? "\r\n" : std::string(1, c);
   EXPECT_EQ(Alt(crlf, table), expected);
-  std::string before_nets;
-  EXPECT_EQ(WriteAltNetlistBeforeNets(crlf, table, before_nets), "NETS\r\nnet1 U1.1 U2.1\r\nnet2 U3.4\r\n")
-      << "CR LF nets are left where they stand";
+  EXPECT_TRUE(InPieces(crlf, table).nets_in_netlist) << "CR LF nets are taken where they stand";
+  EXPECT_FALSE(InPieces(netlist, table).nets_in_netlist);
 }
 
 TEST(WriteAltNetlistTest, CopiesHeadAndTailAroundThePartLines) {
@@ -94,6 +102,24 @@ TEST(WriteAltNetlistTest, CopiesHeadAndTailAroundThePartLines) {
     EXPECT_EQ(Alt(c.netlist, table), c.alt) << c.name;
     EXPECT_EQ(Alt(mark + c.netlist, table), mark + c.alt) << c.name << ", byte-order mark";
   }
+}
+
+// Part lines are handed over some thousand rows a piece; every row is written once, in order,
+// across them, and the nets follow the last.
+TEST(WriteAltNetlistTest, APieceAtATimeWritesEveryRowOnce) {
+  std::string netlist = "( big )\r\nPARTS\r\n";
+  std::string parts;
+  for (int row = 1; row <= 20'000; ++row) {
+    netlist += "R0805 = R" + std::to_string(row) + ";" + std::to_string(row % 97) + "k\r\n";
+    parts += "   =  R" + std::to_string(row) + ";" + std::to_string(row % 97) + "k\r\n";
+  }
+  netlist += "NETS\r\nN1 = R1.1, R2.2\r\n";
+  ComponentTable table(1);
+  ASSERT_EQ(ReadNetlist(netlist, table), 20'000);
+  const AltPieces pieces = InPieces(netlist, table);
+  EXPECT_EQ(pieces.alt, "( big )\r\nPARTS\r\n" + parts + "\r\nNETS\r\nN1 = R1.1, R2.2\r\n");
+  EXPECT_TRUE(pieces.nets_in_netlist);
+  EXPECT_EQ(Alt(netlist, table), pieces.alt);
 }
 
 TEST(WriteAltNetlistTest, WritesTheTableAsItStands) {

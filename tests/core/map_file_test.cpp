@@ -36,9 +36,13 @@ Problems Described(const std::vector<MapLineProblem>& problems) {
   return described;
 }
 
+// The map file as WriteMapFile writes it; handed over in pieces, it must come out the same.
 std::string MapOf(const ComponentTable& table) {
   std::string out;
   WriteMapFile(table, out);
+  std::string in_pieces;
+  WriteMapFile(table, [&in_pieces](std::string_view piece) { in_pieces.append(piece); });
+  EXPECT_EQ(in_pieces, out);
   return out;
 }
 
@@ -54,6 +58,18 @@ TEST(WriteMapFileTest, OneCrLfLinePerDataRow) {
   ComponentTable initial(15);
   initial.SetCell(kRefDes, 0, "RefDes");
   EXPECT_EQ(MapOf(initial), fourteen);
+
+  // Pieces end after some thousand rows; every row is written once, in order, across them.
+  ComponentTable big(30'001);
+  std::string expected;
+  for (int row = 1; row < big.RowCount(); ++row) {
+    big.SetCell(kRefDes, row, " R" + std::to_string(row));
+    big.SetCell(kPart, row, row % 7 == 0 ? "NEW" : "RC0805-" + std::to_string(row % 13));
+    big.SetCell(kFootPrint, row, "R0805 ");
+    expected += std::string(big.Cell(kRefDes, row)) + "=" + std::string(big.Cell(kPart, row)) +
+                "  :R0805 \r\n";
+  }
+  EXPECT_EQ(MapOf(big), expected);
 }
 
 TEST(SplitMapLineTest, SplitsAtTheSeparator) {

@@ -474,7 +474,12 @@ TEST_F(FileIoTest, SaveSyncsTheBytesBeforeTheRenameAndTheRenameBeforeReturning) 
 // old file as it was.
 TEST_F(FileIoTest, AFileStagedInPiecesHoldsThemInTurn) {
   Write("board.alt", "the old ALT");
-  const std::string_view pieces[] = {"PARTS\r\n", "", kAwkwardBytes, "NETS\r\n"};
+  const auto pieces = [](const PutPiece& put) {
+    for (const std::string_view piece : {std::string_view("PARTS\r\n"), std::string_view(),
+                                         std::string_view(kAwkwardBytes), std::string_view("NETS\r\n")}) {
+      put(piece);
+    }
+  };
   {
     FileSaves saves;
     SetSaveFaultForTesting(true);

@@ -13,12 +13,32 @@
 
 namespace tavrino {
 
-void WriteMapFile(const ComponentTable& table, std::string& out) {
-  AppendLines(out, table.RowCount() - 1, [&table](int i) {
-    const int row = i + 1;
+namespace {
+
+// Appends the map lines of `count` rows from row `first` on.
+void AppendMapLines(const ComponentTable& table, int first, int count, std::string& out) {
+  AppendLines(out, count, [&table, first](int i) {
+    const int row = first + i;
     return std::array<std::string_view, 5>{table.Cell(kRefDes, row), "=", table.Cell(kPart, row),
                                            "  :", table.Cell(kFootPrint, row)};
   });
+}
+
+}  // namespace
+
+void WriteMapFile(const ComponentTable& table, std::string& out) {
+  AppendMapLines(table, 1, table.RowCount() - 1, out);
+}
+
+void WriteMapFile(const ComponentTable& table, const std::function<void(std::string_view)>& put) {
+  // Some hundred kilobytes a piece, which stay in the cache until they are taken.
+  constexpr int kRowsAPiece = 8192;
+  std::string piece;
+  for (int first = 1; first < table.RowCount(); first += kRowsAPiece) {
+    piece.clear();
+    AppendMapLines(table, first, std::min(kRowsAPiece, table.RowCount() - first), piece);
+    put(piece);
+  }
 }
 
 namespace {

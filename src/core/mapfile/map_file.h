@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,9 @@ namespace tavrino {
 
 // Appends to `out` one map line per data row: "<RefDes>=<Part>  :<FootPrint>", CR LF ended.
 void WriteMapFile(const ComponentTable& table, std::string& out);
+// The same, handed to `put` piece by piece as it is made, through a buffer of a few hundred
+// kilobytes. A piece is valid only during its call.
+void WriteMapFile(const ComponentTable& table, const std::function<void(std::string_view)>& put);
 
 // The three fields of one map line.
 struct MapRecord {

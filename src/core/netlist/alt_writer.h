@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -14,11 +15,11 @@ namespace tavrino {
 // ends, every other byte unchanged.
 void WriteAltNetlist(std::string_view netlist, const ComponentTable& table, std::string& alt);
 
-// The same, except where the nets stand in the netlist as the ALT netlist holds them (CR LF line
-// ends): then they are not appended, and the view of them that is returned follows `alt` to make
-// the ALT netlist, with no copy of the nets made. Otherwise the view is empty and `alt` holds it
-// all.
-std::string_view WriteAltNetlistBeforeNets(std::string_view netlist, const ComponentTable& table,
-                                           std::string& alt);
+// The same, handed to `put` piece by piece as it is made, through a buffer of a few hundred
+// kilobytes: for files too big to make whole first. The nets, where the netlist holds them as
+// the ALT netlist does (CR LF line ends), are handed over as they stand in `netlist`. A piece is
+// valid only during its call.
+void WriteAltNetlist(std::string_view netlist, const ComponentTable& table,
+                     const std::function<void(std::string_view)>& put);
 
 }  // namespace tavrino
