@@ -1,11 +1,14 @@
-// The batch tool's operator new: blocks of 2 MiB and more are asked for in huge pages.
+// The batch tool's operator new: blocks of 256 KiB and more are asked for in huge pages.
 //
-// A run on a big board fills some sixty megabytes once: the component table, the index of the
-// merge, the files written. Where the kernel gives transparent huge pages only to memory that
-// asks for them (the "madvise" setting), each 4 KiB page of that costs a page fault when it is
-// first touched; on a virtual machine with 200,000 components those faults took longer than
-// all the reading, merging and writing. Marked blocks fault once per 2 MiB. Elsewhere the mark
-// changes nothing. Smaller blocks are left to malloc as usual.
+// A run on a big board fills some fifty megabytes once: the component table, the index of the
+// merge, the split map. Where the kernel gives transparent huge pages only to memory that asks
+// for them (the "madvise" setting), each 4 KiB page of that costs a page fault when it is first
+// touched; on a virtual machine with 200,000 components those faults took longer than all the
+// reading, merging and writing. Marked blocks fault once per 2 MiB. A block is rounded up to
+// whole huge pages, so that the mark covers all of it: the columns of the table, under 2 MiB
+// each, are blocks like that. The price is memory: a run's peak grows by up to 2 MiB for each
+// such block (200,000 components: 43 MB without, 57 MB with). Elsewhere the mark changes
+// nothing. Smaller blocks are left to malloc as usual.
 
 #if defined(__linux__)
 
@@ -17,14 +20,17 @@
 namespace {
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
+constexpr std::size_t kBigBlock = std::size_t{256} << 10;
 
 void* Allocate(std::size_t size) {
   void* block = nullptr;
-  if (size >= kHugePage && posix_memalign(&block, kHugePage, size) == 0) {
-    // Only the whole huge pages: a last one partly used would be cleared whole all the same.
-    // A hint: where it fails, small pages it is.
-    madvise(block, size & ~(kHugePage - 1), MADV_HUGEPAGE);
-    return block;
+  if (size >= kBigBlock) {
+    const std::size_t rounded = (size + kHugePage - 1) & ~(kHugePage - 1);
+    if (rounded >= size && posix_memalign(&block, kHugePage, rounded) == 0) {
+      // A hint: where it fails, small pages it is.
+      madvise(block, rounded, MADV_HUGEPAGE);
+      return block;
+    }
   }
   return std::malloc(size == 0 ? 1 : size);
 }
