@@ -337,5 +337,31 @@ TEST(MergeMapFileTest, SameAsPlainScanOnRandomTablesAndMaps) {
   }
 }
 
+// A big map has its rows found on two threads, each half of the map on one: the merge must still
+// be the plain scan's, lines reaching rows across the halves included.
+TEST(MergeMapFileTest, SameAsPlainScanOnABigMap) {
+  std::mt19937 rng(7);
+  const auto below = [&rng](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+  const std::vector<std::string> footprints = {"R0805 ", "C0603 ", "SO8 "};
+  std::vector<RowCells> rows(1500);
+  for (RowCells& row : rows) {
+    row = {footprints[static_cast<size_t>(below(3))], " ", " R" + std::to_string(below(1200))};
+  }
+  std::string map;
+  for (int line = 0; line < 30'000; ++line) {
+    if (below(50) == 0) {
+      map += "not a map line\r\n";
+      continue;
+    }
+    map += " R" + std::to_string(below(1300)) + "=P" + std::to_string(line) + "  :" +
+           footprints[static_cast<size_t>(below(3))] + "\r\n";
+  }
+  ComponentTable indexed = MakeTable(rows);
+  ComponentTable scanned = MakeTable(rows);
+  const std::vector<MapLineProblem> indexed_problems = MergeMapFile(map, indexed);
+  EXPECT_EQ(indexed_problems, ScanMergeMapFile(map, scanned));
+  EXPECT_EQ(AllCells(indexed), AllCells(scanned));
+}
+
 }  // namespace
 }  // namespace tavrino
