@@ -371,6 +371,14 @@ TEST(EncodingOfNetlistTest, Utf8OnlyForWellFormedUtf8WithAHighByte) {
   for (const auto& c : cases) {
     EXPECT_EQ(EncodingOfNetlist(c.bytes), c.encoding) << c.name;
   }
+  // Long text is looked at many bytes at a time: one letter anywhere in it still counts.
+  const std::string ascii(200, 'a');
+  EXPECT_EQ(EncodingOfNetlist(ascii), CellEncoding::kCodePage);
+  for (size_t at = 0; at <= ascii.size(); ++at) {
+    std::string bytes = ascii;
+    bytes.insert(at, "\xC3\x84");
+    EXPECT_EQ(EncodingOfNetlist(bytes), CellEncoding::kUtf8) << "at " << at;
+  }
 }
 
 TEST(WithoutByteOrderMarkTest, TakesOneUtf8MarkFromTheStartOnly) {

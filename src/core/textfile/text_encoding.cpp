@@ -1,7 +1,10 @@
 #include "core/textfile/text_encoding.h"
 
-#include <algorithm>
 #include <cstddef>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tavrino {
 
@@ -18,6 +21,27 @@ bool FirstLineIsUtf16(std::string_view bytes, size_t nul) {
     if (c == '\n') return true;
   }
   return bytes.size() % 2 == 0;
+}
+
+// True when some byte of `bytes` is above 127. A netlist of plain ASCII is read through whole:
+// sixteen bytes at a time, their high bits gathered at once, rather than byte by byte.
+bool HasHighByte(std::string_view bytes) {
+  const char* from = bytes.data();
+  const char* const end = from + bytes.size();
+#if defined(__SSE2__)
+  for (; end - from >= 64; from += 64) {
+    const auto load = [from](int at) {
+      return _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at));
+    };
+    const __m128i any = _mm_or_si128(_mm_or_si128(load(0), load(16)),
+                                     _mm_or_si128(load(32), load(48)));
+    if (_mm_movemask_epi8(any) != 0) return true;
+  }
+#endif
+  for (; from != end; ++from) {
+    if (static_cast<unsigned char>(*from) > 127) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -63,9 +87,8 @@ bool IsValidUtf8(std::string_view bytes) {
 }
 
 CellEncoding EncodingOfNetlist(std::string_view netlist) {
-  const bool has_high_byte = std::any_of(
-      netlist.begin(), netlist.end(), [](char c) { return static_cast<unsigned char>(c) > 127; });
-  return has_high_byte && IsValidUtf8(netlist) ? CellEncoding::kUtf8 : CellEncoding::kCodePage;
+  return HasHighByte(netlist) && IsValidUtf8(netlist) ? CellEncoding::kUtf8
+                                                       : CellEncoding::kCodePage;
 }
 
 bool IsUtf16Text(std::string_view bytes) {
