@@ -1,5 +1,6 @@
 // tavrino-cli: the netlist conversion of the window, for scripts and CI jobs.
 
+#include <charconv>
 #include <cstdio>
 #include <deque>
 #include <optional>
@@ -437,13 +438,22 @@ std::string Summary(const ComponentTable& table, int components, tavrino::PartCo
            std::to_string(rules.saved.added) + " new, " + std::to_string(rules.saved.changed) +
            " changed, " + std::to_string(rules.left_out.size()) + " left out)\n";
   }
+  // Rows in runs share a Part text: it is looked at once per run.
+  ComponentTable::TextId last_part = 0;
+  const char* label = "no part";  // of the empty text, id 0
+  char number[16];
   for (int row = 1; row < table.RowCount(); ++row) {
-    const std::string_view part = table.Cell(tavrino::kPart, row);
-    const char* label = tavrino::HasNoPart(part)     ? "no part"
-                        : tavrino::IsMarkedNew(part) ? "NEW"
-                                                     : nullptr;
+    if (const ComponentTable::TextId id = table.PartTextId(row); id != last_part) {
+      const std::string_view part = table.Cell(tavrino::kPart, row);
+      label = tavrino::HasNoPart(part)     ? "no part"
+              : tavrino::IsMarkedNew(part) ? "NEW"
+                                           : nullptr;
+      last_part = id;
+    }
     if (label == nullptr) continue;
-    out.append(label).append(": row ").append(std::to_string(row)).append(" ");
+    const char* number_end = std::to_chars(number, number + sizeof number, row).ptr;
+    const std::string_view row_number(number, static_cast<size_t>(number_end - number));
+    out.append(label).append(": row ").append(row_number).append(" ");
     out.append(tavrino::ReferenceAsShown(table.Cell(tavrino::kRefDes, row))).append(" ");
     out.append(table.Cell(tavrino::kFootPrint, row)).append("\n");
   }
