@@ -5,6 +5,7 @@
 // and the netlist from that line on; every line end CR LF. Lines are compared as the line reader
 // gives them, so the netlist's own line ends and anything behind a Ctrl-Z do not count. A UTF-8
 // byte-order mark at the netlist's start is not part of its first line and comes first as it is.
+// Written a piece at a time, the ALT and the map file are the same bytes as written whole.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -78,5 +79,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   Check(lines == ExpectedAlt(netlist, table),
         "head, one part line per table row, an empty line and the tail");
+
+  // Written a piece at a time, as a program writes a big file, the bytes are the same; so are
+  // the map file's.
+  std::string in_pieces;
+  WriteAltNetlist(netlist, table, [&in_pieces](std::string_view piece) { in_pieces.append(piece); });
+  Check(in_pieces == alt, "the ALT written in pieces is the ALT");
+  std::string map_file;
+  WriteMapFile(table, map_file);
+  std::string map_in_pieces;
+  WriteMapFile(table, [&map_in_pieces](std::string_view piece) { map_in_pieces.append(piece); });
+  Check(map_in_pieces == map_file, "the map file written in pieces is the map file");
   return 0;
 }
