@@ -2,6 +2,7 @@
 
 #include "fileio/file_io.h"
 
+#include <atomic>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -12,7 +13,8 @@
 namespace tavrino {
 namespace {
 
-bool fail_next_save = false;
+// Atomic: saves may be staged on two threads at once.
+std::atomic<bool> fail_next_save = false;
 std::vector<std::string>* save_steps = nullptr;
 
 }  // namespace
@@ -114,10 +116,12 @@ FileResult FileSaves::Commit() {
   return result;
 }
 
-void SetSaveFaultForTesting(bool fail_after_write) { fail_next_save = fail_after_write; }
+void SetSaveFaultForTesting(bool fail_after_write) { fail_next_save.store(fail_after_write); }
 
 SaveWrite BytesToWrite(size_t size) {
-  if (!std::exchange(fail_next_save, false)) return {size, false};
+  if (!fail_next_save.load(std::memory_order_relaxed) || !fail_next_save.exchange(false)) {
+    return {size, false};
+  }
   return {size / 2, true};
 }
 
