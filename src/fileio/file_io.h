@@ -103,11 +103,12 @@ using WritePieces = std::function<void(const PutPiece& put)>;
 // every file is replaced or, when one of them cannot be, none is.
 //
 // Stage checks that a file can be replaced and writes its bytes to a temporary file beside it,
-// flushed to disk, as SaveFileSafely does; a target that is not a regular file (a device, a
-// FIFO) and standard output keep a copy of their bytes instead. Commit then writes those into
-// their targets first, the writes that can fail late, and renames the temporary files over
-// theirs. On the first failure the saves not yet done are dropped: their temporary files are
-// removed, as they are when the object goes without a Commit.
+// as SaveFileSafely does, and starts its flush to disk; a target that is not a regular file (a
+// device, a FIFO) and standard output keep a copy of their bytes instead. Commit waits until
+// every temporary file is on disk (their flushes run side by side), then writes the copies into
+// their targets, the writes that can fail late, renames the temporary files over theirs and
+// makes each folder's renames last. On the first failure the saves not yet done are dropped:
+// their temporary files are removed, as they are when the object goes without a Commit.
 class FileSaves {
  public:
   FileSaves();
