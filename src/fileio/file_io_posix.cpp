@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -33,12 +34,28 @@ int WriteAll(int fd, std::string_view bytes) {
   return 0;
 }
 
+// Asks for the huge pages that lie whole within the `size` bytes at `block`, memory about to be
+// filled: where the kernel gives them only on request, a big file read into fresh memory then
+// costs a page fault for each 2 MiB instead of each 4 KiB. A hint; elsewhere it changes nothing.
+void AskForHugePages(char* block, size_t size) {
+#if defined(__linux__)
+  constexpr uintptr_t kHugePage = uintptr_t{2} << 20;
+  const uintptr_t begin = (reinterpret_cast<uintptr_t>(block) + kHugePage - 1) & ~(kHugePage - 1);
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + size) & ~(kHugePage - 1);
+  if (end > begin) (void)::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+  (void)block;
+  (void)size;
+#endif
+}
+
 // Reads from `fd` to its end, appending to `bytes`, going on after interrupted reads. On failure
 // `bytes` is emptied. Returns 0 or the errno.
 int ReadAll(int fd, std::string& bytes) {
   struct stat status {};
   if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
     bytes.reserve(static_cast<size_t>(status.st_size));
+    AskForHugePages(bytes.data(), bytes.capacity());
   }
   char buffer[64 * 1024];
   for (;;) {
