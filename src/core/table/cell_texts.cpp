@@ -53,15 +53,7 @@ CellTexts& CellTexts::operator=(const CellTexts& other) {
   return *this;
 }
 
-CellTexts::Ref CellTexts::Keep(std::string_view text) {
-  if (text.empty()) return {};
-  const std::string_view netlist = netlist_.View();
-  const std::less_equal<const char*> at_or_before;
-  if (at_or_before(netlist.data(), text.data()) &&
-      at_or_before(text.data() + text.size(), netlist.data() + netlist.size())) {
-    return {static_cast<uint32_t>(text.data() - netlist.data()),
-            static_cast<uint32_t>(text.size())};
-  }
+CellTexts::Ref CellTexts::KeepCopy(std::string_view text) {
   char* bytes = nullptr;
   const Ref ref = Allocate(text.size(), &bytes);
   std::memcpy(bytes, text.data(), text.size());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,7 +54,17 @@ class CellTexts {
   }
 
   // `text` where it stands when it lies within the netlist's bytes; otherwise a copy of it.
-  Ref Keep(std::string_view text);
+  Ref Keep(std::string_view text) {
+    const std::string_view netlist = netlist_.View();
+    const std::less_equal<const char*> at_or_before;
+    if (text.empty()) return {};
+    if (at_or_before(netlist.data(), text.data()) &&
+        at_or_before(text.data() + text.size(), netlist.data() + netlist.size())) {
+      return {static_cast<uint32_t>(text.data() - netlist.data()),
+              static_cast<uint32_t>(text.size())};
+    }
+    return KeepCopy(text);
+  }
   // Whether `ref` names a copy, not bytes of the netlist.
   bool IsCopy(Ref ref) const { return ref.offset >= netlist_.View().size() && ref.size > 0; }
 
@@ -66,6 +77,9 @@ class CellTexts {
   static constexpr int kSlotBits = 16;
   static constexpr uint32_t kSlotMask = (1u << kSlotBits) - 1;
   static constexpr size_t kSlotSize = size_t{1} << kSlotBits;
+
+  // A copy of `text`, which is not empty, in the blocks.
+  Ref KeepCopy(std::string_view text);
 
   // Adds slots for `size` bytes at `bytes` and returns the offset of the first.
   uint32_t AddSlots(const char* bytes, size_t size);

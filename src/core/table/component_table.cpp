@@ -56,23 +56,7 @@ void ComponentTable::ReserveRows(int row_count) {
   remark_.reserve(rows);
 }
 
-void ComponentTable::SetCell(int column, int row, std::string_view text) {
-  switch (column) {
-    case kFootPrint:
-      footprint_[row] = KeepShared(text, last_footprint_);
-      return;
-    case kPart:
-      part_[row] = KeepShared(text, last_part_);
-      return;
-    case kRefDes:
-      refdes_[row] = KeepOwn(text, last_refdes_copy_);
-      return;
-    case kRemark:
-      remark_[row] = KeepOwn(text, last_remark_copy_);
-      return;
-    default:
-      break;
-  }
+void ComponentTable::SetNoCell(int row, std::string_view text) {
   // Rows up to this one take texts of their own in the No column, which they read until now.
   const Ref kept = KeepOwn(text, last_no_copy_);
   const size_t first_new = no_cells_.size();
@@ -98,22 +82,11 @@ void ComponentTable::NumberRows() {
   numbered_end_ = rows;
 }
 
-ComponentTable::TextId ComponentTable::KeepShared(std::string_view text, TextId& last) {
-  if (text.empty()) return 0;
-  // Mostly the very text given last, as a reader hands on a footprint to the lines under it.
-  const std::string_view kept = texts_.View(shared_[last]);
-  if ((kept.data() != text.data() || kept.size() != text.size()) && !SameBytes(kept, text)) {
-    last = static_cast<TextId>(shared_.size());
-    shared_.push_back(texts_.Keep(text));
-  }
+ComponentTable::TextId ComponentTable::KeepNewShared(std::string_view text, TextId& last) {
+  if (SameBytes(texts_.View(shared_[last]), text)) return last;
+  last = static_cast<TextId>(shared_.size());
+  shared_.push_back(texts_.Keep(text));
   return last;
-}
-
-ComponentTable::Ref ComponentTable::KeepOwn(std::string_view text, Ref& last_copy) {
-  if (last_copy.size != 0 && texts_.View(last_copy) == text) return last_copy;
-  const Ref ref = texts_.Keep(text);
-  if (texts_.IsCopy(ref)) last_copy = ref;
-  return ref;
 }
 
 std::string_view ComponentTable::NoCell(int row) const {

@@ -79,7 +79,11 @@ class ComponentTable {
   using Ref = CellTexts::Ref;
 
   TextId KeepShared(std::string_view text, TextId& last);
+  // KeepShared of a text that is not the very one given last.
+  TextId KeepNewShared(std::string_view text, TextId& last);
   Ref KeepOwn(std::string_view text, Ref& last_copy);
+  // SetCell of the No column.
+  void SetNoCell(int row, std::string_view text);
   // The No cell of `row` and the text of the number `row`.
   std::string_view NoCell(int row) const;
   Ref NumberOf(int row) const;
@@ -105,6 +109,40 @@ class ComponentTable {
   int numbered_end_ = 0;
   Ref numbers_;
 };
+
+inline void ComponentTable::SetCell(int column, int row, std::string_view text) {
+  switch (column) {
+    case kFootPrint:
+      footprint_[row] = KeepShared(text, last_footprint_);
+      return;
+    case kPart:
+      part_[row] = KeepShared(text, last_part_);
+      return;
+    case kRefDes:
+      refdes_[row] = KeepOwn(text, last_refdes_copy_);
+      return;
+    case kRemark:
+      remark_[row] = KeepOwn(text, last_remark_copy_);
+      return;
+    default:
+      SetNoCell(row, text);
+  }
+}
+
+inline ComponentTable::TextId ComponentTable::KeepShared(std::string_view text, TextId& last) {
+  if (text.empty()) return 0;
+  // Mostly the very text given last, as a reader hands on a footprint to the lines under it.
+  const std::string_view kept = texts_.View(shared_[last]);
+  if (kept.data() == text.data() && kept.size() == text.size()) return last;
+  return KeepNewShared(text, last);
+}
+
+inline ComponentTable::Ref ComponentTable::KeepOwn(std::string_view text, Ref& last_copy) {
+  if (last_copy.size != 0 && texts_.View(last_copy) == text) return last_copy;
+  const Ref ref = texts_.Keep(text);
+  if (texts_.IsCopy(ref)) last_copy = ref;
+  return ref;
+}
 
 inline std::string_view ComponentTable::Cell(int column, int row) const {
   switch (column) {
