@@ -14,11 +14,12 @@ namespace {
 // kilobytes, which stay in the cache between being written and being taken.
 constexpr int kRowsAPiece = 4096;
 
-// Writes the ALT netlist into `out`. `flush(out)` is called where a piece may end; `take_nets`
-// is given the nets when they can be taken as they stand, and returns whether it took them.
+// Writes the ALT netlist into `out`. `flush(out)` is called where a piece may end. Nets that can
+// be taken as they stand go to `take_nets(nets)` when it is given (not null), all the rest into
+// `out`.
 template <class Flush, class TakeNets>
 void WriteAlt(std::string_view netlist, const ComponentTable& table, std::string& out,
-              int rows_a_piece, Flush flush, TakeNets take_nets) {
+              int rows_a_piece, Flush flush, TakeNets* take_nets) {
   // Head: up to and including the first "PARTS" line, behind the byte-order mark the netlist
   // may begin with, which is copied as it is.
   const std::string_view text = WithoutByteOrderMark(netlist);
@@ -41,6 +42,7 @@ void WriteAlt(std::string_view netlist, const ComponentTable& table, std::string
   const std::string_view tail = found_nets ? unread.substr(nets) : std::string_view();
   // Copied in one piece where the netlist already has CR LF line ends.
   const bool as_it_stands = found_nets && IsCrLfText(tail);
+  const bool taken_apart = as_it_stands && take_nets != nullptr;
 
   const int rows = table.RowCount() - 1;
   for (int first = 0; first < rows; first += rows_a_piece) {
@@ -54,20 +56,24 @@ void WriteAlt(std::string_view netlist, const ComponentTable& table, std::string
                                                  table.Cell(kRefDes, row), ";",
                                                  table.Cell(kRemark, row)};
         },
-        last && found_nets ? 2 + (as_it_stands ? 0 : tail.size()) : 0);
+        last && found_nets ? 2 + (taken_apart ? 0 : tail.size()) : 0);
     if (!last) flush(out);
   }
   if (!found_nets) return;
   out += "\r\n";
-  if (!as_it_stands || !take_nets(tail)) AppendTextLines(out, tail);
+  if (taken_apart) {
+    (*take_nets)(tail);
+  } else {
+    AppendTextLines(out, tail);
+  }
 }
 
 }  // namespace
 
 void WriteAltNetlist(std::string_view netlist, const ComponentTable& table, std::string& alt) {
-  WriteAlt(
-      netlist, table, alt, std::max(table.RowCount(), 1), [](std::string&) {},
-      [](std::string_view) { return false; });
+  const auto no_flush = [](std::string&) {};
+  const std::function<void(std::string_view)>* no_taker = nullptr;
+  WriteAlt(netlist, table, alt, std::max(table.RowCount(), 1), no_flush, no_taker);
 }
 
 void WriteAltNetlist(std::string_view netlist, const ComponentTable& table,
@@ -77,11 +83,11 @@ void WriteAltNetlist(std::string_view netlist, const ComponentTable& table,
     put(out);
     out.clear();
   };
-  WriteAlt(netlist, table, buffer, kRowsAPiece, flush, [&](std::string_view nets) {
+  const auto take_nets = [&](std::string_view nets) {
     flush(buffer);
     put(nets);
-    return true;
-  });
+  };
+  WriteAlt(netlist, table, buffer, kRowsAPiece, flush, &take_nets);
   if (!buffer.empty()) put(buffer);
 }
 
