@@ -83,7 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Written a piece at a time, as a program writes a big file, the bytes are the same; so are
   // the map file's.
   std::string in_pieces;
-  WriteAltNetlist(netlist, table, [&in_pieces](std::string_view piece) { in_pieces.append(piece); });
+  WriteAltNetlist(netlist, table,
+                  [&in_pieces](std::string_view piece) { in_pieces.append(piece); });
   Check(in_pieces == alt, "the ALT written in pieces is the ALT");
   std::string map_file;
   WriteMapFile(table, map_file);

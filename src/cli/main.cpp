@@ -2,12 +2,9 @@
 
 #include <charconv>
 #include <cstdio>
-#include <deque>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -381,7 +378,8 @@ FileResult StageOutput(const std::string& path, const tavrino::WritePieces& writ
 }
 
 FileResult StageOutput(const std::string& path, std::string_view bytes, tavrino::FileSaves& saves) {
-  return StageOutput(path, [bytes](const tavrino::PutPiece& put) { put(bytes); }, saves);
+  return StageOutput(
+      path, [bytes](const tavrino::PutPiece& put) { put(bytes); }, saves);
 }
 
 // Scripts read the summary and the help from standard output, so a failed write of them fails
@@ -445,9 +443,7 @@ std::string Summary(const ComponentTable& table, int components, tavrino::PartCo
   for (int row = 1; row < table.RowCount(); ++row) {
     if (const ComponentTable::TextId id = table.PartTextId(row); id != last_part) {
       const std::string_view part = table.Cell(tavrino::kPart, row);
-      label = tavrino::HasNoPart(part)     ? "no part"
-              : tavrino::IsMarkedNew(part) ? "NEW"
-                                           : nullptr;
+      label = tavrino::HasNoPart(part) ? "no part" : tavrino::IsMarkedNew(part) ? "NEW" : nullptr;
       last_part = id;
     }
     if (label == nullptr) continue;
@@ -471,39 +467,18 @@ int RefuseUtf16Text(const std::string& path) {
   return kFileFailed;
 }
 
-// A map file, read and split ahead of its merge.
-struct MapInput {
-  tavrino::InputFile file;
-  FileResult read;
-  bool utf16 = false;
-  std::optional<tavrino::MapLines> lines;
-};
-
-// Reads and splits the maps in turn, up to the first that cannot be merged.
-void ReadMaps(const Options& options, std::deque<MapInput>& maps) {
-  for (size_t i = 0; i < options.maps.size(); ++i) {
-    MapInput& map = maps[i];
-    map.read = ReadInput(options.maps[i], map.file);
-    if (!map.read.ok()) return;
-    map.utf16 = tavrino::IsUtf16Text(map.file.Bytes());
-    if (map.utf16) return;
-    map.lines.emplace(map.file.Bytes());
-  }
-}
-
 // Merges each map in turn, with the revision report of each when one is asked for.
-int MergeMaps(const Options& options, const std::deque<MapInput>& maps, ComponentTable& table,
-              std::string& report) {
-  for (size_t i = 0; i < options.maps.size(); ++i) {
-    const std::string& map_path = options.maps[i];
-    const MapInput& map = maps[i];
-    if (!map.read.ok()) return FileError(map.read);
-    if (map.utf16) return RefuseUtf16Text(map_path);
+int MergeMaps(const Options& options, ComponentTable& table, std::string& report) {
+  for (const std::string& map_path : options.maps) {
+    tavrino::InputFile map;
+    if (FileResult read = ReadInput(map_path, map); !read.ok()) return FileError(read);
+    if (tavrino::IsUtf16Text(map.Bytes())) return RefuseUtf16Text(map_path);
+    const tavrino::MapLines lines(map.Bytes());
     std::vector<tavrino::MapLineProblem> problems;
     if (options.report.empty()) {
-      problems = tavrino::MergeMapFile(*map.lines, table);
+      problems = tavrino::MergeMapFile(lines, table);
     } else {
-      tavrino::RevisionMerge revision = tavrino::MergeMapFileWithReport(*map.lines, table);
+      tavrino::RevisionMerge revision = tavrino::MergeMapFileWithReport(lines, table);
       tavrino::ApplyPartChanges(table, revision.merge.changes, /*undo=*/false);
       problems = std::move(revision.merge.problems);
       if (!report.empty()) report.append("\r\n");
@@ -582,17 +557,12 @@ int Run(const Options& options) {
     PrintToStandardError("tavrino-cli: " + options.netlist + ": no PARTS section\n");
     return kFileFailed;
   }
-  // Now that the netlist is one, the maps are read and split on a second core while this one
-  // reads the netlist.
-  std::deque<MapInput> maps(options.maps.size());
-  std::jthread map_reader([&] { ReadMaps(options, maps); });
   ComponentTable table(1);
   // The cells point into the netlist as it was mapped: the file outlives the table.
   const int components = tavrino::ReadNetlist(tavrino::SharedBytes(nullptr, netlist), table);
-  map_reader.join();
 
   std::string report;
-  if (int status = MergeMaps(options, maps, table, report); status != kDone) return status;
+  if (int status = MergeMaps(options, table, report); status != kDone) return status;
   RulesSummary rules;
   if (int status = ApplyRules(options, table, rules); status != kDone) return status;
   std::string rules_file;
@@ -603,34 +573,25 @@ int Run(const Options& options) {
   }
 
   // All outputs are replaced or none: a map saved beside an ALT that could not be would no
-  // longer describe the board in use. The map file and the summary are made on a second core
-  // while this one writes the ALT netlist: from here on the table is only read. Both files are
-  // written as they are made, a piece at a time.
+  // longer describe the board in use. Both files are written as they are made, a piece at a
+  // time.
   tavrino::FileSaves saves;
-  tavrino::FileSaves map_save;
-  FileResult map_staged{tavrino::FileStatus::kDone, {}, {}};
-  tavrino::PartCounts counts;
-  std::string summary;
-  std::jthread side_work([&] {
-    if (!options.save_map.empty()) {
-      map_staged = StageOutput(
-          options.save_map,
-          [&table](const tavrino::PutPiece& put) { tavrino::WriteMapFile(table, put); }, map_save);
-    }
-    counts = tavrino::CountParts(table);
-    if (!options.quiet) summary = Summary(table, components, counts, options, rules);
-  });
-  FileResult alt_staged{tavrino::FileStatus::kDone, {}, {}};
   if (!options.alt.empty()) {
-    alt_staged = StageOutput(
-        options.alt,
-        [&](const tavrino::PutPiece& put) { tavrino::WriteAltNetlist(netlist, table, put); },
-        saves);
+    const auto write = [&](const tavrino::PutPiece& put) {
+      tavrino::WriteAltNetlist(netlist, table, put);
+    };
+    if (FileResult staged = StageOutput(options.alt, write, saves); !staged.ok()) {
+      return FileError(staged);
+    }
   }
-  side_work.join();
-  if (!alt_staged.ok()) return FileError(alt_staged);
-  if (!map_staged.ok()) return FileError(map_staged);
-  saves.TakeOver(map_save);
+  if (!options.save_map.empty()) {
+    const auto write = [&table](const tavrino::PutPiece& put) {
+      tavrino::WriteMapFile(table, put);
+    };
+    if (FileResult staged = StageOutput(options.save_map, write, saves); !staged.ok()) {
+      return FileError(staged);
+    }
+  }
   if (!options.report.empty()) {
     if (FileResult staged = StageOutput(options.report, report, saves); !staged.ok()) {
       return FileError(staged);
@@ -641,6 +602,10 @@ int Run(const Options& options) {
       return FileError(staged);
     }
   }
+  // Made while the disk takes the files staged, and printed once they are in place.
+  const tavrino::PartCounts counts = tavrino::CountParts(table);
+  const std::string summary =
+      options.quiet ? std::string() : Summary(table, components, counts, options, rules);
   if (FileResult written = saves.Commit(); !written.ok()) return FileError(written);
 
   if (!options.quiet) {

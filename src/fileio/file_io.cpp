@@ -2,7 +2,6 @@
 
 #include "fileio/file_io.h"
 
-#include <atomic>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -13,8 +12,7 @@
 namespace tavrino {
 namespace {
 
-// Atomic: saves may be staged on two threads at once.
-std::atomic<bool> fail_next_save = false;
+bool fail_next_save = false;
 std::vector<std::string>* save_steps = nullptr;
 
 }  // namespace
@@ -67,11 +65,6 @@ FileResult FileSaves::Stage(const std::string& path, const WritePieces& write) {
   return result;
 }
 
-void FileSaves::TakeOver(FileSaves& other) {
-  for (Staged& staged : other.staged_) staged_.push_back(std::move(staged));
-  other.staged_.clear();
-}
-
 void FileSaves::StageStandardOutput(std::string_view bytes) {
   Staged staged;
   staged.save.path = kStandardStream;
@@ -116,15 +109,12 @@ FileResult FileSaves::Commit() {
   return result;
 }
 
-void SetSaveFaultForTesting(bool fail_after_write) { fail_next_save.store(fail_after_write); }
+void SetSaveFaultForTesting(bool fail_after_write) { fail_next_save = fail_after_write; }
 
 SaveWrite BytesToWrite(size_t size) {
-  if (!fail_next_save.load(std::memory_order_relaxed) || !fail_next_save.exchange(false)) {
-    return {size, false};
-  }
+  if (!std::exchange(fail_next_save, false)) return {size, false};
   return {size / 2, true};
 }
-
 
 void RecordSaveStepsForTesting(std::vector<std::string>* steps) { save_steps = steps; }
 

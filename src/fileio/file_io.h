@@ -121,10 +121,6 @@ class FileSaves {
   // The same for a file whose bytes `write` hands over piece by piece, each written as it comes.
   FileResult Stage(const std::string& path, const WritePieces& write);
 
-  // Takes over the saves that `other` has staged, behind those staged here: files staged apart
-  // (on another thread) then take effect with these, in this order.
-  void TakeOver(FileSaves& other);
-
   // Stages `bytes` for standard output (path "-" in results).
   void StageStandardOutput(std::string_view bytes);
 

@@ -41,7 +41,8 @@ struct StagedSave {
 // The first step of a save: checks that the target can be replaced and writes the pieces that
 // `write` hands over to a
 // temporary file beside it, whose flush to disk it starts. A target that is not a regular file
-// is only looked at (`write` is not called): it takes the bytes in FinishSave. On failure nothing is left behind.
+// is only looked at (`write` is not called): it takes the bytes in FinishSave. On failure nothing
+// is left behind.
 FileResult StageSave(const std::string& path, const WritePieces& write, StagedSave& staged);
 
 // Waits until the bytes of the temporary file are on disk. Several staged saves are flushed

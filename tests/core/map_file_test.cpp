@@ -337,8 +337,8 @@ TEST(MergeMapFileTest, SameAsPlainScanOnRandomTablesAndMaps) {
   }
 }
 
-// A big map has its rows found on two threads, each half of the map on one: the merge must still
-// be the plain scan's, lines reaching rows across the halves included.
+// A big map on a big table, its references found through the index with slots and rows asked for
+// ahead: the merge must still be the plain scan's.
 TEST(MergeMapFileTest, SameAsPlainScanOnABigMap) {
   std::mt19937 rng(7);
   const auto below = [&rng](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };

@@ -245,7 +245,7 @@ TEST(FindLineStartingWithTest, FindsTheLineALineReaderWouldGive) {
       {parts + "NETS", parts.size()},
       {"a\nNETS\n", 2},
       {"a\rNETS\r\n", std::string_view::npos},  // one line, "aNETS"
-      {"a\r\nNE\rTS\r\nNETS\r\n", 3},          // the line "NETS" put together
+      {"a\r\nNE\rTS\r\nNETS\r\n", 3},           // the line "NETS" put together
       {"a\r\n\rNETS\r\n", 3},
       {"NET\r\nNETS\r", 5},
       {std::string(40, 'x') + "\r\n" + std::string(40, 'y') + "\r\r\nNETS\r\n", 85},

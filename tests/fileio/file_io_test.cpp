@@ -454,8 +454,8 @@ TEST_F(FileIoTest, SaveSyncsTheBytesBeforeTheRenameAndTheRenameBeforeReturning) 
 #ifdef _WIN32
   EXPECT_EQ(steps.steps(), joined({stage, stage, finish, finish}));
 #else
-  EXPECT_EQ(steps.steps(),
-            (Names{"written", "written", "synced", "synced", "renamed", "renamed", "folder synced"}));
+  EXPECT_EQ(steps.steps(), (Names{"written", "written", "synced", "synced", "renamed", "renamed",
+                                  "folder synced"}));
 
   // Each folder is synced.
   ASSERT_TRUE(fs::create_directory(Path("reports")));
@@ -475,8 +475,9 @@ TEST_F(FileIoTest, SaveSyncsTheBytesBeforeTheRenameAndTheRenameBeforeReturning) 
 TEST_F(FileIoTest, AFileStagedInPiecesHoldsThemInTurn) {
   Write("board.alt", "the old ALT");
   const auto pieces = [](const PutPiece& put) {
-    for (const std::string_view piece : {std::string_view("PARTS\r\n"), std::string_view(),
-                                         std::string_view(kAwkwardBytes), std::string_view("NETS\r\n")}) {
+    for (const std::string_view piece :
+         {std::string_view("PARTS\r\n"), std::string_view(), std::string_view(kAwkwardBytes),
+          std::string_view("NETS\r\n")}) {
       put(piece);
     }
   };

@@ -43,9 +43,9 @@ MapLineFault FaultOfMapLine(std::string_view line);
 
 // The lines of a map file (the bytes of the whole file, read behind a UTF-8 byte-order mark at
 // their start), split as a merge takes them, in file order: line i is line number i + 1. Made
-// apart from any table, so that a program can split a map while it reads the netlist. The texts
-// are views of the map's bytes, valid while those are (and the object lives). At most 4 GiB of
-// map; beyond, the constructor throws std::length_error.
+// apart from any table, once for every merge of the map. The texts are views of the map's bytes,
+// valid while those are (and the object lives). At most 4 GiB of map; beyond, the constructor
+// throws std::length_error.
 class MapLines {
  public:
   explicit MapLines(std::string_view map);

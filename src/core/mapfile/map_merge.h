@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "core/mapfile/map_file.h"
@@ -61,8 +60,14 @@ class RefDesIndex {
 
   static uint32_t Hash(std::string_view reference) { return FoldHash(HashBytes(reference)); }
 
-  // Starts loading the slot that FirstRow will read for a reference of this hash.
+  // Starts loading what FirstRow will read for a reference of this hash: its slot, and once
+  // that is in the cache (call again later), the cells of the row the slot names.
   void PrefetchSlot(uint32_t hash) const { Prefetch(&slots_[hash & mask_]); }
+  void PrefetchRow(uint32_t hash) const {
+    const Slot& slot = slots_[hash & mask_];
+    if (slot.row == 0 || slot.hash != hash) return;
+    table_.PrefetchRow(slot.row);
+  }
 
   // First row with this RefDes (`hash` is its Hash); 0 when there is none.
   int FirstRow(std::string_view reference, uint32_t hash) const {
@@ -103,51 +108,20 @@ class RefDesIndex {
 //   visitor.MarkedNew(row, record, line_number)   the row is marked NEW by the line
 //   visitor.Unsplittable(line_number, line)       the line is no map line (without line feed)
 //   visitor.UnknownReference(line_number, record) the line names no component
-// The first row of the reference of each line of `map` from `begin` to `end`, into `rows`: 0 for
-// a line that names no row or does not split. Reads only the index and the table, so that two
-// threads can find the rows of two parts of a map at once.
-inline void FindFirstRows(const MapLines& map, const RefDesIndex& index, size_t begin, size_t end,
-                          std::vector<int>& rows) {
-  // The slot of a line is asked for some lines ahead: the cache misses of the lines overlap
-  // instead of coming one after the other.
-  constexpr size_t kSlotAhead = 16;
-  for (size_t i = begin; i < end; ++i) {
-    if (i + kSlotAhead < end && map.IsSplit(i + kSlotAhead)) {
-      index.PrefetchSlot(map.Hash(i + kSlotAhead));
-    }
-    rows[i] = map.IsSplit(i) ? index.FirstRow(map.Record(i).reference, map.Hash(i)) : 0;
-  }
-}
-
-// Maps of at least this many lines have their rows found on two cores, where there are two.
-inline constexpr size_t kLinesForTwoThreads = 20'000;
-
-// The merge itself, for every form of it. Reads FootPrint and RefDes cells only and tells
-// `visitor` each step, in the order the lines call for:
-//   visitor.Matched(row, record, line_number)     the row takes the line's part
-//   visitor.MarkedNew(row, record, line_number)   the row is marked NEW by the line
-//   visitor.Unsplittable(line_number, line)       the line is no map line (without line feed)
-//   visitor.UnknownReference(line_number, record) the line names no component
 template <class Visitor>
 void Merge(const MapLines& map, const ComponentTable& table, Visitor& visitor) {
   const RefDesIndex index(table);
-  // The rows are found first, while the table is only read; the visitor, which may write it,
-  // comes after.
-  const size_t count = map.size();
-  std::vector<int> first_rows(count);
-  if (count >= kLinesForTwoThreads && std::thread::hardware_concurrency() >= 2) {
-    const size_t half = count / 2;
-    std::jthread second_half(
-        [&] { FindFirstRows(map, index, half, count, first_rows); });
-    FindFirstRows(map, index, 0, half, first_rows);
-  } else {
-    FindFirstRows(map, index, 0, count, first_rows);
-  }
-
+  // The slot of a line is asked for some lines ahead, and once it has come, the row it names:
+  // the cache misses of the lines overlap instead of coming one after the other.
+  constexpr size_t kSlotAhead = 16;
   constexpr size_t kRowAhead = 8;
+  const size_t count = map.size();
   for (size_t i = 0; i < count; ++i) {
-    if (i + kRowAhead < count && first_rows[i + kRowAhead] != 0) {
-      table.PrefetchRow(first_rows[i + kRowAhead]);
+    if (i + kSlotAhead < count && map.IsSplit(i + kSlotAhead)) {
+      index.PrefetchSlot(map.Hash(i + kSlotAhead));
+    }
+    if (i + kRowAhead < count && map.IsSplit(i + kRowAhead)) {
+      index.PrefetchRow(map.Hash(i + kRowAhead));
     }
     const int number = static_cast<int>(i) + 1;
     if (!map.IsSplit(i)) {
@@ -155,7 +129,7 @@ void Merge(const MapLines& map, const ComponentTable& table, Visitor& visitor) {
       continue;
     }
     const MapRecord record = map.Record(i);
-    const int first = first_rows[i];
+    const int first = index.FirstRow(record.reference, map.Hash(i));
     if (first == 0) {
       visitor.UnknownReference(number, record);
       continue;

@@ -33,8 +33,8 @@ bool HasHighByte(std::string_view bytes) {
     const auto load = [from](int at) {
       return _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at));
     };
-    const __m128i any = _mm_or_si128(_mm_or_si128(load(0), load(16)),
-                                     _mm_or_si128(load(32), load(48)));
+    const __m128i any =
+        _mm_or_si128(_mm_or_si128(load(0), load(16)), _mm_or_si128(load(32), load(48)));
     if (_mm_movemask_epi8(any) != 0) return true;
   }
 #endif
@@ -88,7 +88,7 @@ bool IsValidUtf8(std::string_view bytes) {
 
 CellEncoding EncodingOfNetlist(std::string_view netlist) {
   return HasHighByte(netlist) && IsValidUtf8(netlist) ? CellEncoding::kUtf8
-                                                       : CellEncoding::kCodePage;
+                                                      : CellEncoding::kCodePage;
 }
 
 bool IsUtf16Text(std::string_view bytes) {

@@ -50,7 +50,8 @@ bool OnlyLineEndCarriageReturns(const char* from, const char* end, bool lone_lin
     const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 1));
     const __m128i cr = _mm_cmpeq_epi8(bytes, carriage_return);
     const __m128i lf_next = _mm_cmpeq_epi8(next, line_feed);
-    const __m128i wrong = lone_line_feeds ? _mm_andnot_si128(lf_next, cr) : _mm_xor_si128(cr, lf_next);
+    const __m128i wrong =
+        lone_line_feeds ? _mm_andnot_si128(lf_next, cr) : _mm_xor_si128(cr, lf_next);
     if (_mm_movemask_epi8(wrong) != 0) return false;
   }
 #endif
@@ -78,7 +79,8 @@ size_t FindLineStartingWith(std::string_view bytes, std::string_view prefix) {
   const char* checked = begin;  // [begin, checked) has no lone carriage return
   for (size_t from = 0; !prefix.empty();) {
     const size_t hit = bytes.find(prefix, from);
-    const char* through = begin + (hit == std::string_view::npos ? bytes.size() : hit + prefix.size());
+    const char* through =
+        begin + (hit == std::string_view::npos ? bytes.size() : hit + prefix.size());
     if (!OnlyLineEndCarriageReturns(checked, through, /*lone_line_feeds=*/true)) break;
     checked = through;
     if (hit == std::string_view::npos || hit == 0 || bytes[hit - 1] == '\n') return hit;
