@@ -436,20 +436,36 @@ std::string Summary(const ComponentTable& table, int components, tavrino::PartCo
            std::to_string(rules.saved.added) + " new, " + std::to_string(rules.saved.changed) +
            " changed, " + std::to_string(rules.left_out.size()) + " left out)\n";
   }
-  // Rows in runs share a Part text: it is looked at once per run.
+  // The rows to list are picked first; rows in runs share a Part text, looked at once per run.
+  struct Listed {
+    int row;
+    const char* label;
+  };
+  std::vector<Listed> listed;
+  listed.reserve(static_cast<size_t>(counts.no_part + counts.marked_new));
   ComponentTable::TextId last_part = 0;
   const char* label = "no part";  // of the empty text, id 0
-  char number[16];
   for (int row = 1; row < table.RowCount(); ++row) {
     if (const ComponentTable::TextId id = table.PartTextId(row); id != last_part) {
       const std::string_view part = table.Cell(tavrino::kPart, row);
       label = tavrino::HasNoPart(part) ? "no part" : tavrino::IsMarkedNew(part) ? "NEW" : nullptr;
       last_part = id;
     }
-    if (label == nullptr) continue;
+    if (label != nullptr) listed.push_back({row, label});
+  }
+  // Then written, one line each, some thirty bytes, into one buffer. The references lie all over
+  // the netlist: each is asked for some lines ahead, so that the cache misses overlap.
+  out.reserve(out.size() + 40 * listed.size());
+  constexpr size_t kAhead = 8;
+  char number[16];
+  for (size_t i = 0; i < listed.size(); ++i) {
+    if (i + kAhead < listed.size()) {
+      __builtin_prefetch(table.Cell(tavrino::kRefDes, listed[i + kAhead].row).data());
+    }
+    const int row = listed[i].row;
     const char* number_end = std::to_chars(number, number + sizeof number, row).ptr;
     const std::string_view row_number(number, static_cast<size_t>(number_end - number));
-    out.append(label).append(": row ").append(row_number).append(" ");
+    out.append(listed[i].label).append(": row ").append(row_number).append(" ");
     out.append(tavrino::ReferenceAsShown(table.Cell(tavrino::kRefDes, row))).append(" ");
     out.append(table.Cell(tavrino::kFootPrint, row)).append("\n");
   }
