@@ -394,9 +394,13 @@ int PrintToStandardOutput(std::string_view text) {
 void ReportMapProblems(const std::string& map_path,
                        const std::vector<tavrino::MapLineProblem>& problems) {
   std::string report;
+  char number[16];
   for (const tavrino::MapLineProblem& problem : problems) {
-    report.append(map_path).append(":").append(std::to_string(problem.line_number)).append(": ");
-    report.append(tavrino::DescribeProblem(problem)).append("\n");
+    const char* number_end = std::to_chars(number, number + sizeof number, problem.line_number).ptr;
+    report.append(map_path).append(":").append(number, static_cast<size_t>(number_end - number));
+    report.append(": ");
+    tavrino::DescribeProblem(problem, report);
+    report.append("\n");
   }
   PrintToStandardError(report);
 }
@@ -425,7 +429,36 @@ struct RulesSummary {
   std::vector<tavrino::LeftOutRule> left_out;
 };
 
-std::string Summary(const ComponentTable& table, int components, tavrino::PartCounts counts,
+// A row that the summary lists: one without a part, or marked NEW.
+struct ListedRow {
+  int row;
+  bool marked_new;
+};
+
+// The rows to list, in table order, and their counts. Rows in runs share a Part text, looked at
+// once per run.
+std::vector<ListedRow> RowsToList(const ComponentTable& table, tavrino::PartCounts& counts) {
+  std::vector<ListedRow> listed;
+  counts = {};
+  ComponentTable::TextId last_part = 0;
+  bool no_part = true;  // the empty text, id 0
+  bool marked_new = false;
+  for (int row = 1; row < table.RowCount(); ++row) {
+    if (const ComponentTable::TextId id = table.PartTextId(row); id != last_part) {
+      const std::string_view part = table.Cell(tavrino::kPart, row);
+      no_part = tavrino::HasNoPart(part);
+      marked_new = tavrino::IsMarkedNew(part);
+      last_part = id;
+    }
+    if (no_part || marked_new) listed.push_back({row, marked_new});
+    counts.no_part += no_part;
+    counts.marked_new += marked_new;
+  }
+  return listed;
+}
+
+std::string Summary(const ComponentTable& table, int components,
+                    const std::vector<ListedRow>& listed, tavrino::PartCounts counts,
                     const Options& options, const RulesSummary& rules) {
   std::string out = "Components : " + std::to_string(components) + "\n" +
                     "No parts :" + std::to_string(counts.no_part) + "\n" +
@@ -436,24 +469,7 @@ std::string Summary(const ComponentTable& table, int components, tavrino::PartCo
            std::to_string(rules.saved.added) + " new, " + std::to_string(rules.saved.changed) +
            " changed, " + std::to_string(rules.left_out.size()) + " left out)\n";
   }
-  // The rows to list are picked first; rows in runs share a Part text, looked at once per run.
-  struct Listed {
-    int row;
-    const char* label;
-  };
-  std::vector<Listed> listed;
-  listed.reserve(static_cast<size_t>(counts.no_part + counts.marked_new));
-  ComponentTable::TextId last_part = 0;
-  const char* label = "no part";  // of the empty text, id 0
-  for (int row = 1; row < table.RowCount(); ++row) {
-    if (const ComponentTable::TextId id = table.PartTextId(row); id != last_part) {
-      const std::string_view part = table.Cell(tavrino::kPart, row);
-      label = tavrino::HasNoPart(part) ? "no part" : tavrino::IsMarkedNew(part) ? "NEW" : nullptr;
-      last_part = id;
-    }
-    if (label != nullptr) listed.push_back({row, label});
-  }
-  // Then written, one line each, some thirty bytes, into one buffer. The references lie all over
+  // One line each, some thirty bytes, into one buffer. The references lie all over
   // the netlist: each is asked for some lines ahead, so that the cache misses overlap.
   out.reserve(out.size() + 40 * listed.size());
   constexpr size_t kAhead = 8;
@@ -465,7 +481,10 @@ std::string Summary(const ComponentTable& table, int components, tavrino::PartCo
     const int row = listed[i].row;
     const char* number_end = std::to_chars(number, number + sizeof number, row).ptr;
     const std::string_view row_number(number, static_cast<size_t>(number_end - number));
-    out.append(listed[i].label).append(": row ").append(row_number).append(" ");
+    out.append(listed[i].marked_new ? "NEW" : "no part")
+        .append(": row ")
+        .append(row_number)
+        .append(" ");
     out.append(tavrino::ReferenceAsShown(table.Cell(tavrino::kRefDes, row))).append(" ");
     out.append(table.Cell(tavrino::kFootPrint, row)).append("\n");
   }
@@ -619,9 +638,14 @@ int Run(const Options& options) {
     }
   }
   // Made while the disk takes the files staged, and printed once they are in place.
-  const tavrino::PartCounts counts = tavrino::CountParts(table);
-  const std::string summary =
-      options.quiet ? std::string() : Summary(table, components, counts, options, rules);
+  tavrino::PartCounts counts;
+  std::string summary;
+  if (!options.quiet) {
+    const std::vector<ListedRow> listed = RowsToList(table, counts);
+    summary = Summary(table, components, listed, counts, options, rules);
+  } else if (options.check) {
+    counts = tavrino::CountParts(table);
+  }
   if (FileResult written = saves.Commit(); !written.ok()) return FileError(written);
 
   if (!options.quiet) {

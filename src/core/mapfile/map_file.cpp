@@ -193,8 +193,17 @@ MapMerge MergeMapFileChanges(std::string_view map, const ComponentTable& table) 
 }
 
 std::string DescribeProblem(const MapLineProblem& problem) {
-  if (problem.kind == MapLineProblem::kUnsplittable) return "skipped, not a map line";
-  return "no component with reference \"" + problem.reference + "\"";
+  std::string out;
+  DescribeProblem(problem, out);
+  return out;
+}
+
+void DescribeProblem(const MapLineProblem& problem, std::string& out) {
+  if (problem.kind == MapLineProblem::kUnsplittable) {
+    out.append("skipped, not a map line");
+  } else {
+    out.append("no component with reference \"").append(problem.reference).append("\"");
+  }
 }
 
 }  // namespace tavrino

@@ -104,6 +104,8 @@ struct MapLineProblem {
 // What the problem means to the user, e.g. `no component with reference " U9"` or
 // `skipped, not a map line`.
 std::string DescribeProblem(const MapLineProblem& problem);
+// The same, appended to `out`: for reports of many lines.
+void DescribeProblem(const MapLineProblem& problem, std::string& out);
 
 // Merges a map file (the bytes of the whole file, read behind a UTF-8 byte-order mark at their
 // start) into the Part column of `table`, line by line in file order. For each line, the rows with

@@ -100,10 +100,6 @@ ComponentTable::Ref ComponentTable::NumberOf(int row) const {
           static_cast<uint32_t>(DigitsOf(row))};
 }
 
-bool HasNoPart(std::string_view part) { return part.empty() || part.front() == ' '; }
-
-bool IsMarkedNew(std::string_view part) { return part.starts_with("NEW"); }
-
 std::string_view ReferenceAsShown(std::string_view refdes) {
   if (refdes.starts_with(' ')) refdes.remove_prefix(1);
   return refdes;

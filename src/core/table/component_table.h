@@ -163,10 +163,10 @@ inline std::string_view ComponentTable::Cell(int column, int row) const {
 inline constexpr std::string_view kNoPartMarker = " ";
 
 // A Part cell that is empty or begins with a blank has no part yet.
-bool HasNoPart(std::string_view part);
+inline bool HasNoPart(std::string_view part) { return part.empty() || part.front() == ' '; }
 
 // A Part cell whose first three characters are "NEW" (case-sensitive) is marked NEW.
-bool IsMarkedNew(std::string_view part);
+inline bool IsMarkedNew(std::string_view part) { return part.starts_with("NEW"); }
 
 // What the map merge writes into the Part cell of a row whose footprint changed.
 inline constexpr std::string_view kNewMark = "NEW";

@@ -1,5 +1,6 @@
 #include "core/textfile/text_lines.h"
 
+#include <algorithm>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -180,14 +181,20 @@ size_t CountLineFeeds(std::string_view text) {
   const char* end = text.data() + text.size();
   size_t count = 0;
 #if defined(__SSE2__)
+  // Each byte lane counts its line feeds (a match is -1, subtracted), up to 255 of them; then the
+  // lanes are summed into the total and start again.
   const __m128i line_feed = _mm_set1_epi8('\n');
-  for (; end - from >= 16; from += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-    // One bit per line feed; they are sparse, and a popcount instruction is not everywhere.
-    for (unsigned hits = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, line_feed)); hits != 0;
-         hits &= hits - 1) {
-      ++count;
+  const __m128i zero = _mm_setzero_si128();
+  while (end - from >= 16) {
+    const size_t blocks = std::min<size_t>(static_cast<size_t>(end - from) / 16, 255);
+    __m128i lanes = zero;
+    for (size_t i = 0; i < blocks; ++i, from += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+      lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(bytes, line_feed));
     }
+    const __m128i sums = _mm_sad_epu8(lanes, zero);
+    count += static_cast<size_t>(_mm_cvtsi128_si32(sums)) +
+             static_cast<size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
   }
 #endif
   for (; from != end; ++from) count += *from == '\n';

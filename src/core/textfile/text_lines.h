@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -44,6 +45,33 @@ void AppendText(std::string& out, std::string_view text);
 // The number of line feeds in `text`.
 size_t CountLineFeeds(std::string_view text);
 
+// Copies `bytes` to `to` and returns the end of the copy. Cells are short: a call of memcpy for
+// each cost more than the copy, so up to 16 bytes are moved here, in two moves that may overlap.
+inline char* PutBytes(char* to, std::string_view bytes) {
+  const char* from = bytes.data();
+  const size_t size = bytes.size();
+  if (size > 16) {
+    std::memcpy(to, from, size);
+  } else if (size >= 8) {
+    uint64_t head;
+    uint64_t tail;
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + size - 8, 8);
+    std::memcpy(to, &head, 8);
+    std::memcpy(to + size - 8, &tail, 8);
+  } else if (size >= 4) {
+    uint32_t head;
+    uint32_t tail;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + size - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + size - 4, &tail, 4);
+  } else {
+    for (size_t i = 0; i < size; ++i) to[i] = from[i];
+  }
+  return to + size;
+}
+
 // Appends to `out` `count` lines: line i holds the pieces that `pieces_of(i)` gives (a range of
 // string_views), each written as AppendText writes it, and ends with CR LF. Made for the rows of
 // a table: the size of the whole is taken first and the pieces are copied straight in. Leaves
@@ -59,10 +87,7 @@ void AppendLines(std::string& out, int count, PiecesOf pieces_of, size_t room_af
   out.resize(start + length);
   char* to = out.data() + start;
   for (int i = 0; i < count; ++i) {
-    for (std::string_view piece : pieces_of(i)) {
-      if (!piece.empty()) std::memcpy(to, piece.data(), piece.size());
-      to += piece.size();
-    }
+    for (std::string_view piece : pieces_of(i)) to = PutBytes(to, piece);
     *to++ = '\r';
     *to++ = '\n';
   }
