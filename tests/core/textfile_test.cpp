@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/textfile/byte_hash.h"
 #include "core/textfile/file_names.h"
 #include "core/textfile/text_encoding.h"
 #include "core/textfile/text_lines.h"
@@ -138,6 +139,31 @@ TEST(CountLineFeedsTest, CountsEveryLineFeed) {
   for (int i = 0; i < 100; ++i) long_text += std::string(i % 19, 'x') + "\r\n";
   EXPECT_EQ(CountLineFeeds(long_text), 100u);
   EXPECT_EQ(CountLineFeeds(std::string_view(long_text).substr(1, long_text.size() - 2)), 99u);
+  // Far more line feeds than a byte counts, at every offset of the vector loads.
+  const std::string line_feeds(10000, '\n');
+  for (size_t from = 0; from < 17; ++from) {
+    EXPECT_EQ(CountLineFeeds(std::string_view(line_feeds).substr(from)), 10000 - from);
+  }
+}
+
+// The cells' own copy and compare, at every length around their word sizes: each byte counts,
+// and the copy writes nothing beyond its end.
+TEST(ShortBytesTest, CopiesAndComparesEveryByteOfEveryLength) {
+  for (size_t size = 0; size <= 40; ++size) {
+    std::string text;
+    for (size_t i = 0; i < size; ++i) text += static_cast<char>('a' + i % 26);
+    std::string copy(size + 8, '#');
+    EXPECT_EQ(PutBytes(copy.data(), text), copy.data() + size);
+    EXPECT_EQ(copy, text + std::string(8, '#')) << size;
+
+    EXPECT_TRUE(SameBytes(text, std::string(text))) << size;
+    EXPECT_FALSE(SameBytes(text, text + "x")) << size;
+    for (size_t i = 0; i < size; ++i) {
+      std::string other = text;
+      other[i] = '\xFF';
+      EXPECT_FALSE(SameBytes(text, other)) << size << " differing at " << i;
+    }
+  }
 }
 
 // Lines of five pieces, as the writers give them: the cells of a row and what stands between
