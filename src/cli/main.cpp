@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <deque>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -502,15 +503,19 @@ int RefuseUtf16Text(const std::string& path) {
   return kFileFailed;
 }
 
-// Merges each map in turn, with the revision report of each when one is asked for.
-int MergeMaps(const Options& options, ComponentTable& table, std::string& report) {
+// Merges each map in turn, with the revision report of each when one is asked for. The merged
+// parts are named where they stand in the maps, which `map_files` keeps open for as long as
+// the table lives.
+int MergeMaps(const Options& options, ComponentTable& table,
+              std::deque<tavrino::InputFile>& map_files, std::string& report) {
   for (const std::string& map_path : options.maps) {
-    tavrino::InputFile map;
+    tavrino::InputFile& map = map_files.emplace_back();
     if (FileResult read = ReadInput(map_path, map); !read.ok()) return FileError(read);
     if (tavrino::IsUtf16Text(map.Bytes())) return RefuseUtf16Text(map_path);
     const tavrino::MapLines lines(map.Bytes());
     std::vector<tavrino::MapLineProblem> problems;
     if (options.report.empty()) {
+      table.ShareBytes(tavrino::SharedBytes(nullptr, map.Bytes()));
       problems = tavrino::MergeMapFile(lines, table);
     } else {
       tavrino::RevisionMerge revision = tavrino::MergeMapFileWithReport(lines, table);
@@ -592,12 +597,14 @@ int Run(const Options& options) {
     PrintToStandardError("tavrino-cli: " + options.netlist + ": no PARTS section\n");
     return kFileFailed;
   }
+  // The cells point into the netlist and the maps as they were mapped: the files outlive the
+  // table.
+  std::deque<tavrino::InputFile> map_files;
   ComponentTable table(1);
-  // The cells point into the netlist as it was mapped: the file outlives the table.
   const int components = tavrino::ReadNetlist(tavrino::SharedBytes(nullptr, netlist), table);
 
   std::string report;
-  if (int status = MergeMaps(options, table, report); status != kDone) return status;
+  if (int status = MergeMaps(options, table, map_files, report); status != kDone) return status;
   RulesSummary rules;
   if (int status = ApplyRules(options, table, rules); status != kDone) return status;
   std::string rules_file;

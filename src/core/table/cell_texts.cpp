@@ -39,11 +39,20 @@ CellTexts::CellTexts(SharedBytes netlist) : netlist_(std::move(netlist)) {
 // The copy must not write into the room left in the last block: texts the original stores later
 // go there.
 CellTexts::CellTexts(const CellTexts& other)
-    : netlist_(other.netlist_), blocks_(other.blocks_), slots_(other.slots_), next_(other.next_) {}
+    : netlist_(other.netlist_),
+      shared_(other.shared_),
+      shared_offset_(other.shared_offset_),
+      shared_before_(other.shared_before_),
+      blocks_(other.blocks_),
+      slots_(other.slots_),
+      next_(other.next_) {}
 
 CellTexts& CellTexts::operator=(const CellTexts& other) {
   if (this != &other) {
     netlist_ = other.netlist_;
+    shared_ = other.shared_;
+    shared_offset_ = other.shared_offset_;
+    shared_before_ = other.shared_before_;
     blocks_ = other.blocks_;
     slots_ = other.slots_;
     next_ = other.next_;
@@ -51,6 +60,16 @@ CellTexts& CellTexts::operator=(const CellTexts& other) {
     room_ = 0;
   }
   return *this;
+}
+
+void CellTexts::ShareBytes(SharedBytes bytes) {
+  const std::string_view view = bytes.View();
+  if (view.empty()) return;
+  const size_t slots = (view.size() + kSlotSize - 1) / kSlotSize;
+  if (slots > kMaxSlots - slots_.size()) return;
+  if (!shared_.View().empty()) shared_before_.push_back(std::move(shared_));
+  shared_offset_ = AddSlots(view.data(), view.size());
+  shared_ = std::move(bytes);
 }
 
 CellTexts::Ref CellTexts::KeepCopy(std::string_view text) {

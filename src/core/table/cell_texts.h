@@ -49,18 +49,25 @@ class CellTexts {
 
   const SharedBytes& Netlist() const { return netlist_; }
 
+  // From now on, texts that lie within `bytes` are named where they stand, as the netlist's are,
+  // instead of being copied: the texts of a map file merged in, say. The store (and every copy)
+  // keeps `bytes` alive; texts of bytes shared before stay where they are. Where the 4 GiB of
+  // offsets have no room for them, texts are copied as before.
+  void ShareBytes(SharedBytes bytes);
+
   std::string_view View(Ref ref) const {
     return {slots_[ref.offset >> kSlotBits] + (ref.offset & kSlotMask), ref.size};
   }
 
   // `text` where it stands when it lies within the netlist's bytes; otherwise a copy of it.
   Ref Keep(std::string_view text) {
-    const std::string_view netlist = netlist_.View();
-    const std::less_equal<const char*> at_or_before;
     if (text.empty()) return {};
-    if (at_or_before(netlist.data(), text.data()) &&
-        at_or_before(text.data() + text.size(), netlist.data() + netlist.size())) {
-      return {static_cast<uint32_t>(text.data() - netlist.data()),
+    if (Within(netlist_.View(), text)) {
+      return {static_cast<uint32_t>(text.data() - netlist_.View().data()),
+              static_cast<uint32_t>(text.size())};
+    }
+    if (Within(shared_.View(), text)) {
+      return {static_cast<uint32_t>(shared_offset_ + (text.data() - shared_.View().data())),
               static_cast<uint32_t>(text.size())};
     }
     return KeepCopy(text);
@@ -78,6 +85,13 @@ class CellTexts {
   static constexpr uint32_t kSlotMask = (1u << kSlotBits) - 1;
   static constexpr size_t kSlotSize = size_t{1} << kSlotBits;
 
+  // Whether `text` lies within `bytes`.
+  static bool Within(std::string_view bytes, std::string_view text) {
+    const std::less_equal<const char*> at_or_before;
+    return at_or_before(bytes.data(), text.data()) &&
+           at_or_before(text.data() + text.size(), bytes.data() + bytes.size());
+  }
+
   // A copy of `text`, which is not empty, in the blocks.
   Ref KeepCopy(std::string_view text);
 
@@ -85,6 +99,10 @@ class CellTexts {
   uint32_t AddSlots(const char* bytes, size_t size);
 
   SharedBytes netlist_;
+  // The bytes shared last, whose texts are named where they stand, and the offset of their first.
+  SharedBytes shared_;
+  size_t shared_offset_ = 0;
+  std::vector<SharedBytes> shared_before_;  // kept alive for the texts named in them
   std::vector<std::shared_ptr<char[]>> blocks_;
   std::vector<const char*> slots_;
   size_t next_ = 0;       // offset of the next byte to hand out in the last block

@@ -65,6 +65,11 @@ class ComponentTable {
   // The bytes that cells name where they stand; none unless the table was made with them.
   const SharedBytes& Netlist() const { return texts_.Netlist(); }
 
+  // Texts given from now on that lie within `bytes` are named where they stand, not copied; the
+  // table keeps `bytes` alive. For a batch run that merges a map file it has read whole: the
+  // merged parts then take no memory of their own.
+  void ShareBytes(SharedBytes bytes) { texts_.ShareBytes(std::move(bytes)); }
+
   // The Part column by ids of its texts, so that many changes can be kept and written back
   // without copying a text each time. An id names the same text as long as the table does not
   // take another table's cells; copies of the table share the ids made before the copy.
