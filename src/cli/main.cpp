@@ -512,13 +512,12 @@ int MergeMaps(const Options& options, ComponentTable& table,
     tavrino::InputFile& map = map_files.emplace_back();
     if (FileResult read = ReadInput(map_path, map); !read.ok()) return FileError(read);
     if (tavrino::IsUtf16Text(map.Bytes())) return RefuseUtf16Text(map_path);
-    const tavrino::MapLines lines(map.Bytes());
     std::vector<tavrino::MapLineProblem> problems;
     if (options.report.empty()) {
       table.ShareBytes(tavrino::SharedBytes(nullptr, map.Bytes()));
-      problems = tavrino::MergeMapFile(lines, table);
+      problems = tavrino::MergeMapFile(map.Bytes(), table);
     } else {
-      tavrino::RevisionMerge revision = tavrino::MergeMapFileWithReport(lines, table);
+      tavrino::RevisionMerge revision = tavrino::MergeMapFileWithReport(map.Bytes(), table);
       tavrino::ApplyPartChanges(table, revision.merge.changes, /*undo=*/false);
       problems = std::move(revision.merge.problems);
       if (!report.empty()) report.append("\r\n");

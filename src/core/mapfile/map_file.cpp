@@ -138,36 +138,37 @@ std::vector<PartChange> ChangeList::Finish() {
 
 }  // namespace map_merge
 
-MapLines::MapLines(std::string_view map) : map_(WithoutByteOrderMark(map)) {
+MapLineSplitter::MapLineSplitter(std::string_view map)
+    : map_(WithoutByteOrderMark(map)), reader_(map_) {
   if (map_.size() >= UINT32_MAX) throw std::length_error("a map file of 4 GiB or more");
-  lines_.reserve(CountLineFeeds(map_) + 1);
-  LineReader reader(map_);
-  std::string_view text;
-  while (reader.NextWithoutLineFeed(text)) {
-    // A line the reader had to put together is gone at its next line.
-    const std::less<const char*> before;
-    if (before(text.data(), map_.data()) || !before(text.data(), map_.data() + map_.size())) {
-      const size_t at = put_together_.size();
-      put_together_.append(text);
-      if (map_.size() + put_together_.size() >= UINT32_MAX) {
-        throw std::length_error("a map file of 4 GiB or more");
-      }
-      text = std::string_view(put_together_).substr(at);
-    }
-    Line& line = lines_.emplace_back();
-    MapRecord record;
-    if (Split(text, record) != MapLineFault::kNone) {
-      line.reference = SpanOf(text);
-      continue;
-    }
-    line.reference = SpanOf(record.reference);
-    line.part = SpanOf(record.part);
-    line.footprint = SpanOf(record.footprint);
-    line.hash = map_merge::RefDesIndex::Hash(record.reference);
-  }
 }
 
-MapLines::Span MapLines::SpanOf(std::string_view text) const {
+size_t MapLineSplitter::LineBound() const { return CountLineFeeds(map_) + 1; }
+
+bool MapLineSplitter::Next(Line& line) {
+  std::string_view text;
+  if (!reader_.NextWithoutLineFeed(text)) return false;
+  // A line the reader had to put together is gone at its next line.
+  const std::less<const char*> before;
+  if (before(text.data(), map_.data()) || !before(text.data(), map_.data() + map_.size())) {
+    const size_t at = put_together_.size();
+    put_together_.append(text);
+    if (map_.size() + put_together_.size() >= UINT32_MAX) {
+      throw std::length_error("a map file of 4 GiB or more");
+    }
+    text = std::string_view(put_together_).substr(at);
+  }
+  MapRecord record;
+  if (Split(text, record) != MapLineFault::kNone) {
+    line = {SpanOf(text), {}, {}, 0};
+    return true;
+  }
+  line = {SpanOf(record.reference), SpanOf(record.part), SpanOf(record.footprint),
+          map_merge::RefDesIndex::Hash(record.reference)};
+  return true;
+}
+
+MapLineSplitter::Span MapLineSplitter::SpanOf(std::string_view text) const {
   const char* begin = text.data();
   const std::less<const char*> before;
   const bool in_map = !before(begin, map_.data()) && before(begin, map_.data() + map_.size());
@@ -176,8 +177,17 @@ MapLines::Span MapLines::SpanOf(std::string_view text) const {
   return {static_cast<uint32_t>(offset), static_cast<uint32_t>(text.size())};
 }
 
+MapLines::MapLines(std::string_view map) : splitter_(map) {
+  lines_.reserve(splitter_.LineBound());
+  MapLineSplitter::Line line;
+  while (splitter_.Next(line)) lines_.push_back(line);
+}
+
 std::vector<MapLineProblem> MergeMapFile(std::string_view map, ComponentTable& table) {
-  return MergeMapFile(MapLines(map), table);
+  WriteIntoTable merge{{}, table};
+  map_merge::MapLineWindow lines(map);
+  map_merge::Merge(lines, table, merge);
+  return std::move(merge.problems);
 }
 
 std::vector<MapLineProblem> MergeMapFile(const MapLines& map, ComponentTable& table) {
@@ -188,7 +198,8 @@ std::vector<MapLineProblem> MergeMapFile(const MapLines& map, ComponentTable& ta
 
 MapMerge MergeMapFileChanges(std::string_view map, const ComponentTable& table) {
   CollectChanges merge{{}, map_merge::ChangeList(table)};
-  map_merge::Merge(MapLines(map), table, merge);
+  map_merge::MapLineWindow lines(map);
+  map_merge::Merge(lines, table, merge);
   return {merge.changes.Finish(), std::move(merge.problems)};
 }
 

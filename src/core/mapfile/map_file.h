@@ -9,6 +9,7 @@
 
 #include "core/table/component_table.h"
 #include "core/table/part_change.h"
+#include "core/textfile/text_lines.h"
 
 namespace tavrino {
 
@@ -41,30 +42,14 @@ enum class MapLineFault {
 };
 MapLineFault FaultOfMapLine(std::string_view line);
 
-// The lines of a map file (the bytes of the whole file, read behind a UTF-8 byte-order mark at
-// their start), split as a merge takes them, in file order: line i is line number i + 1. Made
-// apart from any table, once for every merge of the map. The texts are views of the map's bytes,
-// valid while those are (and the object lives). At most 4 GiB of map; beyond, the constructor
-// throws std::length_error.
-class MapLines {
+// Reads the lines of a map file (the bytes of the whole file, read behind a UTF-8 byte-order mark
+// at their start) one after the other and splits each as a merge takes it: its texts as spans of
+// the map's bytes, or of the lines put together without their stray carriage returns, and the
+// hash of its reference. At most 4 GiB of map and lines put together; beyond, the constructor or
+// Next throws std::length_error.
+class MapLineSplitter {
  public:
-  explicit MapLines(std::string_view map);
-
-  size_t size() const { return lines_.size(); }
-  // Whether line i splits into a map record.
-  bool IsSplit(size_t i) const { return lines_[i].footprint.size != 0; }
-  // The record of line i, one that splits.
-  MapRecord Record(size_t i) const {
-    const Line& line = lines_[i];
-    return {View(line.reference), View(line.part), View(line.footprint)};
-  }
-  // The hash of the reference of line i, one that splits, for the merge's index.
-  uint32_t Hash(size_t i) const { return lines_[i].hash; }
-  // Line i, one that does not split, as a whole, without its line feed.
-  std::string_view Unsplit(size_t i) const { return View(lines_[i].reference); }
-
- private:
-  // Bytes of the map, or behind its end, of `put_together_`.
+  // Bytes of the map, or behind its end, of the lines put together.
   struct Span {
     uint32_t offset = 0;
     uint32_t size = 0;
@@ -76,6 +61,24 @@ class MapLines {
     uint32_t hash = 0;
   };
 
+  explicit MapLineSplitter(std::string_view map);
+
+  // Splits the next line into `line`; false at the end of the map.
+  bool Next(Line& line);
+  // At least as many as the lines of the map.
+  size_t LineBound() const;
+
+  // Whether `line` splits into a map record.
+  static bool IsSplit(const Line& line) { return line.footprint.size != 0; }
+  // The record of `line`, one that splits. The texts are views of the map's bytes, valid while
+  // those are, or of a line put together, valid until the next call of Next.
+  MapRecord Record(const Line& line) const {
+    return {View(line.reference), View(line.part), View(line.footprint)};
+  }
+  // `line`, one that does not split, as a whole, without its line feed; valid as Record's texts.
+  std::string_view Unsplit(const Line& line) const { return View(line.reference); }
+
+ private:
   Span SpanOf(std::string_view text) const;
   std::string_view View(Span span) const {
     return span.offset < map_.size()
@@ -84,8 +87,33 @@ class MapLines {
   }
 
   std::string_view map_;
+  LineReader reader_;
   std::string put_together_;  // lines with stray carriage returns, without them
-  std::vector<Line> lines_;
+};
+
+// The lines of a map file, all split at once, as a merge takes them, in file order: line i is
+// line number i + 1. Made apart from any table, once for every merge of the map. The texts are
+// views of the map's bytes, valid while those are (and the object lives). At most 4 GiB of map;
+// beyond, the constructor throws std::length_error.
+class MapLines {
+ public:
+  explicit MapLines(std::string_view map);
+
+  size_t size() const { return lines_.size(); }
+  // Whether there is a line i.
+  bool Has(size_t i) const { return i < lines_.size(); }
+  // Whether line i splits into a map record.
+  bool IsSplit(size_t i) const { return MapLineSplitter::IsSplit(lines_[i]); }
+  // The record of line i, one that splits.
+  MapRecord Record(size_t i) const { return splitter_.Record(lines_[i]); }
+  // The hash of the reference of line i, one that splits, for the merge's index.
+  uint32_t Hash(size_t i) const { return lines_[i].hash; }
+  // Line i, one that does not split, as a whole, without its line feed.
+  std::string_view Unsplit(size_t i) const { return splitter_.Unsplit(lines_[i]); }
+
+ private:
+  MapLineSplitter splitter_;
+  std::vector<MapLineSplitter::Line> lines_;
 };
 
 // What the fault means to the user, e.g. `no "=" after the reference`.

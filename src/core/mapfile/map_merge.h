@@ -102,25 +102,58 @@ class RefDesIndex {
   std::vector<int> next_row_;
 };
 
+// The lines of a map split as the merge comes to them, some lines ahead, in the interface of
+// MapLines: for a merge that goes through the map once, without keeping every line. Lines are
+// asked for in file order, each at most kLines - 1 behind the last one asked for; the texts of a
+// line are valid as MapLineSplitter's, until the next call of Has.
+class MapLineWindow {
+ public:
+  static constexpr size_t kLines = 32;  // more than the merge looks ahead
+
+  explicit MapLineWindow(std::string_view map) : splitter_(map) {}
+
+  // Whether there is a line i: the lines up to it are read and split.
+  bool Has(size_t i) {
+    for (; read_ <= i; ++read_) {
+      if (ended_ || !splitter_.Next(lines_[read_ % kLines])) {
+        ended_ = true;
+        return false;
+      }
+    }
+    return true;
+  }
+  bool IsSplit(size_t i) const { return MapLineSplitter::IsSplit(lines_[i % kLines]); }
+  MapRecord Record(size_t i) const { return splitter_.Record(lines_[i % kLines]); }
+  uint32_t Hash(size_t i) const { return lines_[i % kLines].hash; }
+  std::string_view Unsplit(size_t i) const { return splitter_.Unsplit(lines_[i % kLines]); }
+
+ private:
+  MapLineSplitter splitter_;
+  std::array<MapLineSplitter::Line, kLines> lines_{};
+  size_t read_ = 0;  // lines read
+  bool ended_ = false;
+};
+
 // The merge itself, for every form of it. Reads FootPrint and RefDes cells only and tells
 // `visitor` each step, in the order the lines call for:
 //   visitor.Matched(row, record, line_number)     the row takes the line's part
 //   visitor.MarkedNew(row, record, line_number)   the row is marked NEW by the line
 //   visitor.Unsplittable(line_number, line)       the line is no map line (without line feed)
 //   visitor.UnknownReference(line_number, record) the line names no component
-template <class Visitor>
-void Merge(const MapLines& map, const ComponentTable& table, Visitor& visitor) {
+// `map` is a MapLines or a MapLineWindow.
+template <class Lines, class Visitor>
+void Merge(Lines& map, const ComponentTable& table, Visitor& visitor) {
   const RefDesIndex index(table);
   // The slot of a line is asked for some lines ahead, and once it has come, the row it names:
   // the cache misses of the lines overlap instead of coming one after the other.
   constexpr size_t kSlotAhead = 16;
   constexpr size_t kRowAhead = 8;
-  const size_t count = map.size();
-  for (size_t i = 0; i < count; ++i) {
-    if (i + kSlotAhead < count && map.IsSplit(i + kSlotAhead)) {
+  static_assert(kSlotAhead < MapLineWindow::kLines);
+  for (size_t i = 0; map.Has(i); ++i) {
+    if (map.Has(i + kSlotAhead) && map.IsSplit(i + kSlotAhead)) {
       index.PrefetchSlot(map.Hash(i + kSlotAhead));
     }
-    if (i + kRowAhead < count && map.IsSplit(i + kRowAhead)) {
+    if (map.Has(i + kRowAhead) && map.IsSplit(i + kRowAhead)) {
       index.PrefetchRow(map.Hash(i + kRowAhead));
     }
     const int number = static_cast<int>(i) + 1;
