@@ -353,7 +353,9 @@ TEST(MergeMapFileTest, SameAsPlainScanOnABigMap) {
       map += "not a map line\r\n";
       continue;
     }
-    map += " R" + std::to_string(below(1300)) + "=P" + std::to_string(line) + "  :" +
+    // Now and then a stray carriage return: the line is put together without it.
+    const std::string part = below(40) == 0 ? "P\r" : "P";
+    map += " R" + std::to_string(below(1300)) + "=" + part + std::to_string(line) + "  :" +
            footprints[static_cast<size_t>(below(3))] + "\r\n";
   }
   ComponentTable indexed = MakeTable(rows);
@@ -361,6 +363,10 @@ TEST(MergeMapFileTest, SameAsPlainScanOnABigMap) {
   const std::vector<MapLineProblem> indexed_problems = MergeMapFile(map, indexed);
   EXPECT_EQ(indexed_problems, ScanMergeMapFile(map, scanned));
   EXPECT_EQ(AllCells(indexed), AllCells(scanned));
+  // Split all at once, the lines merge the same.
+  ComponentTable from_lines = MakeTable(rows);
+  EXPECT_EQ(MergeMapFile(MapLines(map), from_lines), indexed_problems);
+  EXPECT_EQ(AllCells(from_lines), AllCells(scanned));
 }
 
 }  // namespace

@@ -223,6 +223,32 @@ TEST(CellTextsTest, NetlistBytesAreNamedWhereTheyStand) {
   EXPECT_EQ(texts.View(CellTexts::Ref{}), "");
 }
 
+// Texts within shared bytes are named where they stand, in the table and its copies, for as long
+// as they live; texts elsewhere are copied.
+TEST(ComponentTableTest, SharedBytesAreNamedWhereTheyStand) {
+  ComponentTable copy;
+  std::string_view first_view;
+  {
+    ComponentTable table(4);
+    const SharedBytes first(std::string(" U1=74HC00  :DIP14\r\n"));
+    first_view = first.View();
+    table.ShareBytes(first);
+    table.SetCell(kPart, 1, first_view.substr(4, 6));
+    table.SetCell(kPart, 2, std::string("typed"));
+    const SharedBytes second(std::string(" U2=NE555  :SO8\r\n"));
+    table.ShareBytes(second);
+    table.SetCell(kPart, 3, second.View().substr(4, 5));
+    EXPECT_EQ(table.Cell(kPart, 1).data(), first_view.data() + 4);
+    EXPECT_EQ(table.Cell(kPart, 3).data(), second.View().data() + 4);
+    copy = table;
+  }
+  // The bytes outlive the table that shared them.
+  EXPECT_EQ(copy.Cell(kPart, 1), "74HC00");
+  EXPECT_EQ(copy.Cell(kPart, 1).data(), first_view.data() + 4);
+  EXPECT_EQ(copy.Cell(kPart, 2), "typed");
+  EXPECT_EQ(copy.Cell(kPart, 3), "NE555");
+}
+
 TEST(PartMarkersTest, NoPartAndNew) {
   const struct {
     std::string_view part;

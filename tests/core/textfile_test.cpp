@@ -146,6 +146,24 @@ TEST(CountLineFeedsTest, CountsEveryLineFeed) {
   }
 }
 
+// The search of a line's fields finds the first of its two bytes from `from` on, whatever the
+// line's place in the bytes around it: loads that start before the line or run past its end
+// find nothing of theirs, and never leave those bytes.
+TEST(FindEitherByteTest, FindsWithinTheTextOnly) {
+  const std::string room = "=,;a=b;c,d==;;xyz,,,,,,,,,,,,,,,,";
+  for (size_t begin = 0; begin <= room.size(); ++begin) {
+    for (size_t end = begin; end <= room.size(); ++end) {
+      const std::string_view text = std::string_view(room).substr(begin, end - begin);
+      for (size_t from = 0; from <= text.size(); ++from) {
+        const size_t plain = text.find_first_of(",;", from);
+        EXPECT_EQ(FindEitherByte(text, from, ',', ';', room), plain) << begin << " " << end;
+        EXPECT_EQ(FindEitherByte(text, from, ',', ';', text), plain) << begin << " " << end;
+        EXPECT_EQ(FindEitherByte(text, from, '=', '=', room), text.find('=', from));
+      }
+    }
+  }
+}
+
 // The cells' own copy and compare, at every length around their word sizes: each byte counts,
 // and the copy writes nothing beyond its end.
 TEST(ShortBytesTest, CopiesAndComparesEveryByteOfEveryLength) {

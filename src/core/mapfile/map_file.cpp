@@ -15,41 +15,52 @@ namespace tavrino {
 
 namespace {
 
-// Appends the map lines of `count` rows from row `first` on.
-void AppendMapLines(const ComponentTable& table, int first, int count, std::string& out) {
-  AppendLines(out, count, [&table, first](int i) {
-    const int row = first + i;
-    return std::array<std::string_view, 5>{table.Cell(kRefDes, row), "=", table.Cell(kPart, row),
-                                           "  :", table.Cell(kFootPrint, row)};
-  });
-}
+// The pieces of the map line of each row. A function object, inlined where it is used.
+struct MapLine {
+  const ComponentTable& table;
+  std::array<std::string_view, 5> operator()(int row) const {
+    return {table.Cell(kRefDes, row), "=", table.Cell(kPart, row), "  :",
+            table.Cell(kFootPrint, row)};
+  }
+};
 
 }  // namespace
 
 void WriteMapFile(const ComponentTable& table, std::string& out) {
-  AppendMapLines(table, 1, table.RowCount() - 1, out);
+  AppendLines(out, table.RowCount() - 1, [line = MapLine{table}](int i) { return line(i + 1); });
 }
 
 void WriteMapFile(const ComponentTable& table, const std::function<void(std::string_view)>& put) {
   // Some hundred kilobytes a piece, which stay in the cache until they are taken.
   constexpr int kRowsAPiece = 8192;
-  std::string piece;
+  LineBuffer buffer;
   for (int first = 1; first < table.RowCount(); first += kRowsAPiece) {
-    piece.clear();
-    AppendMapLines(table, first, std::min(kRowsAPiece, table.RowCount() - first), piece);
-    put(piece);
+    PutLines(
+        std::min(kRowsAPiece, table.RowCount() - first),
+        [line = MapLine{table}, first](int i) { return line(first + i); }, buffer, put);
   }
 }
 
 namespace {
 
-// SplitMapLine, saying why a line that does not split does not.
-MapLineFault Split(std::string_view line, MapRecord& record) {
+// The first "  :" in `text`, or npos; `room` holds `text`, as FindEitherByte reads it.
+size_t FindPartEnd(std::string_view text, std::string_view room) {
+  for (size_t colon = FindEitherByte(text, 0, ':', ':', room); colon != std::string_view::npos;
+       colon = FindEitherByte(text, colon + 1, ':', ':', room)) {
+    if (colon >= 2 && text[colon - 1] == ' ' && text[colon - 2] == ' ') return colon - 2;
+  }
+  return std::string_view::npos;
+}
+
+// SplitMapLine, saying why a line that does not split does not. `room` holds `line`, as
+// FindEitherByte reads it.
+MapLineFault Split(std::string_view line, MapRecord& record, std::string_view room) {
   line = WithoutLineFeed(line);
   if (line.empty()) return MapLineFault::kEmpty;
-  const size_t ref_begin = line.find_first_not_of('=');
-  if (ref_begin == std::string_view::npos) return MapLineFault::kNoReference;
-  const size_t ref_end = line.find('=', ref_begin);
+  size_t ref_begin = 0;
+  while (ref_begin < line.size() && line[ref_begin] == '=') ++ref_begin;
+  if (ref_begin == line.size()) return MapLineFault::kNoReference;
+  const size_t ref_end = FindEitherByte(line, ref_begin, '=', '=', room);
   if (ref_end == std::string_view::npos) return MapLineFault::kNoEquals;
 
   record.reference = line.substr(ref_begin, ref_end - ref_begin);
@@ -57,7 +68,7 @@ MapLineFault Split(std::string_view line, MapRecord& record) {
 
   // The writer puts "  :" between part and footprint; splitting there gives the part back
   // exactly, blanks and colons included.
-  const size_t separator = rest.find("  :");
+  const size_t separator = FindPartEnd(rest, room);
   if (separator != std::string_view::npos) {
     record.part = rest.substr(0, separator);
     record.footprint = rest.substr(separator + 3);
@@ -78,13 +89,13 @@ MapLineFault Split(std::string_view line, MapRecord& record) {
 
 std::optional<MapRecord> SplitMapLine(std::string_view line) {
   MapRecord record;
-  if (Split(line, record) != MapLineFault::kNone) return std::nullopt;
+  if (Split(line, record, line) != MapLineFault::kNone) return std::nullopt;
   return record;
 }
 
 MapLineFault FaultOfMapLine(std::string_view line) {
   MapRecord record;
-  return Split(line, record);
+  return Split(line, record, line);
 }
 
 std::string_view DescribeFault(MapLineFault fault) {
@@ -150,16 +161,18 @@ bool MapLineSplitter::Next(Line& line) {
   if (!reader_.NextWithoutLineFeed(text)) return false;
   // A line the reader had to put together is gone at its next line.
   const std::less<const char*> before;
+  std::string_view room = map_;
   if (before(text.data(), map_.data()) || !before(text.data(), map_.data() + map_.size())) {
     const size_t at = put_together_.size();
     put_together_.append(text);
     if (map_.size() + put_together_.size() >= UINT32_MAX) {
       throw std::length_error("a map file of 4 GiB or more");
     }
-    text = std::string_view(put_together_).substr(at);
+    room = put_together_;
+    text = room.substr(at);
   }
   MapRecord record;
-  if (Split(text, record) != MapLineFault::kNone) {
+  if (Split(text, record, room) != MapLineFault::kNone) {
     line = {SpanOf(text), {}, {}, 0};
     return true;
   }

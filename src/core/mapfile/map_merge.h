@@ -58,7 +58,7 @@ class RefDesIndex {
     }
   }
 
-  static uint32_t Hash(std::string_view reference) { return FoldHash(HashBytes(reference)); }
+  static uint32_t Hash(std::string_view reference) { return HashShortBytes(reference); }
 
   // Starts loading what FirstRow will read for a reference of this hash: its slot, and once
   // that is in the cache (call again later), the cells of the row the slot names.

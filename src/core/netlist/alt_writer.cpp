@@ -14,81 +14,89 @@ namespace {
 // kilobytes, which stay in the cache between being written and being taken.
 constexpr int kRowsAPiece = 4096;
 
-// Writes the ALT netlist into `out`. `flush(out)` is called where a piece may end. Nets that can
-// be taken as they stand go to `take_nets(nets)` when it is given (not null), all the rest into
-// `out`.
-template <class Flush, class TakeNets>
-void WriteAlt(std::string_view netlist, const ComponentTable& table, std::string& out,
-              int rows_a_piece, Flush flush, TakeNets* take_nets) {
+// The ALT netlist around its part lines.
+struct AltFrame {
+  std::string head;  // up to and including the first "PARTS" line, as AppendText writes it
+  bool found_parts = false;
+  bool found_nets = false;
+  std::string_view tail;      // the netlist from the "NETS" line behind it on
+  bool as_it_stands = false;  // the tail has CR LF line ends: copied in one piece
+};
+
+AltFrame FrameOf(std::string_view netlist) {
+  AltFrame frame;
   // Head: up to and including the first "PARTS" line, behind the byte-order mark the netlist
   // may begin with, which is copied as it is.
   const std::string_view text = WithoutByteOrderMark(netlist);
-  out.append(netlist.substr(0, netlist.size() - text.size()));
+  frame.head.append(netlist.substr(0, netlist.size() - text.size()));
   LineReader reader(text);
   std::string_view line;
-  bool found_parts = false;
-  while (!found_parts && reader.Next(line)) {
-    AppendText(out, line);
-    found_parts = line.starts_with("PARTS");
+  while (!frame.found_parts && reader.Next(line)) {
+    AppendText(frame.head, line);
+    frame.found_parts = line.starts_with("PARTS");
   }
-  if (!found_parts) return;
-
+  if (!frame.found_parts) return frame;
   // The old component lines are dropped up to the "NETS" line; the tail is the netlist from it
-  // on. It is found before the part lines are written, so that a buffer for all of them is sized
-  // once.
+  // on.
   const std::string_view unread = reader.Unread();
   const size_t nets = FindLineStartingWith(unread, "NETS");
-  const bool found_nets = nets != std::string_view::npos;
-  const std::string_view tail = found_nets ? unread.substr(nets) : std::string_view();
-  // Copied in one piece where the netlist already has CR LF line ends.
-  const bool as_it_stands = found_nets && IsCrLfText(tail);
-  const bool taken_apart = as_it_stands && take_nets != nullptr;
-
-  const int rows = table.RowCount() - 1;
-  for (int first = 0; first < rows; first += rows_a_piece) {
-    const int count = std::min(rows_a_piece, rows - first);
-    const bool last = first + count == rows;
-    AppendLines(
-        out, count,
-        [&table, first](int i) {
-          const int row = first + i + 1;
-          return std::array<std::string_view, 5>{table.Cell(kPart, row), "  = ",
-                                                 table.Cell(kRefDes, row), ";",
-                                                 table.Cell(kRemark, row)};
-        },
-        last && found_nets ? 2 + (taken_apart ? 0 : tail.size()) : 0);
-    if (!last) flush(out);
+  frame.found_nets = nets != std::string_view::npos;
+  if (frame.found_nets) {
+    frame.tail = unread.substr(nets);
+    frame.as_it_stands = IsCrLfText(frame.tail);
   }
-  if (!found_nets) return;
-  out += "\r\n";
-  if (taken_apart) {
-    (*take_nets)(tail);
-  } else {
-    AppendTextLines(out, tail);
-  }
+  return frame;
 }
+
+// The pieces of the part line of each row. A function object, inlined where it is used.
+struct PartLine {
+  const ComponentTable& table;
+  std::array<std::string_view, 5> operator()(int row) const {
+    return {table.Cell(kPart, row), "  = ", table.Cell(kRefDes, row), ";",
+            table.Cell(kRemark, row)};
+  }
+};
 
 }  // namespace
 
 void WriteAltNetlist(std::string_view netlist, const ComponentTable& table, std::string& alt) {
-  const auto no_flush = [](std::string&) {};
-  const std::function<void(std::string_view)>* no_taker = nullptr;
-  WriteAlt(netlist, table, alt, std::max(table.RowCount(), 1), no_flush, no_taker);
+  const AltFrame frame = FrameOf(netlist);
+  alt.append(frame.head);
+  if (!frame.found_parts) return;
+  // The buffer is sized once, for the nets too.
+  AppendLines(
+      alt, table.RowCount() - 1, [line = PartLine{table}](int i) { return line(i + 1); },
+      frame.found_nets ? 2 + frame.tail.size() : 0);
+  if (!frame.found_nets) return;
+  alt += "\r\n";
+  if (frame.as_it_stands) {
+    alt.append(frame.tail);
+  } else {
+    AppendTextLines(alt, frame.tail);
+  }
 }
 
 void WriteAltNetlist(std::string_view netlist, const ComponentTable& table,
                      const std::function<void(std::string_view)>& put) {
-  std::string buffer;
-  const auto flush = [&put](std::string& out) {
-    put(out);
-    out.clear();
-  };
-  const auto take_nets = [&](std::string_view nets) {
-    flush(buffer);
-    put(nets);
-  };
-  WriteAlt(netlist, table, buffer, kRowsAPiece, flush, &take_nets);
-  if (!buffer.empty()) put(buffer);
+  const AltFrame frame = FrameOf(netlist);
+  put(frame.head);
+  if (!frame.found_parts) return;
+  LineBuffer buffer;
+  const int rows = table.RowCount() - 1;
+  for (int first = 1; first <= rows; first += kRowsAPiece) {
+    PutLines(
+        std::min(kRowsAPiece, rows + 1 - first),
+        [line = PartLine{table}, first](int i) { return line(first + i); }, buffer, put);
+  }
+  if (!frame.found_nets) return;
+  put("\r\n");
+  if (frame.as_it_stands) {
+    put(frame.tail);
+  } else {
+    std::string tail;
+    AppendTextLines(tail, frame.tail);
+    put(tail);
+  }
 }
 
 }  // namespace tavrino

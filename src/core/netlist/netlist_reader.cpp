@@ -44,24 +44,29 @@ PartsSections FindPartsSections(std::string_view netlist) {
   return found;
 }
 
-// Takes the next piece of `line` from `pos`: delimiters at `pos` are passed over, the piece runs
-// to the next delimiter (or the end of the line) and `pos` moves behind that delimiter. Gives an
-// empty piece when only delimiters are left. A plain loop: find_first_of would call memchr on the
-// delimiter set for every byte.
-template <class IsDelimiter>
-std::string_view Cut(std::string_view line, size_t& pos, IsDelimiter is_delimiter) {
+bool EndsReference(char c) { return c == ',' || c == ';'; }
+
+// Takes the reference of `line` from `pos`: the ',' and ';' at `pos` are passed over, the
+// reference runs to the next of them (or the end of the line) and `pos` moves behind that one.
+// Gives an empty reference when only those are left. `room` holds `line`, as FindEitherByte
+// reads it.
+std::string_view CutReference(std::string_view line, size_t& pos, std::string_view room) {
   const size_t size = line.size();
-  while (pos < size && is_delimiter(line[pos])) ++pos;
+  while (pos < size && EndsReference(line[pos])) ++pos;
   const size_t begin = pos;
-  while (pos < size && !is_delimiter(line[pos])) ++pos;
-  const std::string_view piece = line.substr(begin, pos - begin);
-  if (pos < size) ++pos;
-  return piece;
+  const size_t end = FindEitherByte(line, pos, ',', ';', room);
+  pos = end == std::string_view::npos ? size : end + 1;
+  return line.substr(begin, (end == std::string_view::npos ? size : end) - begin);
+}
+
+// Whether `text` lies within `bytes`.
+bool Within(std::string_view bytes, std::string_view text) {
+  const std::less_equal<const char*> at_or_before;
+  return at_or_before(bytes.data(), text.data()) &&
+         at_or_before(text.data() + text.size(), bytes.data() + bytes.size());
 }
 
 const std::string_view kNoRemark = "  ";
-
-bool EndsReference(char c) { return c == ',' || c == ';'; }
 
 }  // namespace
 
@@ -74,6 +79,7 @@ int ReadNetlist(SharedBytes netlist, ComponentTable& table) {
   // larger half of a netlist, are read only once.
   const PartsSections found = FindPartsSections(netlist.View());
   if (found.sections.empty()) return 0;
+  const std::string_view bytes = netlist.View();
   ComponentTable read(found.line_bound + 1, std::move(netlist));
   for (int column = 0; column < kColumnCount; ++column) {
     read.SetCell(column, 0, table.Cell(column, 0));
@@ -92,8 +98,10 @@ int ReadNetlist(SharedBytes netlist, ComponentTable& table) {
     std::string_view line;
     while (reader.NextWithoutLineFeed(line)) {
       if (line.empty()) continue;
+      // A line the reader put together lies outside the netlist's bytes.
+      const std::string_view room = Within(bytes, line) ? bytes : line;
       size_t pos;
-      const size_t equals = line.find('=');
+      const size_t equals = FindEitherByte(line, 0, '=', '=', room);
       if (equals != std::string_view::npos) {
         const std::string_view footprint = line.substr(0, equals);
         if (const auto known = footprints.find(footprint); known != footprints.end()) {
@@ -112,7 +120,7 @@ int ReadNetlist(SharedBytes netlist, ComponentTable& table) {
         pos = leading == 0 ? 0 : leading - 1;
       }
       // Lines come without their line feeds: the remark is the rest of the line.
-      const std::string_view reference = Cut(line, pos, EndsReference);
+      const std::string_view reference = CutReference(line, pos, room);
       const std::string_view remark = line.substr(pos);
 
       read.SetPartTextId(row, no_part);

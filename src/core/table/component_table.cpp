@@ -1,8 +1,8 @@
 #include "core/table/component_table.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "core/textfile/byte_hash.h"
@@ -76,8 +76,24 @@ void ComponentTable::SetColumnTitles() {
 void ComponentTable::NumberRows() {
   const int rows = RowCount();
   char* to = nullptr;
-  numbers_ = texts_.Allocate(DigitsBefore(rows), &to);
-  for (int number = 1; number < rows; ++number) to = std::to_chars(to, to + 10, number).ptr;
+  // Counted up digit by digit, as on paper: a division for each digit costs more. Each number is
+  // copied as the 16 bytes that hold it, so the last one needs room behind it.
+  constexpr size_t kNumberRoom = 16;
+  numbers_ = texts_.Allocate(DigitsBefore(rows) + kNumberRoom, &to);
+  char number[kNumberRoom] = {'1'};  // its digits, most significant first
+  size_t width = 1;
+  for (int n = 1; n < rows; ++n) {
+    std::memcpy(to, number, kNumberRoom);
+    to += width;
+    size_t digit = width;
+    while (digit > 0 && number[digit - 1] == '9') number[--digit] = '0';
+    if (digit > 0) {
+      ++number[digit - 1];
+    } else {
+      number[width++] = '0';  // 99 + 1: a 1 and as many 0s as there were 9s, and one more
+      number[0] = '1';
+    }
+  }
   if (no_cells_.size() > 1) no_cells_.resize(1);
   numbered_end_ = rows;
 }

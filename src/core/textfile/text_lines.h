@@ -1,9 +1,15 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tavrino {
 
@@ -45,6 +51,42 @@ void AppendText(std::string& out, std::string_view text);
 // The number of line feeds in `text`.
 size_t CountLineFeeds(std::string_view text);
 
+// Where the first byte of `text` at or after `from` that is `a` or `b` stands in `text`, or npos.
+// Made for the fields of short lines, where a call of memchr per field costs more than the search:
+// sixteen bytes are compared at a time, and the loads may read bytes around `text`, never outside
+// `room`, the bytes that `text` lies within (the file it is a line of, or `text` itself).
+inline size_t FindEitherByte(std::string_view text, size_t from, char a, char b,
+                             std::string_view room) {
+  const char* at = text.data() + from;
+  const char* const end = text.data() + text.size();
+#if defined(__SSE2__)
+  if (room.size() >= 16) {
+    const char* const last_load = room.data() + room.size() - 16;
+    const __m128i byte_a = _mm_set1_epi8(a);
+    const __m128i byte_b = _mm_set1_epi8(b);
+    while (at < end) {
+      const char* const load = at < last_load ? at : last_load;
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(load));
+      const unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+                                _mm_cmpeq_epi8(bytes, byte_a), _mm_cmpeq_epi8(bytes, byte_b)))) >>
+                            (at - load);  // the bits of the bytes from `at` on
+      if (hits != 0) {
+        const char* const hit = at + __builtin_ctz(hits);
+        return hit < end ? static_cast<size_t>(hit - text.data()) : std::string_view::npos;
+      }
+      at = load + 16;
+    }
+    return std::string_view::npos;
+  }
+#else
+  (void)room;
+#endif
+  for (; at < end; ++at) {
+    if (*at == a || *at == b) return static_cast<size_t>(at - text.data());
+  }
+  return std::string_view::npos;
+}
+
 // Copies `bytes` to `to` and returns the end of the copy. Cells are short: a call of memcpy for
 // each cost more than the copy, so up to 16 bytes are moved here, in two moves that may overlap.
 inline char* PutBytes(char* to, std::string_view bytes) {
@@ -72,34 +114,79 @@ inline char* PutBytes(char* to, std::string_view bytes) {
   return to + size;
 }
 
-// Appends to `out` `count` lines: line i holds the pieces that `pieces_of(i)` gives (a range of
-// string_views), each written as AppendText writes it, and ends with CR LF. Made for the rows of
-// a table: the size of the whole is taken first and the pieces are copied straight in. Leaves
-// room for `room_after` more bytes, so that what the caller appends next needs no new buffer.
+// The lines that AppendLines writes, made apart from a string: the size of the whole, taken
+// first, and the pieces copied straight in. WriteLines writes them at `to`, which has room for
+// LinesSize bytes, and returns false when a piece holds a line feed (the bytes written then mean
+// nothing): those lines are written as AppendLines writes them, piece by piece.
 template <class PiecesOf>
-void AppendLines(std::string& out, int count, PiecesOf pieces_of, size_t room_after = 0) {
+size_t LinesSize(int count, PiecesOf pieces_of) {
   size_t length = 2 * static_cast<size_t>(count);
   for (int i = 0; i < count; ++i) {
     for (std::string_view piece : pieces_of(i)) length += piece.size();
   }
-  const size_t start = out.size();
-  out.reserve(start + length + room_after);
-  out.resize(start + length);
-  char* to = out.data() + start;
+  return length;
+}
+template <class PiecesOf>
+bool WriteLines(char* to, int count, PiecesOf pieces_of) {
+  char* const start = to;
   for (int i = 0; i < count; ++i) {
     for (std::string_view piece : pieces_of(i)) to = PutBytes(to, piece);
     *to++ = '\r';
     *to++ = '\n';
   }
-  // Each line ends with one line feed. Any more come from the pieces and must become CR LF:
-  // rare enough to write the lines again, piece by piece.
-  if (CountLineFeeds(std::string_view(out).substr(start)) != static_cast<size_t>(count)) {
+  // Each line ends with one line feed. Any more come from the pieces and must become CR LF.
+  return CountLineFeeds(std::string_view(start, static_cast<size_t>(to - start))) ==
+         static_cast<size_t>(count);
+}
+
+// Appends to `out` `count` lines: line i holds the pieces that `pieces_of(i)` gives (a range of
+// string_views), each written as AppendText writes it, and ends with CR LF. Made for the rows of
+// a table, through LinesSize and WriteLines. Leaves room for `room_after` more bytes, so that what
+// the caller appends next needs no new buffer.
+template <class PiecesOf>
+void AppendLines(std::string& out, int count, PiecesOf pieces_of, size_t room_after = 0) {
+  const size_t start = out.size();
+  const size_t length = LinesSize(count, pieces_of);
+  out.reserve(start + length + room_after);
+  out.resize(start + length);
+  if (!WriteLines(out.data() + start, count, pieces_of)) {
     out.resize(start);
     for (int i = 0; i < count; ++i) {
       for (std::string_view piece : pieces_of(i)) AppendText(out, piece);
       out.append("\r\n", 2);
     }
   }
+}
+
+// Where PutLines makes the lines it hands over: grown as needed, and never cleared, as every byte
+// is written before it is read.
+class LineBuffer {
+ public:
+  char* Room(size_t size) {
+    if (size > capacity_) {
+      bytes_.reset(new char[size]);
+      capacity_ = size;
+    }
+    return bytes_.get();
+  }
+
+ private:
+  std::unique_ptr<char[]> bytes_;
+  size_t capacity_ = 0;
+};
+
+// Hands `put` the bytes that AppendLines would append for the lines, made in `buffer`.
+template <class PiecesOf, class Put>
+void PutLines(int count, PiecesOf pieces_of, LineBuffer& buffer, Put put) {
+  const size_t length = LinesSize(count, pieces_of);
+  char* const to = buffer.Room(length);
+  if (WriteLines(to, count, pieces_of)) {
+    put(std::string_view(to, length));
+    return;
+  }
+  std::string lines;
+  AppendLines(lines, count, pieces_of);
+  put(std::string_view(lines));
 }
 
 // Appends to `out` every line a LineReader gives for `bytes`, each as AppendText writes it: the
