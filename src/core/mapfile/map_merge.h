@@ -28,7 +28,8 @@ inline void Prefetch(const void* address) { __builtin_prefetch(address); }
 // merge ask for slots (and rows) some steps before they use them.
 class RefDesIndex {
  public:
-  explicit RefDesIndex(const ComponentTable& table) : table_(table), next_row_(table.RowCount()) {
+  explicit RefDesIndex(const ComponentTable& table)
+      : table_(table), next_row_(table.RowCount()), has_earlier_twin_(table.RowCount()) {
     size_t capacity = 16;
     while (capacity < 2 * next_row_.size()) capacity *= 2;
     slots_.resize(capacity);
@@ -54,6 +55,7 @@ class RefDesIndex {
         return SameBytes(table.Cell(kRefDes, other), table.Cell(kRefDes, row));
       })];
       next_row_[row] = slot.row;
+      if (slot.row != 0) has_earlier_twin_[slot.row] = 1;
       slot = {hash, row};
     }
   }
@@ -75,6 +77,22 @@ class RefDesIndex {
   }
   // Next row with the same RefDes; 0 after the last.
   int NextRow(int row) const { return next_row_[row]; }
+  // Starts loading what IsFirstRow and the merge read of `row`, a row to be tried some lines ahead.
+  void PrefetchGuess(int row) const {
+    if (row >= static_cast<int>(next_row_.size())) return;
+    Prefetch(&has_earlier_twin_[row]);
+    Prefetch(&next_row_[row]);
+    table_.PrefetchRow(row);
+  }
+  void PrefetchGuessedReference(int row) const {
+    if (row >= static_cast<int>(next_row_.size())) return;
+    Prefetch(table_.Cell(kRefDes, row).data());
+  }
+  // Whether `row` is the first row with `reference`, found without a look at the slots.
+  bool IsFirstRow(int row, std::string_view reference) const {
+    return row < static_cast<int>(next_row_.size()) && has_earlier_twin_[row] == 0 &&
+           SameBytes(table_.Cell(kRefDes, row), reference);
+  }
 
  private:
   struct Slot {
@@ -100,6 +118,7 @@ class RefDesIndex {
   std::vector<Slot> slots_;
   size_t mask_ = 0;
   std::vector<int> next_row_;
+  std::vector<uint8_t> has_earlier_twin_;
 };
 
 // The lines of a map split as the merge comes to them, some lines ahead, in the interface of
@@ -149,7 +168,11 @@ void Merge(Lines& map, const ComponentTable& table, Visitor& visitor) {
   constexpr size_t kSlotAhead = 16;
   constexpr size_t kRowAhead = 8;
   static_assert(kSlotAhead < MapLineWindow::kLines);
+  int guess = 1;
+  int found_elsewhere = 0;  // lines since the last one found at the guess
   for (size_t i = 0; map.Has(i); ++i) {
+    index.PrefetchGuess(guess + 16);
+    index.PrefetchGuessedReference(guess + 8);
     if (map.Has(i + kSlotAhead) && map.IsSplit(i + kSlotAhead)) {
       index.PrefetchSlot(map.Hash(i + kSlotAhead));
     }
@@ -162,10 +185,19 @@ void Merge(Lines& map, const ComponentTable& table, Visitor& visitor) {
       continue;
     }
     const MapRecord record = map.Record(i);
-    const int first = index.FirstRow(record.reference, map.Hash(i));
+    // Maps are mostly saved in table order: the row after the last line's is tried first.
+    const int first = index.IsFirstRow(guess, record.reference)
+                          ? guess
+                          : index.FirstRow(record.reference, map.Hash(i));
     if (first == 0) {
       visitor.UnknownReference(number, record);
       continue;
+    }
+    // A line found elsewhere (saved twice, say) leaves the guess where it was; two in a row, and
+    // the lines go on from there.
+    if (first == guess || ++found_elsewhere == 2) {
+      guess = first + 1;
+      found_elsewhere = 0;
     }
     for (int row = first; row != 0; row = index.NextRow(row)) {
       if (SameBytes(table.Cell(kFootPrint, row), record.footprint)) {
