@@ -63,6 +63,12 @@ TEST(LineReaderTest, SplitsDropsCarriageReturnsAndStopsAtCtrlZ) {
        {}},
       {"a\n\x1A\nb\n", {"a\n"}},
       {"a\r\x1A\r\n", {"a"}},
+      {"a\rb\x1A"
+       "c\n",
+       {"ab"}},
+      {"a\rb\nc\x1A", {"ab\n", "c"}},
+      {std::string(20, 'x') + "\x1A" + "y\n", {std::string(20, 'x')}},
+      {"a\nb\rc\n" + std::string(40, 'y') + "\x1A\rz\n", {"a\n", "bc\n", std::string(40, 'y')}},
       {long_line + "b", {long_line, "b"}},
       {"x\0\xFF\x80\n\0"s, {"x\0\xFF\x80\n"s, "\0"s}},
   };
@@ -319,6 +325,31 @@ TEST(LineReaderTest, UnreadHoldsTheBytesBehindTheLastLine) {
   EXPECT_EQ(reader.Unread(), "\r");
   EXPECT_FALSE(reader.Next(line));
   EXPECT_EQ(reader.Unread(), "");
+
+  // Asked for only after some lines, the rest still ends at the Ctrl-Z.
+  const std::string bytes = "a\nb\n" + std::string(30, 'c') + "\x1A\nd\n";
+  LineReader later(bytes);
+  ASSERT_TRUE(later.Next(line));
+  EXPECT_EQ(later.Unread(), "b\n" + std::string(30, 'c'));
+}
+
+// Text with CR LF line ends and nothing else to mend, up to its end: every carriage return before
+// a line feed, every line feed after one, no Ctrl-Z; wherever the fault stands in the long runs.
+TEST(IsCrLfTextTest, OnlyCrLfLineEndsAndNoCtrlZ) {
+  EXPECT_TRUE(IsCrLfText(""));
+  EXPECT_TRUE(IsCrLfText("a\r\nb"));
+  EXPECT_TRUE(IsCrLfText("a\r\n\r\n"));
+  std::string text;
+  for (int i = 0; i < 30; ++i) text += "line " + std::to_string(i) + "\r\n";
+  EXPECT_TRUE(IsCrLfText(text));
+  for (const std::string fault : {"\n", "\r", "\x1A", "\r\r\n"}) {
+    for (size_t at = 0; at <= text.size(); at += 7) {
+      const std::string faulty = text.substr(0, at) + "x" + fault + "y" + text.substr(at);
+      EXPECT_FALSE(IsCrLfText(faulty)) << "fault at " << at;
+    }
+    EXPECT_FALSE(IsCrLfText(fault));
+    EXPECT_FALSE(IsCrLfText(text + fault));
+  }
 }
 
 TEST(WithoutLineFeedTest, DropsOneFinalLineFeed) {

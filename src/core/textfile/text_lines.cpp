@@ -18,50 +18,67 @@ const char* Find(const char* from, const char* end, char c) {
   return static_cast<const char*>(std::memchr(from, c, end - from));
 }
 
-// The first line feed or carriage return in [from, end), or `end`. Lines are short: a call of
-// memchr per line and per byte sought cost more than the search itself, so sixteen bytes are
-// compared at a time here, inline.
+// The first line feed or carriage return in [from, end) (or, when `with_ctrl_z`, Ctrl-Z), or
+// `end`. Lines are short: a call of memchr per line and per byte sought cost more than the
+// search itself, so sixteen bytes are compared at a time here, inline.
+template <bool with_ctrl_z>
 const char* FindLineEndByte(const char* from, const char* end) {
 #if defined(__SSE2__)
   const __m128i line_feed = _mm_set1_epi8('\n');
   const __m128i carriage_return = _mm_set1_epi8('\r');
+  const __m128i ctrl_z = _mm_set1_epi8('\x1A');
   for (; end - from >= 16; from += 16) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-    const int hits = _mm_movemask_epi8(
-        _mm_or_si128(_mm_cmpeq_epi8(bytes, line_feed), _mm_cmpeq_epi8(bytes, carriage_return)));
+    __m128i found =
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, line_feed), _mm_cmpeq_epi8(bytes, carriage_return));
+    if (with_ctrl_z) found = _mm_or_si128(found, _mm_cmpeq_epi8(bytes, ctrl_z));
+    const int hits = _mm_movemask_epi8(found);
     if (hits != 0) return from + __builtin_ctz(static_cast<unsigned>(hits));
   }
 #endif
-  while (from != end && *from != '\n' && *from != '\r') ++from;
+  while (from != end && *from != '\n' && *from != '\r' && (!with_ctrl_z || *from != '\x1A')) {
+    ++from;
+  }
   return from;
 }
 
-// Whether every carriage return in [from, end) stands right before a line feed and, when
-// `lone_line_feeds` is false, every line feed right after a carriage return: text whose lines a
+// Whether every carriage return in [from, end) stands right before a line feed: text whose lines a
 // LineReader splits at each line feed, dropping the carriage return before it and no other byte.
-// Sixteen bytes at a time: each byte against the next one.
-bool OnlyLineEndCarriageReturns(const char* from, const char* end, bool lone_line_feeds) {
+// `kStrict` asks besides that every line feed stand right after a carriage return and no Ctrl-Z
+// be among the bytes: text with CR LF line ends, read to its end. Sixteen bytes at a time, each
+// byte against the next one, and four times that between two looks at the result.
+template <bool kStrict>
+bool OnlyLineEndCarriageReturns(const char* from, const char* end) {
   if (from == end) return true;
-  if (!lone_line_feeds && *from == '\n') return false;
+  if (kStrict && *from == '\n') return false;
 #if defined(__SSE2__)
   const __m128i line_feed = _mm_set1_epi8('\n');
   const __m128i carriage_return = _mm_set1_epi8('\r');
-  for (; end - from >= 17; from += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 1));
+  const __m128i ctrl_z = _mm_set1_epi8('\x1A');
+  const auto wrong_at = [&](const char* at) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1));
     const __m128i cr = _mm_cmpeq_epi8(bytes, carriage_return);
     const __m128i lf_next = _mm_cmpeq_epi8(next, line_feed);
-    const __m128i wrong =
-        lone_line_feeds ? _mm_andnot_si128(lf_next, cr) : _mm_xor_si128(cr, lf_next);
+    if (kStrict) return _mm_or_si128(_mm_xor_si128(cr, lf_next), _mm_cmpeq_epi8(bytes, ctrl_z));
+    return _mm_andnot_si128(lf_next, cr);
+  };
+  for (; end - from >= 65; from += 64) {
+    const __m128i wrong = _mm_or_si128(_mm_or_si128(wrong_at(from), wrong_at(from + 16)),
+                                       _mm_or_si128(wrong_at(from + 32), wrong_at(from + 48)));
     if (_mm_movemask_epi8(wrong) != 0) return false;
+  }
+  for (; end - from >= 17; from += 16) {
+    if (_mm_movemask_epi8(wrong_at(from)) != 0) return false;
   }
 #endif
   for (; end - from >= 2; ++from) {
     const bool cr = from[0] == '\r';
     const bool lf_next = from[1] == '\n';
-    if (cr ? !lf_next : (lf_next && !lone_line_feeds)) return false;
+    if (cr ? !lf_next : (lf_next && kStrict)) return false;
+    if (kStrict && from[0] == '\x1A') return false;
   }
-  return *from != '\r';
+  return *from != '\r' && !(kStrict && *from == '\x1A');
 }
 
 }  // namespace
@@ -69,8 +86,7 @@ bool OnlyLineEndCarriageReturns(const char* from, const char* end, bool lone_lin
 bool IsCrLfText(std::string_view bytes) {
   const char* begin = bytes.data();
   const char* end = begin + bytes.size();
-  return Find(begin, end, '\x1A') == nullptr &&
-         OnlyLineEndCarriageReturns(begin, end, /*lone_line_feeds=*/false);
+  return OnlyLineEndCarriageReturns</*kStrict=*/true>(begin, end);
 }
 
 size_t FindLineStartingWith(std::string_view bytes, std::string_view prefix) {
@@ -82,7 +98,7 @@ size_t FindLineStartingWith(std::string_view bytes, std::string_view prefix) {
     const size_t hit = bytes.find(prefix, from);
     const char* through =
         begin + (hit == std::string_view::npos ? bytes.size() : hit + prefix.size());
-    if (!OnlyLineEndCarriageReturns(checked, through, /*lone_line_feeds=*/true)) break;
+    if (!OnlyLineEndCarriageReturns</*kStrict=*/false>(checked, through)) break;
     checked = through;
     if (hit == std::string_view::npos || hit == 0 || bytes[hit - 1] == '\n') return hit;
     from = hit + 1;
@@ -96,10 +112,14 @@ size_t FindLineStartingWith(std::string_view bytes, std::string_view prefix) {
   return std::string_view::npos;
 }
 
-LineReader::LineReader(std::string_view bytes) : rest_(bytes) {
+LineReader::LineReader(std::string_view bytes) : rest_(bytes) {}
+
+void LineReader::CutAtCtrlZ() const {
+  if (cut_) return;
   if (const char* eof = Find(rest_.data(), rest_.data() + rest_.size(), '\x1A')) {
     rest_ = rest_.substr(0, eof - rest_.data());
   }
+  cut_ = true;
 }
 
 bool LineReader::Next(std::string_view& line) {
@@ -126,7 +146,13 @@ bool LineReader::NextWithoutLineFeed(std::string_view& text) {
     // The common lines are views of the bytes, found with one search: those that end in a bare
     // line feed (or none, at the end), and those that end in CR LF without any other carriage
     // return.
-    const char* stop = FindLineEndByte(begin, end);
+    const char* stop =
+        cut_ ? FindLineEndByte<false>(begin, end) : FindLineEndByte<true>(begin, end);
+    if (stop != end && *stop == '\x1A') {  // the end of the text
+      rest_ = std::string_view(begin, stop);
+      cut_ = true;
+      continue;
+    }
     if (stop == end) {
       text = rest_;
       rest_.remove_prefix(rest_.size());
@@ -143,7 +169,12 @@ bool LineReader::NextWithoutLineFeed(std::string_view& text) {
       return true;
     }
 
-    // A carriage return elsewhere: the line is put together without its carriage returns.
+    // A carriage return elsewhere: the line is put together without its carriage returns, from
+    // bytes that end at the first Ctrl-Z.
+    if (!cut_) {
+      CutAtCtrlZ();
+      continue;
+    }
     const char* lf = Find(stop, end, '\n');
     const char* line_end = lf ? lf : end;
     rest_.remove_prefix((lf ? lf + 1 : end) - begin);
@@ -206,7 +237,7 @@ void AppendTextLines(std::string& out, std::string_view bytes) {
   const char* end = bytes.data() + bytes.size();
   if (const char* eof = Find(from, end, '\x1A')) end = eof;
   // Text with CR LF line ends, the common case, is copied in one piece.
-  if (OnlyLineEndCarriageReturns(from, end, /*lone_line_feeds=*/false)) {
+  if (OnlyLineEndCarriageReturns</*kStrict=*/true>(from, end)) {
     out.append(from, end);
     return;
   }
@@ -214,7 +245,7 @@ void AppendTextLines(std::string& out, std::string_view bytes) {
   // [from, at) is copied as it is: it holds only CR LF pairs. Any other line feed or carriage
   // return ends it.
   for (const char* at = from;;) {
-    at = FindLineEndByte(at, end);
+    at = FindLineEndByte<false>(at, end);
     if (at == end) break;
     if (*at == '\r' && end - at >= 2 && at[1] == '\n') {
       at += 2;

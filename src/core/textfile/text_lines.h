@@ -35,10 +35,18 @@ class LineReader {
 
   // The bytes behind the line returned last, up to the first Ctrl-Z: the lines still to come are
   // made of them. Valid as long as the bytes.
-  std::string_view Unread() const { return rest_; }
+  std::string_view Unread() const {
+    CutAtCtrlZ();
+    return rest_;
+  }
 
  private:
-  std::string_view rest_;
+  // Ends the bytes at their first Ctrl-Z, if that is not done yet. The lines find it as they go,
+  // so that a reader that stops early never looks through the rest.
+  void CutAtCtrlZ() const;
+
+  mutable std::string_view rest_;
+  mutable bool cut_ = false;  // rest_ holds no Ctrl-Z
   std::string scratch_;
   bool had_line_feed_ = false;  // of the line returned last
   int line_number_ = 0;
