@@ -436,24 +436,16 @@ struct ListedRow {
   bool marked_new;
 };
 
-// The rows to list, in table order, and their counts. Rows in runs share a Part text, looked at
-// once per run.
+// The rows to list, in table order, and their counts.
 std::vector<ListedRow> RowsToList(const ComponentTable& table, tavrino::PartCounts& counts) {
   std::vector<ListedRow> listed;
   counts = {};
-  ComponentTable::TextId last_part = 0;
-  bool no_part = true;  // the empty text, id 0
-  bool marked_new = false;
   for (int row = 1; row < table.RowCount(); ++row) {
-    if (const ComponentTable::TextId id = table.PartTextId(row); id != last_part) {
-      const std::string_view part = table.Cell(tavrino::kPart, row);
-      no_part = tavrino::HasNoPart(part);
-      marked_new = tavrino::IsMarkedNew(part);
-      last_part = id;
-    }
-    if (no_part || marked_new) listed.push_back({row, marked_new});
-    counts.no_part += no_part;
-    counts.marked_new += marked_new;
+    const tavrino::PartState state = table.PartStateOf(row);
+    if (state == tavrino::PartState::kNamed) continue;
+    const bool marked_new = state == tavrino::PartState::kMarkedNew;
+    listed.push_back({row, marked_new});
+    ++(marked_new ? counts.marked_new : counts.no_part);
   }
   return listed;
 }

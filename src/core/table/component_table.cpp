@@ -34,7 +34,7 @@ int DigitsOf(int n) {
 ComponentTable::ComponentTable(int row_count) : ComponentTable(row_count, SharedBytes()) {}
 
 ComponentTable::ComponentTable(int row_count, SharedBytes netlist)
-    : texts_(std::move(netlist)), shared_(1) {
+    : texts_(std::move(netlist)), shared_(1), states_(1, PartState::kNoPart) {
   SetRowCount(row_count);
 }
 
@@ -102,6 +102,9 @@ ComponentTable::TextId ComponentTable::KeepNewShared(std::string_view text, Text
   if (SameBytes(texts_.View(shared_[last]), text)) return last;
   last = static_cast<TextId>(shared_.size());
   shared_.push_back(texts_.Keep(text));
+  states_.push_back(HasNoPart(text)     ? PartState::kNoPart
+                    : IsMarkedNew(text) ? PartState::kMarkedNew
+                                        : PartState::kNamed);
   return last;
 }
 
@@ -129,20 +132,10 @@ std::string_view WithoutOuterBlanks(std::string_view text) {
 
 PartCounts CountParts(const ComponentTable& table) {
   PartCounts counts;
-  // Rows in runs share a text: it is looked at once per run.
-  ComponentTable::TextId last = 0;
-  bool marked_new = IsMarkedNew({});
-  bool no_part = HasNoPart({});
   for (int row = 1; row < table.RowCount(); ++row) {
-    const ComponentTable::TextId id = table.PartTextId(row);
-    if (id != last) {
-      const std::string_view part = table.Cell(kPart, row);
-      marked_new = IsMarkedNew(part);
-      no_part = HasNoPart(part);
-      last = id;
-    }
-    counts.marked_new += marked_new;
-    counts.no_part += no_part;
+    const PartState state = table.PartStateOf(row);
+    counts.marked_new += state == PartState::kMarkedNew;
+    counts.no_part += state == PartState::kNoPart;
   }
   return counts;
 }

@@ -9,6 +9,9 @@
 
 namespace tavrino {
 
+// What a Part cell says: a part, none yet (HasNoPart) or NEW (IsMarkedNew).
+enum class PartState : uint8_t { kNamed, kNoPart, kMarkedNew };
+
 // The five columns of the component table.
 enum Column : int { kNo = 0, kFootPrint = 1, kPart = 2, kRefDes = 3, kRemark = 4 };
 inline constexpr int kColumnCount = 5;
@@ -79,6 +82,9 @@ class ComponentTable {
   TextId KeepPartText(std::string_view text) { return KeepShared(text, last_part_); }
   // Gives the Part cell of `row` the text of `id`, one of this table's.
   void SetPartTextId(int row, TextId id) { part_[row] = id; }
+  // What the Part cell of `row` says, known without a look at its text: for passes over every
+  // row, such as counting those without a part.
+  PartState PartStateOf(int row) const { return states_[part_[row]]; }
 
  private:
   using Ref = CellTexts::Ref;
@@ -98,7 +104,8 @@ class ComponentTable {
   // (a pick names every row of a footprint), so those columns hold ids of shared texts.
   std::vector<TextId> footprint_;
   std::vector<TextId> part_;
-  std::vector<Ref> shared_;  // by id; id 0 is the empty text
+  std::vector<Ref> shared_;        // by id; id 0 is the empty text
+  std::vector<PartState> states_;  // by id, of the text as a Part cell
   TextId last_footprint_ = 0;
   TextId last_part_ = 0;
   // RefDes and Remark have a text of their own in every row.
