@@ -171,23 +171,21 @@ bool MapLineSplitter::Next(Line& line) {
     room = put_together_;
     text = room.substr(at);
   }
+  // The offset of `room`'s first byte: the map's bytes come first, then those put together.
+  const size_t room_offset = room.data() == map_.data() ? 0 : map_.size();
+  const auto span_of = [&room, room_offset](std::string_view field) {
+    return Span{
+        static_cast<uint32_t>(room_offset + static_cast<size_t>(field.data() - room.data())),
+        static_cast<uint32_t>(field.size())};
+  };
   MapRecord record;
   if (Split(text, record, room) != MapLineFault::kNone) {
-    line = {SpanOf(text), {}, {}, 0};
+    line = {span_of(text), {}, {}, 0};
     return true;
   }
-  line = {SpanOf(record.reference), SpanOf(record.part), SpanOf(record.footprint),
+  line = {span_of(record.reference), span_of(record.part), span_of(record.footprint),
           map_merge::RefDesIndex::Hash(record.reference)};
   return true;
-}
-
-MapLineSplitter::Span MapLineSplitter::SpanOf(std::string_view text) const {
-  const char* begin = text.data();
-  const std::less<const char*> before;
-  const bool in_map = !before(begin, map_.data()) && before(begin, map_.data() + map_.size());
-  const size_t offset = in_map ? static_cast<size_t>(begin - map_.data())
-                               : map_.size() + static_cast<size_t>(begin - put_together_.data());
-  return {static_cast<uint32_t>(offset), static_cast<uint32_t>(text.size())};
 }
 
 MapLines::MapLines(std::string_view map) : splitter_(map) {

@@ -79,11 +79,11 @@ class MapLineSplitter {
   std::string_view Unsplit(const Line& line) const { return View(line.reference); }
 
  private:
-  Span SpanOf(std::string_view text) const;
   std::string_view View(Span span) const {
-    return span.offset < map_.size()
-               ? map_.substr(span.offset, span.size)
-               : std::string_view(put_together_).substr(span.offset - map_.size(), span.size);
+    const char* bytes = span.offset < map_.size()
+                            ? map_.data() + span.offset
+                            : put_together_.data() + (span.offset - map_.size());
+    return {bytes, span.size};
   }
 
   std::string_view map_;

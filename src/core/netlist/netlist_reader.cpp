@@ -1,10 +1,16 @@
 #include "core/netlist/netlist_reader.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <utility>
 #include <vector>
 
+#include "core/textfile/byte_hash.h"
 #include "core/textfile/text_encoding.h"
 #include "core/textfile/text_lines.h"
 
@@ -59,6 +65,27 @@ std::string_view CutReference(std::string_view line, size_t& pos, std::string_vi
   return line.substr(begin, (end == std::string_view::npos ? size : end) - begin);
 }
 
+// How many blanks `line` begins with. A continuation line's indent is some blanks wide: sixteen
+// bytes are looked at together where `room`, which holds `line`, has them.
+size_t LeadingBlanks(std::string_view line, std::string_view room) {
+  size_t blanks = 0;
+#if defined(__SSE2__)
+  const char* const room_end = room.data() + room.size();
+  while (blanks < line.size() && room_end - (line.data() + blanks) >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + blanks));
+    const unsigned others =
+        ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')))) &
+        0xFFFFu;
+    if (others != 0) return std::min(line.size(), blanks + __builtin_ctz(others));
+    blanks += 16;
+  }
+#else
+  (void)room;
+#endif
+  while (blanks < line.size() && line[blanks] == ' ') ++blanks;
+  return std::min(blanks, line.size());
+}
+
 // Whether `text` lies within `bytes`.
 bool Within(std::string_view bytes, std::string_view text) {
   const std::less_equal<const char*> at_or_before;
@@ -92,7 +119,10 @@ int ReadNetlist(SharedBytes netlist, ComponentTable& table) {
   std::string_view carried;
   // Each footprint's text as the table first kept it: the rows of a footprint then share one
   // place in memory, where a search over the rows finds it in the cache.
-  std::unordered_map<std::string_view, std::string_view> footprints;
+  struct FootprintHash {
+    size_t operator()(std::string_view footprint) const { return HashShortBytes(footprint); }
+  };
+  std::unordered_map<std::string_view, std::string_view, FootprintHash> footprints;
   for (std::string_view section : found.sections) {
     LineReader reader(section);
     std::string_view line;
@@ -115,8 +145,7 @@ int ReadNetlist(SharedBytes netlist, ComponentTable& table) {
       } else {
         read.SetCell(kFootPrint, row, carried);
         // The reference keeps exactly one of the leading blanks, however many there are.
-        const size_t blanks = line.find_first_not_of(' ');
-        const size_t leading = blanks == std::string_view::npos ? line.size() : blanks;
+        const size_t leading = LeadingBlanks(line, room);
         pos = leading == 0 ? 0 : leading - 1;
       }
       // Lines come without their line feeds: the remark is the rest of the line.
