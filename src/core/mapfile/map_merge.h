@@ -168,11 +168,18 @@ void Merge(Lines& map, const ComponentTable& table, Visitor& visitor) {
   constexpr size_t kSlotAhead = 16;
   constexpr size_t kRowAhead = 8;
   static_assert(kSlotAhead < MapLineWindow::kLines);
+  // Maps are mostly saved in table order: the row after the last line's is tried first, and the
+  // index asked only where that is not the line's first row. A line found elsewhere (saved twice,
+  // say) leaves the guess where it was; two such lines in a row, and the lines go on from there.
+  // A map in an order of its own gives the guess up, but for a try now and then.
+  constexpr int kMissesToGiveUp = 8;
+  constexpr size_t kLinesBetweenTries = 64;
   int guess = 1;
-  int found_elsewhere = 0;  // lines since the last one found at the guess
+  int found_elsewhere = 0;  // lines found elsewhere since the last one found at the guess
+  int missed = 0;           // lines in a row whose first row was not the guess
   for (size_t i = 0; map.Has(i); ++i) {
-    index.PrefetchGuess(guess + 16);
-    index.PrefetchGuessedReference(guess + 8);
+    index.PrefetchGuess(guess + static_cast<int>(kSlotAhead));
+    index.PrefetchGuessedReference(guess + static_cast<int>(kRowAhead));
     if (map.Has(i + kSlotAhead) && map.IsSplit(i + kSlotAhead)) {
       index.PrefetchSlot(map.Hash(i + kSlotAhead));
     }
@@ -185,17 +192,15 @@ void Merge(Lines& map, const ComponentTable& table, Visitor& visitor) {
       continue;
     }
     const MapRecord record = map.Record(i);
-    // Maps are mostly saved in table order: the row after the last line's is tried first.
-    const int first = index.IsFirstRow(guess, record.reference)
-                          ? guess
-                          : index.FirstRow(record.reference, map.Hash(i));
+    const bool at_guess = (missed < kMissesToGiveUp || i % kLinesBetweenTries == 0) &&
+                          index.IsFirstRow(guess, record.reference);
+    const int first = at_guess ? guess : index.FirstRow(record.reference, map.Hash(i));
+    missed = at_guess ? 0 : missed + 1;
     if (first == 0) {
       visitor.UnknownReference(number, record);
       continue;
     }
-    // A line found elsewhere (saved twice, say) leaves the guess where it was; two in a row, and
-    // the lines go on from there.
-    if (first == guess || ++found_elsewhere == 2) {
+    if (at_guess || ++found_elsewhere == 2) {
       guess = first + 1;
       found_elsewhere = 0;
     }
