@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,18 @@ TEST(ComponentTableTest, NumberedRowsAcrossRowCountsAndWrites) {
   table.NumberRows();
   EXPECT_EQ(table.Cell(kNo, 11), "11");
   EXPECT_EQ(table.Cell(kNo, 0), " No ");
+
+  // Copies made before a number is read show the numbers too, whichever is read first, and
+  // each keeps them when the other is gone.
+  std::optional<ComponentTable> original(std::in_place, 1001);
+  original->NumberRows();
+  const ComponentTable copy = *original;
+  const std::string_view from_original = original->Cell(kNo, 999);
+  ComponentTable later_copy = *original;
+  original.reset();
+  EXPECT_EQ(copy.Cell(kNo, 1000), "1000");
+  EXPECT_EQ(later_copy.Cell(kNo, 7), "7");
+  EXPECT_EQ(from_original, "999");
 
   // Numbers of every width, up to the last row.
   ComponentTable big(100'002);

@@ -73,16 +73,27 @@ void ComponentTable::SetColumnTitles() {
   for (int column = 0; column < kColumnCount; ++column) SetCell(column, 0, kColumnTitles[column]);
 }
 
+namespace {
+
+// Each number is copied as the 16 bytes that hold it, so the last one needs room behind it.
+constexpr size_t kNumberRoom = 16;
+
+}  // namespace
+
 void ComponentTable::NumberRows() {
   const int rows = RowCount();
-  char* to = nullptr;
-  // Counted up digit by digit, as on paper: a division for each digit costs more. Each number is
-  // copied as the 16 bytes that hold it, so the last one needs room behind it.
-  constexpr size_t kNumberRoom = 16;
-  numbers_ = texts_.Allocate(DigitsBefore(rows) + kNumberRoom, &to);
+  // The digits are written when a No cell is first read: a batch run never reads one.
+  numbers_ = texts_.Allocate(DigitsBefore(rows) + kNumberRoom, &unwritten_numbers_);
+  if (no_cells_.size() > 1) no_cells_.resize(1);
+  numbered_end_ = rows;
+}
+
+void ComponentTable::WriteNumbers() const {
+  char* to = std::exchange(unwritten_numbers_, nullptr);
+  // Counted up digit by digit, as on paper: a division for each digit costs more.
   char number[kNumberRoom] = {'1'};  // its digits, most significant first
   size_t width = 1;
-  for (int n = 1; n < rows; ++n) {
+  for (int n = 1; n < numbered_end_; ++n) {
     std::memcpy(to, number, kNumberRoom);
     to += width;
     size_t digit = width;
@@ -94,8 +105,6 @@ void ComponentTable::NumberRows() {
       number[0] = '1';
     }
   }
-  if (no_cells_.size() > 1) no_cells_.resize(1);
-  numbered_end_ = rows;
 }
 
 ComponentTable::TextId ComponentTable::KeepNewShared(std::string_view text, TextId& last) {
@@ -115,6 +124,7 @@ std::string_view ComponentTable::NoCell(int row) const {
 
 ComponentTable::Ref ComponentTable::NumberOf(int row) const {
   if (row < 1 || row >= numbered_end_) return {};
+  if (unwritten_numbers_ != nullptr) WriteNumbers();
   return {static_cast<uint32_t>(numbers_.offset + DigitsBefore(row)),
           static_cast<uint32_t>(DigitsOf(row))};
 }

@@ -98,6 +98,8 @@ class ComponentTable {
   // The No cell of `row` and the text of the number `row`.
   std::string_view NoCell(int row) const;
   Ref NumberOf(int row) const;
+  // Writes the digits of numbers_, which NumberRows left unwritten.
+  void WriteNumbers() const;
 
   CellTexts texts_;
   // Many rows share one footprint (a footprint line and its continuation lines) and one part
@@ -120,6 +122,9 @@ class ComponentTable {
   Ref last_no_copy_;
   int numbered_end_ = 0;
   Ref numbers_;
+  // Where the digits of numbers_ go while they are not written yet. A copy of the table shares
+  // that room, and writes the same digits there should it come first.
+  mutable char* unwritten_numbers_ = nullptr;
 };
 
 inline void ComponentTable::SetCell(int column, int row, std::string_view text) {
