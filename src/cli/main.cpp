@@ -395,6 +395,8 @@ int PrintToStandardOutput(std::string_view text) {
 void ReportMapProblems(const std::string& map_path,
                        const std::vector<tavrino::MapLineProblem>& problems) {
   std::string report;
+  // A line is the path and some forty bytes, more only for long references.
+  report.reserve(problems.size() * (map_path.size() + 48));
   char number[16];
   for (const tavrino::MapLineProblem& problem : problems) {
     const char* number_end = std::to_chars(number, number + sizeof number, problem.line_number).ptr;
