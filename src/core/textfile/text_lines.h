@@ -100,22 +100,21 @@ inline size_t FindEitherByte(std::string_view text, size_t from, char a, char b,
 inline char* PutBytes(char* to, std::string_view bytes) {
   const char* from = bytes.data();
   const size_t size = bytes.size();
+  const auto put_words = [to, from, size](auto word) {
+    constexpr size_t kWord = sizeof word;
+    decltype(word) head;
+    decltype(word) tail;
+    std::memcpy(&head, from, kWord);
+    std::memcpy(&tail, from + size - kWord, kWord);
+    std::memcpy(to, &head, kWord);
+    std::memcpy(to + size - kWord, &tail, kWord);
+  };
   if (size > 16) {
     std::memcpy(to, from, size);
   } else if (size >= 8) {
-    uint64_t head;
-    uint64_t tail;
-    std::memcpy(&head, from, 8);
-    std::memcpy(&tail, from + size - 8, 8);
-    std::memcpy(to, &head, 8);
-    std::memcpy(to + size - 8, &tail, 8);
+    put_words(uint64_t{});
   } else if (size >= 4) {
-    uint32_t head;
-    uint32_t tail;
-    std::memcpy(&head, from, 4);
-    std::memcpy(&tail, from + size - 4, 4);
-    std::memcpy(to, &head, 4);
-    std::memcpy(to + size - 4, &tail, 4);
+    put_words(uint32_t{});
   } else {
     for (size_t i = 0; i < size; ++i) to[i] = from[i];
   }
