@@ -99,7 +99,6 @@ class MapLines {
  public:
   explicit MapLines(std::string_view map);
 
-  size_t size() const { return lines_.size(); }
   // Whether there is a line i.
   bool Has(size_t i) const { return i < lines_.size(); }
   // Whether line i splits into a map record.

@@ -86,13 +86,6 @@ size_t LeadingBlanks(std::string_view line, std::string_view room) {
   return std::min(blanks, line.size());
 }
 
-// Whether `text` lies within `bytes`.
-bool Within(std::string_view bytes, std::string_view text) {
-  const std::less_equal<const char*> at_or_before;
-  return at_or_before(bytes.data(), text.data()) &&
-         at_or_before(text.data() + text.size(), bytes.data() + bytes.size());
-}
-
 const std::string_view kNoRemark = "  ";
 
 }  // namespace
@@ -129,7 +122,7 @@ int ReadNetlist(SharedBytes netlist, ComponentTable& table) {
     while (reader.NextWithoutLineFeed(line)) {
       if (line.empty()) continue;
       // A line the reader put together lies outside the netlist's bytes.
-      const std::string_view room = Within(bytes, line) ? bytes : line;
+      const std::string_view room = LiesWithin(bytes, line) ? bytes : line;
       size_t pos;
       const size_t equals = FindEitherByte(line, 0, '=', '=', room);
       if (equals != std::string_view::npos) {

@@ -27,6 +27,13 @@ class SharedBytes {
   size_t size_ = 0;
 };
 
+// Whether `text` lies within `bytes`: a view cut from them.
+inline bool LiesWithin(std::string_view bytes, std::string_view text) {
+  const std::less_equal<const char*> at_or_before;
+  return at_or_before(bytes.data(), text.data()) &&
+         at_or_before(text.data() + text.size(), bytes.data() + bytes.size());
+}
+
 // Where a table's cells keep their texts: the bytes of a netlist, which a cell names where they
 // stand, and texts given later, copied into blocks that never move. A text is named by a Ref, an
 // offset and a size in one range of offsets (the netlist's bytes first); the view of a Ref stays
@@ -62,11 +69,11 @@ class CellTexts {
   // `text` where it stands when it lies within the netlist's bytes; otherwise a copy of it.
   Ref Keep(std::string_view text) {
     if (text.empty()) return {};
-    if (Within(netlist_.View(), text)) {
+    if (LiesWithin(netlist_.View(), text)) {
       return {static_cast<uint32_t>(text.data() - netlist_.View().data()),
               static_cast<uint32_t>(text.size())};
     }
-    if (Within(shared_.View(), text)) {
+    if (LiesWithin(shared_.View(), text)) {
       return {static_cast<uint32_t>(shared_offset_ + (text.data() - shared_.View().data())),
               static_cast<uint32_t>(text.size())};
     }
@@ -84,13 +91,6 @@ class CellTexts {
   static constexpr int kSlotBits = 16;
   static constexpr uint32_t kSlotMask = (1u << kSlotBits) - 1;
   static constexpr size_t kSlotSize = size_t{1} << kSlotBits;
-
-  // Whether `text` lies within `bytes`.
-  static bool Within(std::string_view bytes, std::string_view text) {
-    const std::less_equal<const char*> at_or_before;
-    return at_or_before(bytes.data(), text.data()) &&
-           at_or_before(text.data() + text.size(), bytes.data() + bytes.size());
-  }
 
   // A copy of `text`, which is not empty, in the blocks.
   Ref KeepCopy(std::string_view text);
