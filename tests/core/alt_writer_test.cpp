@@ -59,6 +59,10 @@ TEST(WriteAltNetlistTest, WorkedExampleByteForByte) {
   EXPECT_EQ(Alt(crlf, table), expected);
   EXPECT_TRUE(InPieces(crlf, table).nets_in_netlist) << "CR LF nets are taken where they stand";
   EXPECT_FALSE(InPieces(netlist, table).nets_in_netlist);
+  // So are they up to a Ctrl-Z, as a DOS editor ends a file; nothing behind it is written.
+  const AltPieces ended = InPieces(crlf + "\x1A" + netlist, table);
+  EXPECT_EQ(ended.alt, expected);
+  EXPECT_TRUE(ended.nets_in_netlist);
 }
 
 TEST(WriteAltNetlistTest, CopiesHeadAndTailAroundThePartLines) {

@@ -99,6 +99,13 @@ TEST(ReadNetlistTest, CutsComponentLines) {
        {{"\xE4\0 "s, " \xFF\x80", "\0\x1B"s}}},
       {"lower-case or indented PARTS opens no section", "parts\nA = U1\n PARTS\nA = U2\n", {}},
       {"empty section", "PARTS\n\n\nNETS\nA = U1\n", {}},
+      {"Ctrl-Z in the PARTS line ends the text", "PARTS\x1A\nA = U1\n", {}},
+      {"Ctrl-Z before NETS ends the section", "PARTS\nA = U1\n\x1ANETS\nPARTS\n  U2\n",
+       {{"A ", " U1", "  "}}},
+      {"Ctrl-Z in the NETS line ends the text",
+       "PARTS\nA = U1\nNETS\x1A\nPARTS\n  U2\n", {{"A ", " U1", "  "}}},
+      {"Ctrl-Z in a component line ends the text", "PARTS\nA = U1;r\x1A\n  U2\n",
+       {{"A ", " U1", "r"}}},
       {"empty file", "", {}},
   };
   for (const auto& c : cases) {

@@ -298,18 +298,26 @@ TEST(FindLineStartingWithTest, FindsTheLineALineReaderWouldGive) {
       {"a\r\nNE\rTS\r\nNETS\r\n", 3},           // the line "NETS" put together
       {"a\r\n\rNETS\r\n", 3},
       {"NET\r\nNETS\r", 5},
+      {"a\r\nNETS\x1A", 3},
+      {"a\r\n\x1ANETS\r\n", std::string_view::npos},  // the text ends before the line
+      {"a\r\nNE\x1ATS\r\nNETS\r\n", std::string_view::npos},
+      {"\x1A\rNETS", std::string_view::npos},
       {std::string(40, 'x') + "\r\n" + std::string(40, 'y') + "\r\r\nNETS\r\n", 85},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FindLineStartingWith(c.bytes, "NETS"), c.found) << "bytes: " << c.bytes;
     EXPECT_EQ(LineStartingWith(c.bytes, "NETS"), c.found) << "bytes: " << c.bytes;
   }
-  // A lone carriage return anywhere in a long text changes where the lines begin.
-  const std::string text = parts + parts + "NETS\r\n( net 1 )\r\n";
-  for (size_t at = 0; at <= text.size(); ++at) {
-    std::string bytes = text;
-    bytes.insert(at, 1, '\r');
-    EXPECT_EQ(FindLineStartingWith(bytes, "NETS"), LineStartingWith(bytes, "NETS")) << "at " << at;
+  // A lone carriage return anywhere in a long text changes where the lines begin; a Ctrl-Z
+  // anywhere ends them.
+  const std::string text = parts + parts + "NETS\r\n( net 1 )\r\n" + parts + "NETS\r\n";
+  for (const char inserted : {'\r', '\x1A'}) {
+    for (size_t at = 0; at <= text.size(); ++at) {
+      std::string bytes = text;
+      bytes.insert(at, 1, inserted);
+      EXPECT_EQ(FindLineStartingWith(bytes, "NETS"), LineStartingWith(bytes, "NETS"))
+          << (inserted == '\r' ? "CR" : "Ctrl-Z") << " at " << at;
+    }
   }
 }
 
@@ -349,6 +357,36 @@ TEST(IsCrLfTextTest, OnlyCrLfLineEndsAndNoCtrlZ) {
     }
     EXPECT_FALSE(IsCrLfText(fault));
     EXPECT_FALSE(IsCrLfText(text + fault));
+  }
+}
+
+// The bytes up to the first Ctrl-Z when those are CR LF text; wherever the Ctrl-Z or a fault
+// before it stands in the long runs.
+TEST(CrLfTextSizeTest, CrLfTextUpToTheFirstCtrlZ) {
+  constexpr size_t npos = std::string_view::npos;
+  const struct {
+    std::string bytes;
+    size_t size;
+  } cases[] = {
+      {"", 0},
+      {"a\r\nb", 4},
+      {"a\r\n\x1A", 3},
+      {"a\r\n\x1A\nb\r", 3},  // nothing behind the Ctrl-Z counts
+      {"\x1A", 0},
+      {"a\r\x1A\n", npos},  // a lone carriage return before it
+      {"a\nb\x1A", npos},
+      {"\nb", npos},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CrLfTextSize(c.bytes), c.size) << "bytes: " << c.bytes;
+  std::string text;
+  for (int i = 0; i < 30; ++i) text += "line " + std::to_string(i) + "\r\n";
+  EXPECT_EQ(CrLfTextSize(text), text.size());
+  for (size_t at = 0; at <= text.size(); ++at) {
+    const std::string ended = text.substr(0, at) + "\x1A\n\r" + text.substr(at);
+    const bool line_end_split = at > 0 && text[at - 1] == '\r';
+    EXPECT_EQ(CrLfTextSize(ended), line_end_split ? npos : at) << "Ctrl-Z at " << at;
+    const std::string faulty = text.substr(0, at) + "x\ny" + text.substr(at) + "\x1A";
+    EXPECT_EQ(CrLfTextSize(faulty), npos) << "fault at " << at;
   }
 }
 

@@ -20,7 +20,7 @@ struct AltFrame {
   bool found_parts = false;
   bool found_nets = false;
   std::string_view tail;      // the netlist from the "NETS" line behind it on
-  bool as_it_stands = false;  // the tail has CR LF line ends: copied in one piece
+  bool as_it_stands = false;  // the tail has CR LF line ends and no Ctrl-Z: copied in one piece
 };
 
 AltFrame FrameOf(std::string_view netlist) {
@@ -37,13 +37,15 @@ AltFrame FrameOf(std::string_view netlist) {
   }
   if (!frame.found_parts) return frame;
   // The old component lines are dropped up to the "NETS" line; the tail is the netlist from it
-  // on.
-  const std::string_view unread = reader.Unread();
+  // on, up to the Ctrl-Z that ends the text.
+  const std::string_view unread = reader.UnreadUncut();
   const size_t nets = FindLineStartingWith(unread, "NETS");
   frame.found_nets = nets != std::string_view::npos;
   if (frame.found_nets) {
     frame.tail = unread.substr(nets);
-    frame.as_it_stands = IsCrLfText(frame.tail);
+    const size_t as_it_stands = CrLfTextSize(frame.tail);
+    frame.as_it_stands = as_it_stands != std::string_view::npos;
+    if (frame.as_it_stands) frame.tail = frame.tail.substr(0, as_it_stands);
   }
   return frame;
 }

@@ -27,16 +27,20 @@ struct PartsSections {
   int line_bound = 0;  // at least as many as the lines in them
 };
 
-// The bytes behind the line that begins at `line` of `text`: behind its line feed.
+// The bytes behind the line that begins at `line` of `text`: behind its line feed. None when the
+// text ends first: at its end, or at a Ctrl-Z in the line.
 std::string_view BehindLine(std::string_view text, size_t line) {
   const size_t line_feed = text.find('\n', line);
-  return line_feed == std::string_view::npos ? std::string_view() : text.substr(line_feed + 1);
+  if (line_feed == std::string_view::npos) return {};
+  if (text.substr(line, line_feed - line).find('\x1A') != std::string_view::npos) return {};
+  return text.substr(line_feed + 1);
 }
 
+// The sections end where the reader ends the text, at the first Ctrl-Z: FindLineStartingWith and
+// BehindLine stop there, and so does the LineReader that reads a section.
 PartsSections FindPartsSections(std::string_view netlist) {
   PartsSections found;
-  // Up to the first Ctrl-Z, where the reader ends the text.
-  std::string_view rest = LineReader(WithoutByteOrderMark(netlist)).Unread();
+  std::string_view rest = WithoutByteOrderMark(netlist);
   for (;;) {
     const size_t parts = FindLineStartingWith(rest, "PARTS");
     if (parts == std::string_view::npos) break;

@@ -42,15 +42,16 @@ const char* FindLineEndByte(const char* from, const char* end) {
   return from;
 }
 
-// Whether every carriage return in [from, end) stands right before a line feed: text whose lines a
-// LineReader splits at each line feed, dropping the carriage return before it and no other byte.
-// `kStrict` asks besides that every line feed stand right after a carriage return and no Ctrl-Z
-// be among the bytes: text with CR LF line ends, read to its end. Sixteen bytes at a time, each
-// byte against the next one, and four times that between two looks at the result.
-template <bool kStrict>
-bool OnlyLineEndCarriageReturns(const char* from, const char* end) {
-  if (from == end) return true;
-  if (kStrict && *from == '\n') return false;
+// The first byte of [from, end) that keeps it from being text with CR LF line ends read to its
+// end: a carriage return not right before a line feed, a line feed not right after one, or a
+// Ctrl-Z. Gives `end` when there is none; for a line feed without its carriage return, the byte
+// before it (or the line feed, when it comes first). Whatever is found, the bytes before it are
+// CR LF text, and it is a Ctrl-Z only where the text ends there with CR LF line ends. Sixteen
+// bytes at a time, each byte against the next one, and four times that between two looks at
+// the result.
+const char* FirstNonCrLfByte(const char* from, const char* end) {
+  if (from == end) return end;
+  if (*from == '\n') return from;
 #if defined(__SSE2__)
   const __m128i line_feed = _mm_set1_epi8('\n');
   const __m128i carriage_return = _mm_set1_epi8('\r');
@@ -60,49 +61,138 @@ bool OnlyLineEndCarriageReturns(const char* from, const char* end) {
     const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1));
     const __m128i cr = _mm_cmpeq_epi8(bytes, carriage_return);
     const __m128i lf_next = _mm_cmpeq_epi8(next, line_feed);
-    if (kStrict) return _mm_or_si128(_mm_xor_si128(cr, lf_next), _mm_cmpeq_epi8(bytes, ctrl_z));
-    return _mm_andnot_si128(lf_next, cr);
+    return _mm_or_si128(_mm_xor_si128(cr, lf_next), _mm_cmpeq_epi8(bytes, ctrl_z));
+  };
+  const auto first_of = [](const char* at, __m128i wrong) -> const char* {
+    const unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(wrong));
+    return hits != 0 ? at + __builtin_ctz(hits) : nullptr;
   };
   for (; end - from >= 65; from += 64) {
-    const __m128i wrong = _mm_or_si128(_mm_or_si128(wrong_at(from), wrong_at(from + 16)),
-                                       _mm_or_si128(wrong_at(from + 32), wrong_at(from + 48)));
-    if (_mm_movemask_epi8(wrong) != 0) return false;
+    const __m128i wrong[4] = {wrong_at(from), wrong_at(from + 16), wrong_at(from + 32),
+                              wrong_at(from + 48)};
+    const __m128i any =
+        _mm_or_si128(_mm_or_si128(wrong[0], wrong[1]), _mm_or_si128(wrong[2], wrong[3]));
+    if (_mm_movemask_epi8(any) == 0) continue;
+    for (int block = 0; block < 4; ++block) {
+      if (const char* found = first_of(from + 16 * block, wrong[block])) return found;
+    }
   }
   for (; end - from >= 17; from += 16) {
-    if (_mm_movemask_epi8(wrong_at(from)) != 0) return false;
+    if (const char* found = first_of(from, wrong_at(from))) return found;
   }
 #endif
   for (; end - from >= 2; ++from) {
     const bool cr = from[0] == '\r';
     const bool lf_next = from[1] == '\n';
-    if (cr ? !lf_next : (lf_next && kStrict)) return false;
-    if (kStrict && from[0] == '\x1A') return false;
+    if (from[0] == '\x1A' || cr != lf_next) return from;
   }
-  return *from != '\r' && !(kStrict && *from == '\x1A');
+  return *from == '\r' || *from == '\x1A' ? from : end;
 }
 
 }  // namespace
 
-bool IsCrLfText(std::string_view bytes) {
+size_t CrLfTextSize(std::string_view bytes) {
   const char* begin = bytes.data();
   const char* end = begin + bytes.size();
-  return OnlyLineEndCarriageReturns</*kStrict=*/true>(begin, end);
+  const char* wrong = FirstNonCrLfByte(begin, end);
+  return wrong == end || *wrong == '\x1A' ? static_cast<size_t>(wrong - begin)
+                                            : std::string_view::npos;
 }
 
+bool IsCrLfText(std::string_view bytes) {
+  const char* end = bytes.data() + bytes.size();
+  return FirstNonCrLfByte(bytes.data(), end) == end;
+}
+
+namespace {
+
+// What FindLineStartingWith finds as it goes through the bytes: a line that begins with the
+// prefix, the Ctrl-Z that ends the text before one does, or a carriage return that stands alone
+// (the lines must then be read one by one).
+enum class LineSearch { kFound, kEnded, kLoneCarriageReturn, kNone };
+
+}  // namespace
+
 size_t FindLineStartingWith(std::string_view bytes, std::string_view prefix) {
-  // The lines begin behind line feeds wherever no carriage return stands alone: there the prefix
-  // is searched for as bytes. Anywhere else the lines are read one by one.
-  const char* begin = bytes.data();
-  const char* checked = begin;  // [begin, checked) has no lone carriage return
-  for (size_t from = 0; !prefix.empty();) {
-    const size_t hit = bytes.find(prefix, from);
-    const char* through =
-        begin + (hit == std::string_view::npos ? bytes.size() : hit + prefix.size());
-    if (!OnlyLineEndCarriageReturns</*kStrict=*/false>(checked, through)) break;
-    checked = through;
-    if (hit == std::string_view::npos || hit == 0 || bytes[hit - 1] == '\n') return hit;
-    from = hit + 1;
+  // Wherever no carriage return stands alone, the lines begin behind line feeds: the prefix is
+  // looked for there, in one pass through the bytes that stops at the first Ctrl-Z, sixteen
+  // bytes at a time. A lone carriage return joins two lines: from there on, the lines are read.
+  const char* const begin = bytes.data();
+  const char* const end = begin + bytes.size();
+  const auto starts_line = [&](const char* line) {
+    return static_cast<size_t>(end - line) >= prefix.size() &&
+           std::memcmp(line, prefix.data(), prefix.size()) == 0;
+  };
+  size_t found = std::string_view::npos;
+  LineSearch search = LineSearch::kNone;
+  if (prefix.empty()) {
+    search = LineSearch::kLoneCarriageReturn;  // the first line has it, if there is one: read
+  } else if (starts_line(begin)) {
+    return 0;
   }
+  const char* at = begin;
+#if defined(__SSE2__)
+  const __m128i line_feed = _mm_set1_epi8('\n');
+  const __m128i carriage_return = _mm_set1_epi8('\r');
+  const __m128i ctrl_z = _mm_set1_epi8('\x1A');
+  const __m128i first = _mm_set1_epi8(prefix.empty() ? '\0' : prefix.front());
+  // The bytes of a block that stop the search (a lone carriage return, a Ctrl-Z) and the line
+  // feeds before a line that may begin with the prefix.
+  struct Marks {
+    __m128i stops;
+    __m128i line_starts;
+  };
+  const auto marks_at = [&](const char* block) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 1));
+    const __m128i lf_next = _mm_cmpeq_epi8(next, line_feed);
+    return Marks{_mm_or_si128(_mm_andnot_si128(lf_next, _mm_cmpeq_epi8(here, carriage_return)),
+                              _mm_cmpeq_epi8(here, ctrl_z)),
+                 _mm_and_si128(_mm_cmpeq_epi8(here, line_feed), _mm_cmpeq_epi8(next, first))};
+  };
+  // In the order of the bytes: a line feed before its line, each stop where it stands.
+  const auto look_at = [&](const char* block, const Marks& marks) {
+    const unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(marks.stops));
+    const unsigned line_starts = static_cast<unsigned>(_mm_movemask_epi8(marks.line_starts));
+    for (unsigned bits = stops | line_starts; bits != 0; bits &= bits - 1) {
+      const int lane = __builtin_ctz(bits);
+      if ((stops >> lane & 1) != 0) {
+        search = block[lane] == '\x1A' ? LineSearch::kEnded : LineSearch::kLoneCarriageReturn;
+        return;
+      }
+      if (starts_line(block + lane + 1)) {
+        found = static_cast<size_t>(block + lane + 1 - begin);
+        search = LineSearch::kFound;
+        return;
+      }
+    }
+  };
+  // Four blocks between two looks at the marks: most of them have none.
+  for (; search == LineSearch::kNone && end - at >= 65; at += 64) {
+    const Marks marks[4] = {marks_at(at), marks_at(at + 16), marks_at(at + 32), marks_at(at + 48)};
+    __m128i any = _mm_or_si128(marks[0].stops, marks[0].line_starts);
+    for (int block = 1; block < 4; ++block) {
+      any = _mm_or_si128(any, _mm_or_si128(marks[block].stops, marks[block].line_starts));
+    }
+    if (_mm_movemask_epi8(any) == 0) continue;
+    for (int block = 0; block < 4 && search == LineSearch::kNone; ++block) {
+      look_at(at + 16 * block, marks[block]);
+    }
+  }
+  for (; search == LineSearch::kNone && end - at >= 17; at += 16) look_at(at, marks_at(at));
+#endif
+  for (; search == LineSearch::kNone && at != end; ++at) {
+    if (*at == '\x1A') {
+      search = LineSearch::kEnded;
+    } else if (*at == '\r' && (end - at < 2 || at[1] != '\n')) {
+      search = LineSearch::kLoneCarriageReturn;
+    } else if (*at == '\n' && starts_line(at + 1)) {
+      found = static_cast<size_t>(at + 1 - begin);
+      search = LineSearch::kFound;
+    }
+  }
+  if (search != LineSearch::kLoneCarriageReturn) return found;
+
   LineReader reader(bytes);
   std::string_view line;
   for (const char* line_begin = begin; reader.NextWithoutLineFeed(line);
@@ -235,12 +325,12 @@ size_t CountLineFeeds(std::string_view text) {
 void AppendTextLines(std::string& out, std::string_view bytes) {
   const char* from = bytes.data();
   const char* end = bytes.data() + bytes.size();
-  if (const char* eof = Find(from, end, '\x1A')) end = eof;
   // Text with CR LF line ends, the common case, is copied in one piece.
-  if (OnlyLineEndCarriageReturns</*kStrict=*/true>(from, end)) {
-    out.append(from, end);
+  if (const size_t as_it_stands = CrLfTextSize(bytes); as_it_stands != std::string_view::npos) {
+    out.append(from, as_it_stands);
     return;
   }
+  if (const char* eof = Find(from, end, '\x1A')) end = eof;
   out.reserve(out.size() + (end - from));
   // [from, at) is copied as it is: it holds only CR LF pairs. Any other line feed or carriage
   // return ends it.

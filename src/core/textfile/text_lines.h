@@ -39,6 +39,9 @@ class LineReader {
     CutAtCtrlZ();
     return rest_;
   }
+  // The same bytes, with the Ctrl-Z and what follows it, or without: for code that ends the text
+  // at the Ctrl-Z itself as it goes, and never looks for it through all of them first.
+  std::string_view UnreadUncut() const { return rest_; }
 
  private:
   // Ends the bytes at their first Ctrl-Z, if that is not done yet. The lines find it as they go,
@@ -205,9 +208,13 @@ void AppendTextLines(std::string& out, std::string_view bytes);
 // carriage return, every carriage return right before a line feed, and no Ctrl-Z is among them.
 bool IsCrLfText(std::string_view bytes);
 
+// How many bytes of `bytes` AppendTextLines copies as they stand, when it copies them so: those
+// up to the first Ctrl-Z (or all), when they are text as IsCrLfText asks; npos when they are not.
+size_t CrLfTextSize(std::string_view bytes);
+
 // Where the first of the lines a LineReader gives for `bytes` that begins with `prefix` (no line
-// feed or carriage return in it) begins in `bytes`, or npos when none does. `bytes` must begin a
-// line and hold no Ctrl-Z.
+// feed, carriage return or Ctrl-Z in it) begins in `bytes`, or npos when none does; the lines end
+// at the first Ctrl-Z, as the reader ends them. `bytes` must begin a line.
 size_t FindLineStartingWith(std::string_view bytes, std::string_view prefix);
 
 // The line without its final line feed, if it has one.
