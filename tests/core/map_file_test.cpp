@@ -337,6 +337,55 @@ TEST(MergeMapFileTest, SameAsPlainScanOnRandomTablesAndMaps) {
   }
 }
 
+// The lines of a map as the merge takes them, split as SplitMapLine splits the lines a LineReader
+// gives: common lines are split apart from the reader, and every other line must still come out
+// as the reader gives it, wherever it stands in the map and however long it is.
+TEST(MapLinesTest, SplitsEveryLineAsTheReaderGivesIt) {
+  const std::string long_text(150, 'x');
+  const std::vector<std::string> lines = {
+      " R1=P  :SO8 \r\n",
+      " R1=P  :SO8\n",
+      "==R1=P  :SO8\r\n",      // the reference begins behind the leading "="
+      " R1=P :SO8\r\n",        // one blank: a bare ":"
+      " R1=  :SO8\r\n",        // no part
+      " R1=X  :Y  :Z\r\n",     // the first "  :" ends the part
+      " R1=P  :\r\n",          // no footprint
+      " R1= :  :SO8\r\n",
+      " R1=P\r  :SO8\r\n",     // a stray carriage return: put together
+      " R1=P  :SO8\r\r\n",
+      " R1=P  :SO8\r",
+      "R1\r\n",
+      "\r\n",
+      " R" + long_text + "=P  :SO8\r\n",
+      " R1=" + long_text + "  :SO8\r\n",
+      " R1=P  :SO8 \x1A R2=Q  :SO8\r\n",  // the text ends at the Ctrl-Z
+  };
+  const std::string common = " R9=Q  :DIP14 \r\n";
+  for (const std::string& line : lines) {
+    // Alone, among common lines, and last with and without its line feed.
+    for (const std::string& map : {line, common + line + common + common + common, common + line,
+                                   common + line.substr(0, line.size() - 1)}) {
+      LineReader reader(map);
+      const MapLines split(map);
+      std::string_view read;
+      size_t i = 0;
+      for (; reader.NextWithoutLineFeed(read); ++i) {
+        ASSERT_TRUE(split.Has(i)) << "map: " << map;
+        const std::optional<MapRecord> record = SplitMapLine(read);
+        ASSERT_EQ(split.IsSplit(i), record.has_value()) << "line " << i << " of " << map;
+        if (record) {
+          EXPECT_EQ(split.Record(i).reference, record->reference) << map;
+          EXPECT_EQ(split.Record(i).part, record->part) << map;
+          EXPECT_EQ(split.Record(i).footprint, record->footprint) << map;
+        } else {
+          EXPECT_EQ(split.Unsplit(i), read) << map;
+        }
+      }
+      EXPECT_FALSE(split.Has(i)) << "map: " << map;
+    }
+  }
+}
+
 // A big map on a big table, its references found through the index with slots and rows asked for
 // ahead: the merge must still be the plain scan's.
 TEST(MergeMapFileTest, SameAsPlainScanOnABigMap) {

@@ -7,6 +7,10 @@
 #include <stdexcept>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/mapfile/map_merge.h"
 #include "core/textfile/text_encoding.h"
 #include "core/textfile/text_lines.h"
@@ -156,7 +160,71 @@ MapLineSplitter::MapLineSplitter(std::string_view map)
 
 size_t MapLineSplitter::LineBound() const { return CountLineFeeds(map_) + 1; }
 
+bool MapLineSplitter::SplitCommonLine(Line& line) {
+#if defined(__SSE2__)
+  // The line's bytes are looked at sixteen at a time, for the bytes that end it, its first "="
+  // and its colons, in one pass; a line longer than some blocks is left to the reader.
+  constexpr size_t kBlock = 16;
+  constexpr size_t kMostBlocks = 8;
+  const std::string_view rest = reader_.UnreadUncut();
+  if (rest.empty() || rest.front() == '=') return false;
+  const char* const begin = rest.data();
+  const char* const map_end = map_.data() + map_.size();
+  const __m128i line_feed = _mm_set1_epi8('\n');
+  const __m128i carriage_return = _mm_set1_epi8('\r');
+  const __m128i ctrl_z = _mm_set1_epi8('\x1A');
+  const __m128i equals_sign = _mm_set1_epi8('=');
+  const __m128i colon_sign = _mm_set1_epi8(':');
+  const char* equals = nullptr;  // the first "=" of the line
+  const char* colon = nullptr;   // the first ":" behind it after two blanks
+  const char* at = begin;
+  for (size_t block = 0; block < kMostBlocks && map_end - at >= static_cast<ptrdiff_t>(kBlock);
+       ++block, at += kBlock) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, line_feed),
+                                  _mm_cmpeq_epi8(bytes, carriage_return)),
+                     _mm_cmpeq_epi8(bytes, ctrl_z))));
+    // Only the bytes before the first stop are the line's.
+    const unsigned in_line = stops == 0 ? 0xFFFFu : (1u << __builtin_ctz(stops)) - 1;
+    if (equals == nullptr) {
+      const unsigned hits =
+          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, equals_sign))) & in_line;
+      if (hits != 0) equals = at + __builtin_ctz(hits);
+    }
+    if (equals != nullptr && colon == nullptr) {
+      for (unsigned hits =
+               static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, colon_sign))) &
+               in_line;
+           hits != 0; hits &= hits - 1) {
+        const char* const candidate = at + __builtin_ctz(hits);
+        if (candidate - equals >= 3 && candidate[-1] == ' ' && candidate[-2] == ' ') {
+          colon = candidate;
+          break;
+        }
+      }
+    }
+    if (stops == 0) continue;
+    const char* const stop = at + __builtin_ctz(stops);
+    const bool crlf = *stop == '\r' && map_end - stop >= 2 && stop[1] == '\n';
+    if ((*stop != '\n' && !crlf) || colon == nullptr || stop - colon < 2) return false;
+    const auto span_of = [this](const char* from, const char* to) {
+      return Span{static_cast<uint32_t>(from - map_.data()), static_cast<uint32_t>(to - from)};
+    };
+    const std::string_view reference(begin, static_cast<size_t>(equals - begin));
+    line = {span_of(begin, equals), span_of(equals + 1, colon - 2), span_of(colon + 1, stop),
+            map_merge::RefDesIndex::Hash(reference)};
+    reader_.PassOverLine(static_cast<size_t>(stop + (crlf ? 2 : 1) - begin));
+    return true;
+  }
+#else
+  (void)line;
+#endif
+  return false;
+}
+
 bool MapLineSplitter::Next(Line& line) {
+  if (SplitCommonLine(line)) return true;
   std::string_view text;
   if (!reader_.NextWithoutLineFeed(text)) return false;
   // A line the reader had to put together is gone at its next line.

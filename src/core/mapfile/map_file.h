@@ -79,6 +79,11 @@ class MapLineSplitter {
   std::string_view Unsplit(const Line& line) const { return View(line.reference); }
 
  private:
+  // Splits the next line into `line` when it is a line as WriteMapFile writes them (and most
+  // others are): a reference that does not begin with "=", "=", the part, "  :", a footprint,
+  // and a line feed or CR LF; false, with nothing read, for any other line.
+  bool SplitCommonLine(Line& line);
+
   std::string_view View(Span span) const {
     const char* bytes = span.offset < map_.size()
                             ? map_.data() + span.offset

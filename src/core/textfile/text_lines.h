@@ -42,6 +42,14 @@ class LineReader {
   // The same bytes, with the Ctrl-Z and what follows it, or without: for code that ends the text
   // at the Ctrl-Z itself as it goes, and never looks for it through all of them first.
   std::string_view UnreadUncut() const { return rest_; }
+  // Passes over the next line, `size` bytes with its line feed, which the caller took from
+  // UnreadUncut() as the next call would give it: without a Ctrl-Z, and without a carriage
+  // return but one right before the line feed. For code that splits the common lines itself.
+  void PassOverLine(size_t size) {
+    rest_.remove_prefix(size);
+    had_line_feed_ = true;
+    ++line_number_;
+  }
 
  private:
   // Ends the bytes at their first Ctrl-Z, if that is not done yet. The lines find it as they go,
