@@ -216,6 +216,37 @@ TEST(AppendLinesTest, WritesEachPieceAsAppendTextDoesThenCrLf) {
   }
 }
 
+// Handed over a piece at a time, the lines are the bytes AppendLines writes, each piece of whole
+// lines: across the pieces' edges, with a line longer than a piece, and with line feeds in a
+// piece of a line on either side of an edge.
+TEST(PutLinesTest, HandsOverWholeLinesAsAppendLinesWritesThem) {
+  std::vector<std::array<std::string, 3>> lines;
+  for (int i = 0; i < 30'000; ++i) {
+    lines.push_back({" R" + std::to_string(i), "=", std::string(static_cast<size_t>(i % 23), 'p')});
+  }
+  lines[7] = {std::string(300'000, 'x'), "", ""};  // longer than a piece
+  lines[8] = {"a\nb", "", ""};
+  lines[9'000] = {"", "\n", ""};
+  lines[29'999] = {"last\n", "", "\n"};
+  const auto pieces_of = [&lines](int i) {
+    const std::array<std::string, 3>& p = lines[static_cast<size_t>(i)];
+    return std::array<std::string_view, 3>{p[0], p[1], p[2]};
+  };
+  for (const int count : {0, 1, 9, 8'999, 30'000}) {
+    std::string expected;
+    AppendLines(expected, count, pieces_of);
+    std::string put;
+    int pieces = 0;
+    PutLines(count, pieces_of, [&](std::string_view piece) {
+      EXPECT_TRUE(piece.ends_with("\r\n")) << "piece " << pieces << " of " << count << " lines";
+      put.append(piece);
+      ++pieces;
+    });
+    EXPECT_EQ(put, expected) << count << " lines";
+    if (count == 30'000) EXPECT_GT(pieces, 3);
+  }
+}
+
 // Written in one piece, the lines of the bytes come out as AppendText writes them line by line;
 // text with CR LF line ends only comes out unchanged.
 TEST(AppendTextLinesTest, WritesTheLinesOfTheBytes) {

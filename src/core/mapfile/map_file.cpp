@@ -35,14 +35,8 @@ void WriteMapFile(const ComponentTable& table, std::string& out) {
 }
 
 void WriteMapFile(const ComponentTable& table, const std::function<void(std::string_view)>& put) {
-  // Some hundred kilobytes a piece, which stay in the cache until they are taken.
-  constexpr int kRowsAPiece = 8192;
-  LineBuffer buffer;
-  for (int first = 1; first < table.RowCount(); first += kRowsAPiece) {
-    PutLines(
-        std::min(kRowsAPiece, table.RowCount() - first),
-        [line = MapLine{table}, first](int i) { return line(first + i); }, buffer, put);
-  }
+  PutLines(
+      table.RowCount() - 1, [line = MapLine{table}](int i) { return line(i + 1); }, put);
 }
 
 namespace {

@@ -1,6 +1,5 @@
 #include "core/netlist/alt_writer.h"
 
-#include <algorithm>
 #include <array>
 
 #include "core/textfile/text_encoding.h"
@@ -9,10 +8,6 @@
 namespace tavrino {
 
 namespace {
-
-// Rows a piece of part lines holds, when the ALT netlist is handed over in pieces: some hundred
-// kilobytes, which stay in the cache between being written and being taken.
-constexpr int kRowsAPiece = 4096;
 
 // The ALT netlist around its part lines.
 struct AltFrame {
@@ -83,13 +78,8 @@ void WriteAltNetlist(std::string_view netlist, const ComponentTable& table,
   const AltFrame frame = FrameOf(netlist);
   put(frame.head);
   if (!frame.found_parts) return;
-  LineBuffer buffer;
-  const int rows = table.RowCount() - 1;
-  for (int first = 1; first <= rows; first += kRowsAPiece) {
-    PutLines(
-        std::min(kRowsAPiece, rows + 1 - first),
-        [line = PartLine{table}, first](int i) { return line(first + i); }, buffer, put);
-  }
+  PutLines(
+      table.RowCount() - 1, [line = PartLine{table}](int i) { return line(i + 1); }, put);
   if (!frame.found_nets) return;
   put("\r\n");
   if (frame.as_it_stands) {

@@ -176,35 +176,55 @@ void AppendLines(std::string& out, int count, PiecesOf pieces_of, size_t room_af
   }
 }
 
-// Where PutLines makes the lines it hands over: grown as needed, and never cleared, as every byte
-// is written before it is read.
-class LineBuffer {
- public:
-  char* Room(size_t size) {
-    if (size > capacity_) {
-      bytes_.reset(new char[size]);
-      capacity_ = size;
-    }
-    return bytes_.get();
-  }
-
- private:
-  std::unique_ptr<char[]> bytes_;
-  size_t capacity_ = 0;
-};
-
-// Hands `put` the bytes that AppendLines would append for the lines, made in `buffer`.
+// Hands `put` the bytes that AppendLines would append for the lines, a piece of whole lines at a
+// time: each made in a buffer of some hundred kilobytes, which stays in the cache while `put`
+// takes it, in one pass over the pieces. A line longer than the buffer is a piece of its own.
 template <class PiecesOf, class Put>
-void PutLines(int count, PiecesOf pieces_of, LineBuffer& buffer, Put put) {
-  const size_t length = LinesSize(count, pieces_of);
-  char* const to = buffer.Room(length);
-  if (WriteLines(to, count, pieces_of)) {
-    put(std::string_view(to, length));
-    return;
+void PutLines(int count, PiecesOf pieces_of, Put put) {
+  constexpr size_t kRoom = size_t{128} << 10;
+  // Never cleared: every byte is written before it is read.
+  const std::unique_ptr<char[]> buffer(new char[kRoom]);
+  char* const start = buffer.get();
+  char* to = start;
+  int first = 0;  // the first line in the buffer
+  // Each line ends with one line feed; any more come from the pieces and must become CR LF.
+  const auto hand_over = [&](int end) {
+    const std::string_view made(start, static_cast<size_t>(to - start));
+    if (CountLineFeeds(made) == static_cast<size_t>(end - first)) {
+      put(made);
+    } else {
+      std::string lines;
+      AppendLines(lines, end - first, [&pieces_of, first](int i) { return pieces_of(first + i); });
+      put(std::string_view(lines));
+    }
+    to = start;
+    first = end;
+  };
+  // The texts of a line are asked for some lines before they are copied: the parts of a board
+  // lie wherever the maps merged in had them.
+  constexpr int kAhead = 8;
+  for (int i = 0; i < count; ++i) {
+    if (i + kAhead < count) {
+      for (std::string_view piece : pieces_of(i + kAhead)) __builtin_prefetch(piece.data());
+    }
+    const auto pieces = pieces_of(i);
+    size_t size = 2;
+    for (std::string_view piece : pieces) size += piece.size();
+    if (size > kRoom - static_cast<size_t>(to - start)) {
+      if (to != start) hand_over(i);
+      if (size > kRoom) {
+        std::string line;
+        AppendLines(line, 1, [&pieces_of, i](int) { return pieces_of(i); });
+        put(std::string_view(line));
+        first = i + 1;
+        continue;
+      }
+    }
+    for (std::string_view piece : pieces) to = PutBytes(to, piece);
+    *to++ = '\r';
+    *to++ = '\n';
   }
-  std::string lines;
-  AppendLines(lines, count, pieces_of);
-  put(std::string_view(lines));
+  if (to != start) hand_over(count);
 }
 
 // Appends to `out` every line a LineReader gives for `bytes`, each as AppendText writes it: the
