@@ -107,6 +107,13 @@ TEST(ReadNetlistTest, CutsComponentLines) {
       {"Ctrl-Z in a component line ends the text", "PARTS\nA = U1;r\x1A\n  U2\n",
        {{"A ", " U1", "r"}}},
       {"empty file", "", {}},
+      {"lines about as long as four blocks of sixteen bytes",
+       "PARTS\n" + std::string(54, 'F') + " = U1;r\n" + std::string(55, 'F') + " = U2;r\n" +
+           std::string(56, 'F') + " = U3;r\n" + std::string(57, 'F') + " = U4;r\n",
+       {{std::string(54, 'F') + " ", " U1", "r"},
+        {std::string(55, 'F') + " ", " U2", "r"},
+        {std::string(56, 'F') + " ", " U3", "r"},
+        {std::string(57, 'F') + " ", " U4", "r"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -117,6 +124,10 @@ TEST(ReadNetlistTest, CutsComponentLines) {
               c.rows)
         << "Ctrl-Z";
     EXPECT_EQ(ReadRows(kMark + c.netlist), c.rows) << "byte-order mark";
+    // Lines with some bytes behind them are looked at many bytes at a time.
+    const std::string behind = "\x1A" + std::string(100, 'z');
+    EXPECT_EQ(ReadRows(c.netlist + behind), c.rows) << "LF, bytes behind";
+    EXPECT_EQ(ReadRows(WithCrLf(c.netlist) + behind), c.rows) << "CR LF, bytes behind";
   }
 }
 
