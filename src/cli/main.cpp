@@ -1,5 +1,6 @@
 // tavrino-cli: the netlist conversion of the window, for scripts and CI jobs.
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <deque>
@@ -19,6 +20,7 @@
 #include "core/table/part_change.h"
 #include "core/textfile/file_names.h"
 #include "core/textfile/text_encoding.h"
+#include "core/textfile/text_lines.h"
 #include "fileio/file_io.h"
 #include "fileio/process_io.h"
 
@@ -464,25 +466,34 @@ std::string Summary(const ComponentTable& table, int components,
            std::to_string(rules.saved.added) + " new, " + std::to_string(rules.saved.changed) +
            " changed, " + std::to_string(rules.left_out.size()) + " left out)\n";
   }
-  // One line each, some thirty bytes, into one buffer. The references lie all over
-  // the netlist: each is asked for some lines ahead, so that the cache misses overlap.
-  out.reserve(out.size() + 40 * listed.size());
+  // One line each, some thirty bytes, written straight into the string, which grows when a line
+  // would not fit. The references lie all over the netlist: each is asked for some lines
+  // ahead, so that the cache misses overlap.
   constexpr size_t kAhead = 8;
-  char number[16];
+  constexpr size_t kMostDigits = 10;  // of a row number
+  size_t used = out.size();
+  out.resize(used + 40 * listed.size());
   for (size_t i = 0; i < listed.size(); ++i) {
     if (i + kAhead < listed.size()) {
       __builtin_prefetch(table.Cell(tavrino::kRefDes, listed[i + kAhead].row).data());
     }
     const int row = listed[i].row;
-    const char* number_end = std::to_chars(number, number + sizeof number, row).ptr;
-    const std::string_view row_number(number, static_cast<size_t>(number_end - number));
-    out.append(listed[i].marked_new ? "NEW" : "no part")
-        .append(": row ")
-        .append(row_number)
-        .append(" ");
-    out.append(tavrino::ReferenceAsShown(table.Cell(tavrino::kRefDes, row))).append(" ");
-    out.append(table.Cell(tavrino::kFootPrint, row)).append("\n");
+    const std::string_view label = listed[i].marked_new ? "NEW: row " : "no part: row ";
+    const std::string_view reference =
+        tavrino::ReferenceAsShown(table.Cell(tavrino::kRefDes, row));
+    const std::string_view footprint = table.Cell(tavrino::kFootPrint, row);
+    const size_t most = label.size() + kMostDigits + reference.size() + footprint.size() + 3;
+    if (out.size() - used < most) out.resize(std::max(2 * out.size(), used + most));
+    char* to = tavrino::PutBytes(out.data() + used, label);
+    to = std::to_chars(to, to + kMostDigits, row).ptr;
+    *to++ = ' ';
+    to = tavrino::PutBytes(to, reference);
+    *to++ = ' ';
+    to = tavrino::PutBytes(to, footprint);
+    *to++ = '\n';
+    used = static_cast<size_t>(to - out.data());
   }
+  out.resize(used);
   for (const tavrino::LeftOutRule& left_out : rules.left_out) {
     out.append("left out: ").append(tavrino::DescribeLeftOut(left_out)).append("\n");
   }
