@@ -62,14 +62,10 @@ class RefDesIndex {
 
   static uint32_t Hash(std::string_view reference) { return HashShortBytes(reference); }
 
-  // Starts loading what FirstRow will read for a reference of this hash: its slot, and once
-  // that is in the cache (call again later), the cells of the row the slot names.
+  // Starts loading what FirstRow will read first for a reference of this hash: its slot. (Its
+  // row asked for later, once the slot is in, cost more in the look at the slot than it saved,
+  // on maps in table order and in an order of their own alike.)
   void PrefetchSlot(uint32_t hash) const { Prefetch(&slots_[hash & mask_]); }
-  void PrefetchRow(uint32_t hash) const {
-    const Slot& slot = slots_[hash & mask_];
-    if (slot.row == 0 || slot.hash != hash) return;
-    table_.PrefetchRow(slot.row);
-  }
 
   // First row with this RefDes (`hash` is its Hash); 0 when there is none.
   int FirstRow(std::string_view reference, uint32_t hash) const {
@@ -163,8 +159,8 @@ class MapLineWindow {
 template <class Lines, class Visitor>
 void Merge(Lines& map, const ComponentTable& table, Visitor& visitor) {
   const RefDesIndex index(table);
-  // The slot of a line is asked for some lines ahead, and once it has come, the row it names:
-  // the cache misses of the lines overlap instead of coming one after the other.
+  // The slot of a line is asked for some lines ahead, and the rows the guess comes to: the cache
+  // misses of the lines overlap instead of coming one after the other.
   constexpr size_t kSlotAhead = 16;
   constexpr size_t kRowAhead = 8;
   static_assert(kSlotAhead < MapLineWindow::kLines);
@@ -182,9 +178,6 @@ void Merge(Lines& map, const ComponentTable& table, Visitor& visitor) {
     index.PrefetchGuessedReference(guess + static_cast<int>(kRowAhead));
     if (map.Has(i + kSlotAhead) && map.IsSplit(i + kSlotAhead)) {
       index.PrefetchSlot(map.Hash(i + kSlotAhead));
-    }
-    if (map.Has(i + kRowAhead) && map.IsSplit(i + kRowAhead)) {
-      index.PrefetchRow(map.Hash(i + kRowAhead));
     }
     const int number = static_cast<int>(i) + 1;
     if (!map.IsSplit(i)) {
