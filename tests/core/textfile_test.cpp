@@ -243,7 +243,9 @@ TEST(PutLinesTest, HandsOverWholeLinesAsAppendLinesWritesThem) {
       ++pieces;
     });
     EXPECT_EQ(put, expected) << count << " lines";
-    if (count == 30'000) EXPECT_GT(pieces, 3);
+    if (count == 30'000) {
+      EXPECT_GT(pieces, 3);
+    }
   }
 }
 

@@ -51,6 +51,7 @@ const char* FindLineEndByte(const char* from, const char* end) {
 // the result.
 const char* FirstNonCrLfByte(const char* from, const char* end) {
   if (from == end) return end;
+  ClearUpperVectorHalves();
   if (*from == '\n') return from;
 #if defined(__SSE2__)
   const __m128i line_feed = _mm_set1_epi8('\n');
@@ -117,6 +118,7 @@ size_t FindLineStartingWith(std::string_view bytes, std::string_view prefix) {
   // Wherever no carriage return stands alone, the lines begin behind line feeds: the prefix is
   // looked for there, in one pass through the bytes that stops at the first Ctrl-Z, sixteen
   // bytes at a time. A lone carriage return joins two lines: from there on, the lines are read.
+  ClearUpperVectorHalves();
   const char* const begin = bytes.data();
   const char* const end = begin + bytes.size();
   const auto starts_line = [&](const char* line) {
@@ -202,7 +204,7 @@ size_t FindLineStartingWith(std::string_view bytes, std::string_view prefix) {
   return std::string_view::npos;
 }
 
-LineReader::LineReader(std::string_view bytes) : rest_(bytes) {}
+LineReader::LineReader(std::string_view bytes) : rest_(bytes) { ClearUpperVectorHalves(); }
 
 void LineReader::CutAtCtrlZ() const {
   if (cut_) return;
@@ -298,6 +300,7 @@ void AppendText(std::string& out, std::string_view text) {
 }
 
 size_t CountLineFeeds(std::string_view text) {
+  ClearUpperVectorHalves();
   const char* from = text.data();
   const char* end = text.data() + text.size();
   size_t count = 0;

@@ -13,6 +13,17 @@
 
 namespace tavrino {
 
+// Clears the upper halves of the AVX registers, where the processor has them. The passes over
+// bytes here are SSE2 code, built for every x86-64; while those halves are in use (left so by
+// code built for AVX that did not clear them, as some of the window's libraries do), each of its
+// instructions waits on the one before, and a pass takes three to four times as long. Long passes
+// begin with this; it costs a cycle.
+inline void ClearUpperVectorHalves() {
+#if defined(__SSE2__) && !defined(__AVX__) && (defined(__GNUC__) || defined(__clang__))
+  if (__builtin_cpu_supports("avx")) __asm__ volatile(".byte 0xc5, 0xf8, 0x77");  // vzeroupper
+#endif
+}
+
 // Splits the bytes of a text file into lines. Every carriage return is dropped wherever it
 // stands, and the first Ctrl-Z (0x1A) ends the text. A line is returned whole, whatever its
 // length, with its line feed when it has one; only the last line of a text can lack it. Every
