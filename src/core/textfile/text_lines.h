@@ -143,47 +143,32 @@ inline char* PutBytes(char* to, std::string_view bytes) {
   return to + size;
 }
 
-// The lines that AppendLines writes, made apart from a string: the size of the whole, taken
-// first, and the pieces copied straight in. WriteLines writes them at `to`, which has room for
-// LinesSize bytes, and returns false when a piece holds a line feed (the bytes written then mean
-// nothing): those lines are written as AppendLines writes them, piece by piece.
+// Appends to `out` `count` lines: line i holds the pieces that `pieces_of(i)` gives (a range of
+// string_views), each written as AppendText writes it, and ends with CR LF. Made for the rows of
+// a table: the size of the whole is taken first and the pieces copied straight in. Leaves room
+// for `room_after` more bytes, so that what the caller appends next needs no new buffer.
 template <class PiecesOf>
-size_t LinesSize(int count, PiecesOf pieces_of) {
+void AppendLines(std::string& out, int count, PiecesOf pieces_of, size_t room_after = 0) {
+  const size_t start = out.size();
   size_t length = 2 * static_cast<size_t>(count);
   for (int i = 0; i < count; ++i) {
     for (std::string_view piece : pieces_of(i)) length += piece.size();
   }
-  return length;
-}
-template <class PiecesOf>
-bool WriteLines(char* to, int count, PiecesOf pieces_of) {
-  char* const start = to;
+  out.reserve(start + length + room_after);
+  out.resize(start + length);
+  char* to = out.data() + start;
   for (int i = 0; i < count; ++i) {
     for (std::string_view piece : pieces_of(i)) to = PutBytes(to, piece);
     *to++ = '\r';
     *to++ = '\n';
   }
-  // Each line ends with one line feed. Any more come from the pieces and must become CR LF.
-  return CountLineFeeds(std::string_view(start, static_cast<size_t>(to - start))) ==
-         static_cast<size_t>(count);
-}
-
-// Appends to `out` `count` lines: line i holds the pieces that `pieces_of(i)` gives (a range of
-// string_views), each written as AppendText writes it, and ends with CR LF. Made for the rows of
-// a table, through LinesSize and WriteLines. Leaves room for `room_after` more bytes, so that what
-// the caller appends next needs no new buffer.
-template <class PiecesOf>
-void AppendLines(std::string& out, int count, PiecesOf pieces_of, size_t room_after = 0) {
-  const size_t start = out.size();
-  const size_t length = LinesSize(count, pieces_of);
-  out.reserve(start + length + room_after);
-  out.resize(start + length);
-  if (!WriteLines(out.data() + start, count, pieces_of)) {
-    out.resize(start);
-    for (int i = 0; i < count; ++i) {
-      for (std::string_view piece : pieces_of(i)) AppendText(out, piece);
-      out.append("\r\n", 2);
-    }
+  // Each line ends with one line feed. Any more come from the pieces and must become CR LF:
+  // those lines are written again, piece by piece.
+  if (CountLineFeeds(std::string_view(out).substr(start)) == static_cast<size_t>(count)) return;
+  out.resize(start);
+  for (int i = 0; i < count; ++i) {
+    for (std::string_view piece : pieces_of(i)) AppendText(out, piece);
+    out.append("\r\n", 2);
   }
 }
 
