@@ -87,9 +87,11 @@ std::string HelpText() {
   help.append(
       "\n"
       "The summary counts the components, those without a part and those marked NEW,\n"
-      "then lists each of them as \"no part: row 3 U3 SO8\" or \"NEW: row 2 U2 DIP14\".\n"
-      "Map lines that could not be used are reported on standard error, each as\n"
-      "FILE:LINE: and the reason.\n"
+      "then lists each of them with its remark (the value) when it has one, as\n"
+      "\"no part: row 4 U1 SO8 (LM358)\" or \"NEW: row 2 U2 DIP14\". Map lines that\n"
+      "could not be read are reported on standard error, each as FILE:LINE: and the\n"
+      "reason, and so are components a map names that are gone from NETLIST\n"
+      "(\"board.mpf:50: C45 gone from the netlist\"); neither fails the run.\n"
       "\n"
       "A rules FILE names parts by footprint and remark (the value), one rule a line:\n"
       "FOOTPRINT<TAB>REMARK<TAB>PART. A REMARK of * matches any remark, an empty one\n"
@@ -479,10 +481,15 @@ std::string Summary(const ComponentTable& table, int components,
     }
     const int row = listed[i].row;
     const std::string_view label = listed[i].marked_new ? "NEW: row " : "no part: row ";
-    const std::string_view reference =
-        tavrino::ReferenceAsShown(table.Cell(tavrino::kRefDes, row));
-    const std::string_view footprint = table.Cell(tavrino::kFootPrint, row);
-    const size_t most = label.size() + kMostDigits + reference.size() + footprint.size() + 3;
+    const std::string_view reference = tavrino::ReferenceAsShown(table.Cell(tavrino::kRefDes, row));
+    // The remark is where the netlist carries the value, which a rule for the row needs; the
+    // footprint then stands without its blanks, as the rule gives it.
+    const std::string_view remark = tavrino::WithoutOuterBlanks(table.Cell(tavrino::kRemark, row));
+    const std::string_view footprint =
+        remark.empty() ? table.Cell(tavrino::kFootPrint, row)
+                       : tavrino::WithoutOuterBlanks(table.Cell(tavrino::kFootPrint, row));
+    const size_t most =
+        label.size() + kMostDigits + reference.size() + footprint.size() + remark.size() + 6;
     if (out.size() - used < most) out.resize(std::max(2 * out.size(), used + most));
     char* to = tavrino::PutBytes(out.data() + used, label);
     to = std::to_chars(to, to + kMostDigits, row).ptr;
@@ -490,6 +497,11 @@ std::string Summary(const ComponentTable& table, int components,
     to = tavrino::PutBytes(to, reference);
     *to++ = ' ';
     to = tavrino::PutBytes(to, footprint);
+    if (!remark.empty()) {
+      to = tavrino::PutBytes(to, " (");
+      to = tavrino::PutBytes(to, remark);
+      *to++ = ')';
+    }
     *to++ = '\n';
     used = static_cast<size_t>(to - out.data());
   }

@@ -73,12 +73,12 @@ const char kMergedSummary[] =
     "Components : 3\n"
     "No parts :1\n"
     "New :1\n"
-    "NEW: row 2 U2 DIP14 \n"
+    "NEW: row 2 U2 DIP14 (74HC04)\n"
     "no part: row 3 U3 SO8 \n";
 
 const char kMapReport[] =
     "board.mpf:3: skipped, not a map line\n"
-    "board.mpf:4: no component with reference \" U9\"\n";
+    "board.mpf:4: U9 gone from the netlist\n";
 
 const char kTryHelp[] = "Try 'tavrino-cli --help' for more information.\n";
 
@@ -173,7 +173,7 @@ TEST_F(CliTest, PrintsTheCountsThenEveryRowThatNeedsAttention) {
             "Components : 3\n"
             "No parts :1\n"
             "New :1\n"
-            "NEW: row 2 U2 DIP14 \n"
+            "NEW: row 2 U2 DIP14 (74HC04)\n"
             "no part: row 3 U3 SO8 \n");
 }
 
@@ -183,9 +183,67 @@ TEST_F(CliTest, ReportsUnusableMapLinesByFileAndLine) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err,
             "board.mpf:3: skipped, not a map line\n"
-            "board.mpf:4: no component with reference \" U9\"\n"
+            "board.mpf:4: U9 gone from the netlist\n"
             "other.mpf:1: skipped, not a map line\n"
-            "other.mpf:3: no component with reference \" ZZ\"\n");
+            "other.mpf:3: ZZ gone from the netlist\n");
+}
+
+// A row still to do names its value, so that the rule it lacks can be written from the line. A
+// component a map names that the netlist no longer has is said as the revision report says it,
+// and is no error: --check passes once every component has its part, with --report too.
+TEST_F(CliTest, ListsEachRowWithItsValueAndTheComponentsGone) {
+  Write("values.net",
+        "PARTS\n"
+        "SO8 = U1; LM358 \n"  // blanks around the remark
+        "R0805 = R1;10k\n"
+        "      R2\n"        // no remark
+        "TO92= Q1;BC547\n"  // no blank before "="
+        "NETS\n");
+  Write("revision.mpf",
+        " R1=RC0805-10K  :R1206 \r\n"
+        " C45=CC0805-100N  :C0805 \r\n"
+        "just a remark\r\n");
+  Write("named.mpf",
+        " U1=LM358N  :SO8 \r\n"
+        " R1=RC0805-10K  :R0805 \r\n"
+        " R2=RC0805  :R0805 \r\n"
+        " Q1=BC547B  :TO92\r\n"
+        " C45=CC0805-100N  :C0805 \r\n");
+  const struct {
+    QStringList args;
+    int status;
+    std::string out;
+    std::string err;
+  } cases[] = {
+      {{"values.net", "-m", "revision.mpf"},
+       0,
+       "Components : 4\nNo parts :3\nNew :1\n"
+       "no part: row 1 U1 SO8 (LM358)\n"
+       "NEW: row 2 R1 R0805 (10k)\n"
+       "no part: row 3 R2 R0805 \n"
+       "no part: row 4 Q1 TO92 (BC547)\n",
+       "revision.mpf:2: C45 gone from the netlist\n"
+       "revision.mpf:3: skipped, not a map line\n"},
+      {{"values.net", "-c", "-m", "named.mpf"},
+       0,
+       "Components : 4\nNo parts :0\nNew :0\n",
+       "named.mpf:5: C45 gone from the netlist\n"},
+      {{"values.net", "-c", "-m", "named.mpf", "--report", "named.txt"},
+       0,
+       "Components : 4\nNo parts :0\nNew :0\n",
+       "named.mpf:5: C45 gone from the netlist\n"},
+      {{"values.net", "-qc", "-m", "named.mpf"}, 0, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    const Result r = Run(c.args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+  }
+  const std::string report = Read("named.txt");
+  EXPECT_NE(report.find("\r\nGone: 1\r\n  C45: C0805, CC0805-100N (line 5)\r\n"), std::string::npos)
+      << report;
 }
 
 TEST_F(CliTest, WritesTheAltAndTheMapAsTheWindowDoes) {
@@ -459,7 +517,7 @@ TEST_F(CliTest, DashIsStandardInputAndOutput) {
        0,
        kMergedMap,
        "-:3: skipped, not a map line\n"
-       "-:4: no component with reference \" U9\"\n" +
+       "-:4: U9 gone from the netlist\n" +
            std::string(kMergedSummary)},
       {{"-qc", "-mboard.mpf", "-o-", "-"}, kNetlist, 3, kMergedAlt, ""},
       {{"-c", "-m", "full.mpf", "-s", "-", "-", "-o", "board.alt"},
@@ -770,7 +828,7 @@ TEST_F(CliTest, RulesNameTheComponentsWithoutAPart) {
   } cases[] = {
       {{"board.net", "--rules", "parts.rules"},
        "",
-       "Components : 3\nNo parts :1\nNew :0\nNamed by rules :2\nno part: row 1 U1 DIP14 \n",
+       "Components : 3\nNo parts :1\nNew :0\nNamed by rules :2\nno part: row 1 U1 DIP14 (74HC00)\n",
        "parts.rules:4: not a rule: fewer than three fields (FOOTPRINT<TAB>REMARK<TAB>PART)\n"},
       // Applied after the map: U2 is NEW now, and NEW rows are left as they are.
       {{"--rules=parts.rules", "board.net", "-m", "board.mpf", "-q"}, "", "", ""},
@@ -780,11 +838,12 @@ TEST_F(CliTest, RulesNameTheComponentsWithoutAPart) {
        "LM358  =  U3;  \r\n\r\nNETS\r\nN1 U1.1 U2.1\r\n",
        std::string(kMapReport) +
            "parts.rules:4: not a rule: fewer than three fields (FOOTPRINT<TAB>REMARK<TAB>PART)\n"
-           "Components : 3\nNo parts :0\nNew :1\nNamed by rules :1\nNEW: row 2 U2 DIP14 \n"},
+           "Components : 3\nNo parts :0\nNew :1\nNamed by rules :1\nNEW: row 2 U2 DIP14 "
+           "(74HC04)\n"},
       // The first file names U3; the second names only U1, which is left.
       {{"board.net", "--rules", "-", "--rules", "other.rules"},
        "SO8\t*\tLM358\n",
-       "Components : 3\nNo parts :1\nNew :0\nNamed by rules :2\nno part: row 2 U2 DIP14 \n",
+       "Components : 3\nNo parts :1\nNew :0\nNamed by rules :2\nno part: row 2 U2 DIP14 (74HC04)\n",
        ""},
   };
   for (const auto& c : cases) {

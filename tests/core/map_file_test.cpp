@@ -25,8 +25,10 @@ using Problems = std::vector<std::pair<int, std::string>>;
 constexpr auto kUnsplittable = MapLineProblem::kUnsplittable;
 
 std::pair<int, std::string> Skipped(int line) { return {line, "skipped, not a map line"}; }
-std::pair<int, std::string> Unknown(int line, const std::string& reference) {
-  return {line, "no component with reference \"" + reference + "\""};
+// A line naming a reference the table does not have, named as the designer knows it (without
+// the one blank before it), as the revision report names a gone component.
+std::pair<int, std::string> Gone(int line, const std::string& shown_reference) {
+  return {line, shown_reference + " gone from the netlist"};
 }
 
 Problems Described(const std::vector<MapLineProblem>& problems) {
@@ -157,7 +159,7 @@ TEST(MergeMapFileTest, MergesLineByLine) {
       {"case and blanks match nothing",
        " u1=X  :DIP14 \nU1=X  :DIP14 \n U1 =X  :DIP14 \n U1=X  :dip14 \n U1=X  :DIP14\n",
        {"NEW", "OLD", "a1", "b1", "c1", " "},
-       {Unknown(1, " u1"), Unknown(2, "U1"), Unknown(3, " U1 ")}},
+       {Gone(1, "u1"), Gone(2, "U1"), Gone(3, "U1 ")}},
       {"later line wins",
        " U1=first  :DIP14 \n U1=second  :DIP14 \n U2=x  :SO8 \n U2=y  :TSSOP\n",
        {"second", "NEW", "a1", "b1", "c1", " "},
@@ -196,12 +198,11 @@ TEST(MergeMapFileTest, MergesLineByLine) {
       {"failing lines skipped, the rest merged",
        "\n U1\n=  :\n U1=P  :\n U1=P\n U9=P  :X\n U2=ok  :SO8 \n",
        {" ", "ok", "a1", "b1", "c1", " "},
-       {Skipped(1), Skipped(2), Skipped(3), Skipped(4), Skipped(5), Unknown(6, " U9")}},
+       {Skipped(1), Skipped(2), Skipped(3), Skipped(4), Skipped(5), Gone(6, "U9")}},
       {"a netlist loaded as map changes no part",
        "PARTS\nDIP14 = U1;74HC00\n      U2;74HC04\nSO8 = U3;see: sheet 2\n\nNETS\nN1 = U1.1\n",
        {" ", "OLD", "a1", "b1", "c1", " "},
-       {Skipped(1), Skipped(2), Skipped(3), Unknown(4, "SO8 "), Skipped(5), Skipped(6),
-        Skipped(7)}},
+       {Skipped(1), Skipped(2), Skipped(3), Gone(4, "SO8 "), Skipped(5), Skipped(6), Skipped(7)}},
       {"every byte kept",
        " U1=\xFF\0\x80  :DIP14 \n"s,
        {"\xFF\0\x80"s, "OLD", "a1", "b1", "c1", " "},
@@ -209,7 +210,7 @@ TEST(MergeMapFileTest, MergesLineByLine) {
       {"a byte-order mark behind the start is part of its line",
        "\n\xEF\xBB\xBF U1=7400  :DIP14 \n",
        {" ", "OLD", "a1", "b1", "c1", " "},
-       {Skipped(1), Unknown(2, "\xEF\xBB\xBF U1")}},
+       {Skipped(1), Gone(2, "\xEF\xBB\xBF U1")}},
   };
   // A UTF-8 byte-order mark at the start is not part of the first line: the same merge.
   const std::string mark = "\xEF\xBB\xBF";
@@ -345,13 +346,13 @@ TEST(MapLinesTest, SplitsEveryLineAsTheReaderGivesIt) {
   const std::vector<std::string> lines = {
       " R1=P  :SO8 \r\n",
       " R1=P  :SO8\n",
-      "==R1=P  :SO8\r\n",      // the reference begins behind the leading "="
-      " R1=P :SO8\r\n",        // one blank: a bare ":"
-      " R1=  :SO8\r\n",        // no part
-      " R1=X  :Y  :Z\r\n",     // the first "  :" ends the part
-      " R1=P  :\r\n",          // no footprint
+      "==R1=P  :SO8\r\n",   // the reference begins behind the leading "="
+      " R1=P :SO8\r\n",     // one blank: a bare ":"
+      " R1=  :SO8\r\n",     // no part
+      " R1=X  :Y  :Z\r\n",  // the first "  :" ends the part
+      " R1=P  :\r\n",       // no footprint
       " R1= :  :SO8\r\n",
-      " R1=P\r  :SO8\r\n",     // a stray carriage return: put together
+      " R1=P\r  :SO8\r\n",  // a stray carriage return: put together
       " R1=P  :SO8\r\r\n",
       " R1=P  :SO8\r",
       "R1\r\n",

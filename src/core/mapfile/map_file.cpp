@@ -175,10 +175,9 @@ bool MapLineSplitter::SplitCommonLine(Line& line) {
   for (size_t block = 0; block < kMostBlocks && map_end - at >= static_cast<ptrdiff_t>(kBlock);
        ++block, at += kBlock) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    const unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, line_feed),
-                                  _mm_cmpeq_epi8(bytes, carriage_return)),
-                     _mm_cmpeq_epi8(bytes, ctrl_z))));
+    const unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, line_feed), _mm_cmpeq_epi8(bytes, carriage_return)),
+        _mm_cmpeq_epi8(bytes, ctrl_z))));
     // Only the bytes before the first stop are the line's.
     const unsigned in_line = stops == 0 ? 0xFFFFu : (1u << __builtin_ctz(stops)) - 1;
     if (equals == nullptr) {
@@ -286,7 +285,8 @@ void DescribeProblem(const MapLineProblem& problem, std::string& out) {
   if (problem.kind == MapLineProblem::kUnsplittable) {
     out.append("skipped, not a map line");
   } else {
-    out.append("no component with reference \"").append(problem.reference).append("\"");
+    // Named as the revision report names a gone component: as the designer knows it.
+    out.append(ReferenceAsShown(problem.reference)).append(" gone from the netlist");
   }
 }
 

@@ -133,8 +133,9 @@ struct MapLineProblem {
   bool operator==(const MapLineProblem&) const = default;
 };
 
-// What the problem means to the user, e.g. `no component with reference " U9"` or
-// `skipped, not a map line`.
+// What the problem means to the user: for a line naming a reference the netlist no longer has,
+// the reference as the revision report shows it, e.g. `U9 gone from the netlist`; for a line
+// that could not be read, `skipped, not a map line`.
 std::string DescribeProblem(const MapLineProblem& problem);
 // The same, appended to `out`: for reports of many lines.
 void DescribeProblem(const MapLineProblem& problem, std::string& out);
