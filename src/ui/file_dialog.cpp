@@ -3,9 +3,41 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 
 namespace ui {
 namespace {
+// Qt's own dialog, which refuses a name typed without extension as "File not found" before the
+// caller could look for the file with the extension. This one looks first: a bare name that names
+// nothing in the dialog's folder, where the name with the extension names a file, is taken for
+// that file, as Windows' own dialog does. A file that exists without an extension stays itself.
+class BareNameFileDialog : public QFileDialog {
+ public:
+  BareNameFileDialog(QWidget* parent, QString extension)
+      : QFileDialog(parent), extension_(std::move(extension)) {}
+
+  void accept() override {
+    auto* name_box = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (name_box && acceptMode() == AcceptOpen && !extension_.isEmpty()) {
+      const QString typed = name_box->text();
+      // Several names in quotes, or one with an extension, are the dialog's own business.
+      if (!typed.isEmpty() && !typed.contains(QLatin1Char('"')) &&
+          !QFileInfo(typed).fileName().contains(QLatin1Char('.'))) {
+        const QString path = directory().absoluteFilePath(typed);
+        const QString with_ext = path + QLatin1Char('.') + extension_;
+        if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink() &&
+            QFileInfo(with_ext).isFile()) {
+          name_box->setText(typed + QLatin1Char('.') + extension_);
+        }
+      }
+    }
+    QFileDialog::accept();
+  }
+
+ private:
+  QString extension_;
+};
+
 FileDialog::Answerer& TestAnswerer() {
   static FileDialog::Answerer answerer;
   return answerer;
@@ -41,7 +73,7 @@ std::optional<QString> FileDialog::Execute(const Request& request) {
 }
 
 std::optional<QString> FileDialog::Show(const Request& request) {
-  QFileDialog dialog(parent_);
+  BareNameFileDialog dialog(parent_, request.default_ext);
   dialog.setAcceptMode(kind_ == Kind::kSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(kind_ == Kind::kSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
@@ -71,7 +103,7 @@ std::optional<QString> FileDialog::Show(const Request& request) {
 #ifdef _WIN32
   // Windows' own dialog then opens a name typed without extension as the file with it, rather
   // than saying that it does not exist. Qt's dialog would add the extension even to a file that
-  // exists without one; Execute does it there. A save's extension is Execute's on both.
+  // exists without one; BareNameFileDialog does it there. A save's extension is Execute's on both.
   if (kind_ == Kind::kOpen) dialog.setDefaultSuffix(request.default_ext);
 #endif
 

@@ -3,8 +3,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QStringEncoder>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include "app/settings.h"
@@ -77,17 +82,7 @@ WindowFixture::WindowFixture(const QByteArray& settings)
   }
   ui::SetRecentDocumentSinkForTesting(
       [this](const QString& path) { recent_documents_.append(path); });
-  ui::FileDialog::SetAnswererForTesting(
-      [this](const ui::FileDialog& dialog,
-             const ui::FileDialog::Request& request) -> std::optional<QString> {
-        ++dialogs_shown_;
-        last_dialog_ = SeenDialog{dialog.kind(),       request.filter_index, request.file_name,
-                                  request.initial_dir, request.default_ext,  dialog.filter()};
-        if (answers_.empty()) return std::nullopt;
-        const std::optional<QString> answer = answers_.front();
-        answers_.erase(answers_.begin());
-        return answer;
-      });
+  AnswerDialogsHere();
   ui::SetMessageSinkForTesting([this](const QString& text) { messages_.append(text); });
   ui::SetQuestionAnswererForTesting([this](const QString& question) {
     questions_.append(question);
@@ -110,6 +105,64 @@ WindowFixture::WindowFixture(const QByteArray& settings)
   OpenWindow();
 }
 
+void WindowFixture::AnswerDialogsHere() {
+  ui::FileDialog::SetAnswererForTesting(
+      [this](const ui::FileDialog& dialog,
+             const ui::FileDialog::Request& request) -> std::optional<QString> {
+        ++dialogs_shown_;
+        last_dialog_ = SeenDialog{dialog.kind(),       request.filter_index, request.file_name,
+                                  request.initial_dir, request.default_ext,  dialog.filter()};
+        if (answers_.empty()) return std::nullopt;
+        const std::optional<QString> answer = answers_.front();
+        answers_.erase(answers_.begin());
+        return answer;
+      });
+}
+
+QString WindowFixture::TypeIntoRealFileDialog(const QString& name,
+                                              const std::function<void()>& command) {
+  ui::FileDialog::SetAnswererForTesting(nullptr);
+  QString refusal;
+  bool typed = false;
+  QTimer driver;
+  driver.setInterval(10);
+  QObject::connect(&driver, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    // The dialog's own box; the window's questions after the dialog are not the driver's.
+    if (auto* box = qobject_cast<QMessageBox*>(modal);
+        box && qobject_cast<QFileDialog*>(box->parentWidget())) {
+      refusal = box->text();
+      box->close();
+      return;
+    }
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    if (!dialog) return;
+    if (typed) {
+      // The name was refused and the dialog is still up: the user gives up.
+      dialog->reject();
+      return;
+    }
+    typed = true;
+    auto* name_box = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!name_box) qFatal("the file dialog has no name box");
+    QApplication::setActiveWindow(dialog);
+    name_box->setFocus();
+    // The name proposed is selected, as the dialog shows it: typing replaces it.
+    name_box->selectAll();
+    Type(name);
+    // Later, so that this tick has ended when the dialog refuses the name in a box of its own:
+    // the driver answers that box on a tick of its own.
+    QMetaObject::invokeMethod(
+        dialog, [this] { Press(Qt::Key_Return); }, Qt::QueuedConnection);
+  });
+  driver.start();
+  command();
+  driver.stop();
+  AnswerDialogsHere();
+  if (!typed) return QStringLiteral("no file dialog was shown");
+  return refusal;
+}
+
 WindowFixture::PopupWatcher::PopupWatcher(const std::unique_ptr<MainWindow>& window)
     : window_(window) {
   qApp->installEventFilter(this);
@@ -128,10 +181,17 @@ bool WindowFixture::PopupWatcher::eventFilter(QObject* watched, QEvent* event) {
   if (widget->windowType() != Qt::Popup && !shown_inactive) return false;
   if ((event->type() == QEvent::Hide && !shown_inactive) ||
       (event->type() == QEvent::WindowActivate && (shown_inactive || !widget->isVisible()))) {
+    // While a dialog is up (the file dialog, whose completion is a popup), the activation goes
+    // back to the dialog.
+    QPointer<QWidget> owner = shown_inactive ? nullptr : QApplication::activeModalWidget();
     QMetaObject::invokeMethod(
         this,
-        [this] {
-          if (window_) QApplication::setActiveWindow(window_.get());
+        [this, owner] {
+          if (owner && owner->isVisible()) {
+            QApplication::setActiveWindow(owner);
+          } else if (window_) {
+            QApplication::setActiveWindow(window_.get());
+          }
         },
         Qt::QueuedConnection);
   }

@@ -87,6 +87,11 @@ class WindowFixture {
     QString filter;
   };
   const SeenDialog& last_dialog() const { return last_dialog_; }
+  // Runs `command` with the real file dialog in place of the seam, which takes `name` typed key
+  // by key into its name box (replacing the name proposed), then Return, as a user gives them.
+  // Returns the text of the box with which the dialog refused the name (which is then closed,
+  // and the dialog cancelled), else an empty text.
+  QString TypeIntoRealFileDialog(const QString& name, const std::function<void()>& command);
   int dialogs_shown() const { return dialogs_shown_; }
 
   // Message boxes shown so far.
@@ -153,6 +158,8 @@ class WindowFixture {
    private:
     const std::unique_ptr<MainWindow>& window_;
   };
+  // The file dialogs answer from answers_ and are kept in last_dialog_.
+  void AnswerDialogsHere();
   // Makes and shows a new window, with the settings at settings_file_.
   void OpenWindow();
 
