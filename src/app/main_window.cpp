@@ -178,7 +178,11 @@ MainWindow::MainWindow(QWidget* parent)
   rules_ = new RulesCommands(*board_, *dialogs_, this);
   drops_ = new FileDrops(*board_, *grid_, *files_, *rules_, *editor_, this);
   recent_ = new RecentBoards(*settings_, *files_, this);
-  report_window_ = new RevisionReportWindow(*board_, *dialogs_, this);
+  report_window_ = new RevisionReportWindow(*board_, *dialogs_, this, [this] {
+    const QRect cell = grid_->CellRect(grid_->Col(), grid_->Row());
+    if (cell.isEmpty()) return QRect();
+    return QRect(grid_->viewport()->mapToGlobal(cell.topLeft()), cell.size());
+  });
   board_->StartIn(settings_->NetlistDir(), settings_->PartDir());
   if (!settings_->RulesFile().isEmpty()) board_->SetRulesPath(settings_->RulesFile());
 
@@ -204,6 +208,11 @@ MainWindow::MainWindow(QWidget* parent)
           &RevisionReportWindow::TakeReport);
   connect(files_, &FileCommands::NetlistOpened, report_window_, &RevisionReportWindow::Forget);
   connect(report_window_, &RevisionReportWindow::RowChosen, searches_, &RowSearches::GoToRow);
+  // The designer works on the row chosen at once: the keys and the tooltips are the table's.
+  connect(report_window_, &RevisionReportWindow::RowChosen, this, [this] {
+    activateWindow();
+    grid_->setFocus();
+  });
   connect(editor_, &PartEditor::Note, this, &MainWindow::ShowNote);
   connect(hint_timer_, &QTimer::timeout, this, &MainWindow::TickHint);
   connect(note_timer_, &QTimer::timeout, status_bar_, [this] { status_bar_->setToolTip({}); });
@@ -414,6 +423,13 @@ void MainWindow::SetUpKeys() {
   show_report->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
   connect(show_report, &QAction::triggered, report_window_, &RevisionReportWindow::Bring);
   addAction(show_report);
+
+  // Escape in the table closes the report, as it does in the report itself.
+  auto* close_report = new QAction(grid_);
+  close_report->setShortcut(QKeySequence(Qt::Key_Escape));
+  close_report->setShortcutContext(Qt::WidgetShortcut);
+  connect(close_report, &QAction::triggered, report_window_, &QWidget::close);
+  grid_->addAction(close_report);
 
   // Closing goes through the question about unsaved part names, as the title bar's button does.
   auto* quit = new QAction(this);

@@ -18,6 +18,7 @@
 #include "app/file_reports.h"
 #include "app/path_names.h"
 #include "core/textfile/file_names.h"
+#include "ui/screen_placement.h"
 #include "ui/text_codec.h"
 
 // The report's lists as one list of lines: each list's title with its count, then its entries.
@@ -131,13 +132,14 @@ class RevisionEntries : public QAbstractListModel {
 };
 
 RevisionReportWindow::RevisionReportWindow(const Board& board, FileDialogs& dialogs,
-                                           QWidget* main_window)
+                                           QWidget* main_window, CellOnScreen current_cell)
     // A tool window of the main window's: it stays above it and goes with it, and has no
     // button of its own in the task bar.
     : QWidget(main_window, Qt::Tool),
       board_(board),
       dialogs_(dialogs),
       main_window_(main_window),
+      current_cell_(std::move(current_cell)),
       files_(new QLabel(this)),
       counts_(new QLabel(this)),
       entries_(new QListView(this)),
@@ -236,19 +238,25 @@ bool RevisionReportWindow::SaveReport() {
 }
 
 void RevisionReportWindow::ChooseEntry(int list_row) {
-  if (const int row = model_->RowOf(list_row); row > 0) emit RowChosen(row);
+  const int row = model_->RowOf(list_row);
+  if (row <= 0) return;
+  emit RowChosen(row);
+  // The row chosen may have come to lie under the window, which then gives way.
+  if (const QRect cell = current_cell_(); !cell.isEmpty() && frameGeometry().intersects(cell)) {
+    PlaceBesideMainWindow();
+  }
 }
 
 void RevisionReportWindow::PlaceBesideMainWindow() {
   placed_ = true;
-  const QRect main = main_window_->frameGeometry();
   const QScreen* screen = main_window_->screen();
+  const QRect main = main_window_->frameGeometry();
   const QRect room = screen ? screen->availableGeometry() : main;
-  const int height = std::min(main.height(), room.height());
-  resize(width(), height - (frameGeometry().height() - this->height()));
-  const int frame_width = frameGeometry().width();
-  int x = main.right() + 1;
-  if (x + frame_width > room.right() + 1) x = main.left() - frame_width;
-  if (x < room.left()) x = std::max(room.left(), room.right() + 1 - frame_width);
-  move(x, std::max(room.top(), main.top()));
+  const QMargins frame = ui::FrameMarginsOf(this);
+  // Narrower than this, the entries are cut too short to be read.
+  constexpr int kLeastWidth = 240;
+  const QRect placed = ui::PlaceBeside(size().grownBy(frame), main, room, current_cell_(),
+                                       kLeastWidth + frame.left() + frame.right());
+  resize(placed.size().shrunkBy(frame));
+  move(placed.topLeft());
 }

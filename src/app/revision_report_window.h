@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 #include "core/mapfile/revision_report.h"
 
@@ -23,7 +24,12 @@ class RevisionReportWindow : public QWidget {
   Q_OBJECT
 
  public:
-  RevisionReportWindow(const Board& board, FileDialogs& dialogs, QWidget* main_window);
+  // Where the table's current cell lies on the screen (global coordinates), which the window
+  // does not cover when it has to lie over the main window; empty when it is not in view.
+  using CellOnScreen = std::function<QRect()>;
+
+  RevisionReportWindow(const Board& board, FileDialogs& dialogs, QWidget* main_window,
+                       CellOnScreen current_cell);
   ~RevisionReportWindow() override;
 
   // Shows `report`, of merging the map file at `map_path` into the board's netlist, in the window
@@ -54,14 +60,16 @@ class RevisionReportWindow : public QWidget {
  private:
   friend class MainWindowTestAccess;
 
-  // Where the window goes when it first shows: beside the main window, on its right when the
-  // screen has room there, else on its left, else over it.
+  // Where the window goes when it first shows: wholly on the main window's screen, beside the
+  // main window, on its right when the screen has room there, else on its left, else over its
+  // right part, clear of the table's current cell (ui::PlaceBeside).
   void PlaceBesideMainWindow();
   void ChooseEntry(int list_row);
 
   const Board& board_;
   FileDialogs& dialogs_;
   QWidget* main_window_;
+  CellOnScreen current_cell_;
   QLabel* files_;
   QLabel* counts_;
   QListView* entries_;

@@ -8,11 +8,9 @@
 #include <algorithm>
 
 namespace ui {
-namespace {
+namespace {}  // namespace
 
-// The window's frame around its client area. Before the window is shown the desktop has not
-// told it yet; a title bar of the style's height and a border of its frame width stand in for it.
-QMargins FrameMargins(const QWidget* window) {
+QMargins FrameMarginsOf(const QWidget* window) {
   QMargins frame;
   if (window->windowHandle()) frame = window->windowHandle()->frameMargins();
   if (frame.isNull()) {
@@ -22,6 +20,8 @@ QMargins FrameMargins(const QWidget* window) {
   }
   return frame;
 }
+
+namespace {
 
 // The screen whose area `frame` overlaps most; none when it overlaps none.
 QScreen* ScreenOverlappedMost(QRect frame) {
@@ -40,6 +40,36 @@ QScreen* ScreenOverlappedMost(QRect frame) {
 
 }  // namespace
 
+QRect PlaceBeside(QSize frame, QRect main, QRect available, QRect keep_clear, int least_width) {
+  QRect beside_main = main.intersected(available);
+  if (beside_main.isEmpty()) beside_main = available;
+  const int width = std::min(frame.width(), available.width());
+  QRect placed(0, beside_main.top(), width, beside_main.height());
+  if (main.right() + width <= available.right()) {
+    placed.moveLeft(main.right() + 1);
+    return placed;
+  }
+  if (main.left() - width >= available.left()) {
+    placed.moveLeft(main.left() - width);
+    return placed;
+  }
+  placed.moveRight(std::min(main.right(), available.right()));
+  if (placed.left() < available.left()) placed.moveLeft(available.left());
+  if (keep_clear.isEmpty() || !placed.intersects(keep_clear)) return placed;
+  if (placed.right() - keep_clear.right() >= least_width) {
+    placed.setLeft(keep_clear.right() + 1);
+    return placed;
+  }
+  const int room_above = keep_clear.top() - placed.top();
+  const int room_below = placed.bottom() - keep_clear.bottom();
+  if (room_above >= room_below) {
+    placed.setBottom(keep_clear.top() - 1);
+  } else {
+    placed.setTop(keep_clear.bottom() + 1);
+  }
+  return placed;
+}
+
 QPoint PlaceInside(QRect frame, QRect available) {
   const int x = std::clamp(frame.left(), available.left(),
                            std::max(available.left(), available.right() + 1 - frame.width()));
@@ -49,7 +79,7 @@ QPoint PlaceInside(QRect frame, QRect available) {
 }
 
 void PlaceOnScreen(QWidget* window, QPoint wanted) {
-  const QRect frame_rect(wanted, window->size().grownBy(FrameMargins(window)));
+  const QRect frame_rect(wanted, window->size().grownBy(FrameMarginsOf(window)));
   window->move(PlaceInside(frame_rect, window->screen()->availableGeometry()));
 }
 
@@ -72,14 +102,14 @@ void RestorePlacement(QWidget* window, const WindowPlacement& placement, QPoint 
   QScreen* screen = nullptr;
   if (placement.position) {
     screen = ScreenOverlappedMost(
-        QRect(*placement.position, wanted_size).marginsAdded(FrameMargins(window)));
+        QRect(*placement.position, wanted_size).marginsAdded(FrameMarginsOf(window)));
   }
   if (screen) window->setScreen(screen);
   // A window as large as the screen must fit it with its real frame, which the platform knows
   // once the window exists (Windows at once; X11 only once it is shown, so there the guess
   // stays).
   if (placement.size || screen) (void)window->winId();
-  const QMargins frame = FrameMargins(window);
+  const QMargins frame = FrameMarginsOf(window);
   const QRect available = window->screen()->availableGeometry();
   if (placement.size) {
     window->resize(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -13,6 +14,18 @@ namespace ui {
 // `available`, otherwise moved the least distance that puts it inside. A frame wider or taller
 // than `available` is aligned to its left or top edge.
 QPoint PlaceInside(QRect frame, QRect available);
+
+// Where a tool window's frame goes beside a main window's frame `main`, all within `available`
+// (the screen's available area): of the width of `frame` and the height of `main` as far as
+// `available` has room for them; on main's right where there is room, else on its left, else over
+// main's right part. Over it, it leaves `keep_clear` in view (the table's current cell, say):
+// narrowed to start right of it while `least_width` remains, else above or below it, where there
+// is more room.
+QRect PlaceBeside(QSize frame, QRect main, QRect available, QRect keep_clear, int least_width);
+
+// The frame around a top-level window's client area; before the desktop has told the window
+// (before it is first shown), a frame of the style's title bar and border.
+QMargins FrameMarginsOf(const QWidget* window);
 
 // Moves a top-level `window` so that its frame starts at `wanted`, or as near to it as keeps the
 // whole frame inside the available area of the window's screen.

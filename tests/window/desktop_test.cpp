@@ -172,6 +172,49 @@ class DesktopTest : public QObject {
     QCOMPARE(ui::PlaceInside(frame, available), placed);
   }
 
+  // The report beside the main window: main 461 x 490 at 265,60; the report 370 wide; the
+  // current cell, where it matters, at 300..410 x 200..219; the report at least 250 wide.
+  void placeBesideKeepsTheScreenAndTheCurrentCell_data() {
+    QTest::addColumn<QRect>("main");
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QRect>("keep_clear");
+    QTest::addColumn<QRect>("placed");
+    const QRect main(265, 60, 461, 490);
+    const QRect cell(300, 200, 111, 20);
+    QTest::newRow("room on the right")
+        << main << QRect(0, 0, 1280, 1024) << cell << QRect(726, 60, 370, 490);
+    QTest::newRow("room on the left only") << main.translated(500, 0) << QRect(0, 0, 1280, 1024)
+                                           << cell.translated(500, 0) << QRect(395, 60, 370, 490);
+    QTest::newRow("main taller than the area: as tall as the area")
+        << QRect(0, 0, 800, 1100) << QRect(0, 0, 1280, 1024) << QRect() << QRect(800, 0, 370, 1024);
+    QTest::newRow("maximised: over the right part, as high as the area")
+        << QRect(0, 32, 1280, 992) << QRect(0, 32, 1280, 992) << QRect(41, 300, 111, 20)
+        << QRect(910, 32, 370, 992);
+    QTest::newRow("over the current cell: narrowed to leave it")
+        << QRect(0, 0, 800, 600) << QRect(0, 0, 800, 600) << QRect(400, 300, 111, 20)
+        << QRect(511, 0, 289, 600);
+    QTest::newRow("too narrow beside the cell: below it")
+        << QRect(0, 0, 800, 600) << QRect(0, 0, 800, 600) << QRect(480, 200, 111, 20)
+        << QRect(430, 220, 370, 380);
+    QTest::newRow("too narrow beside the cell: above it")
+        << QRect(0, 0, 800, 600) << QRect(0, 0, 800, 600) << QRect(480, 400, 111, 20)
+        << QRect(430, 0, 370, 400);
+    QTest::newRow("main partly off the screen: beside it, on the screen")
+        << QRect(600, 500, 461, 490) << QRect(0, 0, 1024, 768) << QRect()
+        << QRect(230, 500, 370, 268);
+  }
+
+  void placeBesideKeepsTheScreenAndTheCurrentCell() {
+    QFETCH(QRect, main);
+    QFETCH(QRect, available);
+    QFETCH(QRect, keep_clear);
+    QFETCH(QRect, placed);
+    const QRect result = ui::PlaceBeside(QSize(370, 420), main, available, keep_clear, 250);
+    QCOMPARE(result, placed);
+    QVERIFY(available.contains(result));
+    QVERIFY(!result.intersects(keep_clear));
+  }
+
   // Also run on a 1280 x 1024 screen at twice the scale, where 265,60 does not fit.
   void windowOpensInsideTheAvailableArea() {
     WindowFixture w;

@@ -1,6 +1,8 @@
 // The revision report beside the table, and the part rules: Apply rules and Save rules.
 
+#include <QApplication>
 #include <QListView>
+#include <QScreen>
 #include <QTest>
 #include <string>
 #include <vector>
@@ -116,6 +118,45 @@ class RevisionAndRulesTest : public QObject {
     QVERIFY(!f.report_window()->isVisible());
     w.Press(Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
     QVERIFY(!f.report_window()->isVisible());
+  }
+
+  // Beside a maximised window the report lies over its right part, wholly on the screen and clear
+  // of the current cell. A double-click on an entry gives the keys to the table, where F2 and
+  // the arrows work at once; Escape there closes the report.
+  void reportBesideAMaximisedWindow() {
+    WindowFixture w;
+    MainWindowTestAccess& f = w.window();
+    f.widget()->showMaximized();
+    QVERIFY(QTest::qWaitForWindowExposed(f.widget()));
+    OpenRevisionB(w);
+    QWidget* report = f.report_window();
+    QVERIFY(report->isVisible());
+    const QRect available = f.widget()->screen()->availableGeometry();
+    QVERIFY2(available.contains(report->frameGeometry()),
+             qPrintable(QStringLiteral("%1,%2 %3x%4")
+                            .arg(report->frameGeometry().x())
+                            .arg(report->frameGeometry().y())
+                            .arg(report->frameGeometry().width())
+                            .arg(report->frameGeometry().height())));
+    QVERIFY(report->frameGeometry().intersects(f.widget()->frameGeometry()));
+
+    DoubleClickReportLine(f, QStringLiteral("  C3: C0603 (1u)"));
+    QCOMPARE(f.grid()->Row(), 6);
+    const QRect cell = f.grid()->CellRect(f.grid()->Col(), f.grid()->Row());
+    QVERIFY(!report->frameGeometry().intersects(
+        QRect(f.grid()->viewport()->mapToGlobal(cell.topLeft()), cell.size())));
+    QCOMPARE(QApplication::activeWindow(), f.widget());
+    QCOMPARE(QApplication::focusWidget(), f.grid());
+    w.Press(Qt::Key_Up);
+    QCOMPARE(f.grid()->Row(), 5);
+    w.Press(Qt::Key_Right);
+    w.Press(Qt::Key_F2);
+    QVERIFY(f.part_edit()->isVisible());
+    w.Press(Qt::Key_Escape);  // the edit box first
+    QVERIFY(!f.part_edit()->isVisible());
+    QVERIFY(report->isVisible());
+    w.Press(Qt::Key_Escape);
+    QVERIFY(!report->isVisible());
   }
 
   // Over a NEW row, the tooltip says what it was before; once named, the row has no such note.
