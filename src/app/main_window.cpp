@@ -204,6 +204,7 @@ MainWindow::MainWindow(QWidget* parent)
   connect(save_rules_button_, &QPushButton::clicked, rules_, &RulesCommands::SaveRules);
   connect(files_, &FileCommands::Note, this, &MainWindow::ShowNote);
   connect(rules_, &RulesCommands::Note, this, &MainWindow::ShowNote);
+  connect(searches_, &RowSearches::Note, this, &MainWindow::ShowNote);
   connect(files_, &FileCommands::RevisionReported, report_window_,
           &RevisionReportWindow::TakeReport);
   connect(files_, &FileCommands::NetlistOpened, report_window_, &RevisionReportWindow::Forget);

@@ -61,9 +61,10 @@ void RowSearches::SetPhase(Search& search, Search::Phase phase) {
 
 void RowSearches::FindNext(Search& search) {
   SetPhase(search, Search::Phase::kNext);
-  GoToNextRow([accepts = search.accepts](const tavrino::ComponentTable& table, int row) {
-    return accepts(table.Cell(tavrino::kPart, row));
-  });
+  GoToNextRow(QString::fromLatin1(search.next_caption),
+              [accepts = search.accepts](const tavrino::ComponentTable& table, int row) {
+                return accepts(table.Cell(tavrino::kPart, row));
+              });
 }
 
 void RowSearches::JumpToReference(QChar character) {
@@ -73,16 +74,20 @@ void RowSearches::JumpToReference(QChar character) {
   if (!ui::HasBytesFor(text, encoding)) return;
   const std::string bytes = ui::FromScreenText(text, encoding);
   if (bytes.size() != 1) return;
-  GoToNextRow([&](const tavrino::ComponentTable& table, int row) {
-    return tavrino::RefDesStartsWithKey(table.Cell(tavrino::kRefDes, row),
-                                        static_cast<unsigned char>(bytes[0]));
-  });
+  GoToNextRow(QStringLiteral("Jump to ") + text,
+              [&](const tavrino::ComponentTable& table, int row) {
+                return tavrino::RefDesStartsWithKey(table.Cell(tavrino::kRefDes, row),
+                                                    static_cast<unsigned char>(bytes[0]));
+              });
 }
 
 void RowSearches::GoToNextRow(
-    const std::function<bool(const tavrino::ComponentTable&, int)>& accepts) {
-  const int row = tavrino::FindNextRow(board_.Table(), grid_.Row(), accepts);
-  if (row > 0) GoToRow(row);
+    const QString& what, const std::function<bool(const tavrino::ComponentTable&, int)>& accepts) {
+  const int from = grid_.Row();
+  const int row = tavrino::FindNextRow(board_.Table(), from, accepts);
+  if (row <= 0) return;
+  GoToRow(row);
+  if (row <= from) emit Note(what + QStringLiteral(": from the top"));
 }
 
 void RowSearches::GoToRow(int row) {

@@ -2,6 +2,7 @@
 
 #include <QChar>
 #include <QObject>
+#include <QString>
 #include <functional>
 #include <string_view>
 
@@ -19,7 +20,8 @@ class ComponentGrid;
 // the grid's current cell to the next row after it that qualifies, wrapping around to the top;
 // without one, the current cell stays. A search button is shown while its count is above 0. Its
 // caption follows its use: "Find NoParts" and "NEW" at first, "Next NoPart" and "Next New" once
-// it has been used, "Find NoPart" and "Find New" once it has been hidden.
+// it has been used, "Find NoPart" and "Find New" once it has been hidden. A row found comes into
+// view with two rows below it; a search that went around to the top says so in a note.
 class RowSearches : public QObject {
   Q_OBJECT
 
@@ -37,6 +39,10 @@ class RowSearches : public QObject {
   void JumpToReference(QChar character);
   // Makes the FootPrint cell of `row` the grid's current cell, the row shown whole.
   void GoToRow(int row);
+
+ signals:
+  // A note for the status bar: the search went on from the top.
+  void Note(const QString& note);
 
  private:
   // One of the two search buttons and what it finds.
@@ -56,7 +62,10 @@ class RowSearches : public QObject {
   void Show(Search& search, int count);
   static void SetPhase(Search& search, Search::Phase phase);
   void FindNext(Search& search);
-  void GoToNextRow(const std::function<bool(const tavrino::ComponentTable&, int)>& accepts);
+  // Goes to the next row that `accepts` takes; a search that goes around to the top says so,
+  // as `what` ("Next NoPart") from the top.
+  void GoToNextRow(const QString& what,
+                   const std::function<bool(const tavrino::ComponentTable&, int)>& accepts);
 
   const Board& board_;
   ui::ComponentGrid& grid_;

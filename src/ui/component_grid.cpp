@@ -353,8 +353,16 @@ void ComponentGrid::ScrollToRow(int row) {
 
 void ComponentGrid::ShowRowInContext(int row) {
   if (row < kFixedRows || row >= RowCount()) return;
-  if (row >= TopRow() && row < TopRow() + VisibleRowCount()) return;
-  verticalScrollBar()->setValue(row - (VisibleRowCount() - 1) / 2);
+  const int visible = VisibleRowCount();
+  if (row < TopRow() || row >= TopRow() + visible) {
+    verticalScrollBar()->setValue(row - (visible - 1) / 2);
+    return;
+  }
+  // A row in view keeps its place, unless it stands so low that the rows after it are hidden.
+  const int last_wanted = std::min(row + kRowsBelowInContext, RowCount() - 1);
+  if (last_wanted >= TopRow() + visible) {
+    verticalScrollBar()->setValue(std::min(row, last_wanted - visible + 1));
+  }
 }
 
 void ComponentGrid::UpdateScrollRange() {

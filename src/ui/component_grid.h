@@ -37,6 +37,8 @@ class ComponentGrid : public QAbstractScrollArea {
   static constexpr int kBorderGrip = 3;
   // The narrowest an editor laid over a cell is (EditorRect).
   static constexpr int kMinEditorWidth = 74;
+  // How many rows below a row reached from afar stay in view (ShowRowInContext).
+  static constexpr int kRowsBelowInContext = 2;
 
   // Shows a table of one empty row until SetTable.
   explicit ComponentGrid(QWidget* parent = nullptr);
@@ -101,7 +103,8 @@ class ComponentGrid : public QAbstractScrollArea {
   // Scrolls as few rows as bring `row` wholly into view; none when it is in view already.
   void ScrollToRow(int row);
   // Brings `row` wholly into view with rows around it, for a jump from afar (a search, an undo):
-  // a row out of view comes to the middle; one in view stays where it is.
+  // a row out of view comes to the middle; one in view stays where it is, or scrolls up as
+  // little as shows kRowsBelowInContext rows below it.
   void ShowRowInContext(int row);
 
   // The cell under a point of the client area (the viewport): column and row, rows counted in

@@ -235,6 +235,58 @@ class RowSearchTest : public QObject {
     QVERIFY(!g->CellRect(kFootPrint, 180).isEmpty());
     QVERIFY(f.find_no_part_button()->hasFocus());
   }
+
+  // A row found in the last rows of the view scrolls up as little as shows two rows after it,
+  // by F3, Shift+F3 and the letter jump alike; one higher up stays where it is. A search that
+  // goes around says so.
+  void aRowFoundShowsTheRowsAfterIt() {
+    WindowFixture w;
+    MainWindowTestAccess& f = w.window();
+    std::vector<std::string> refs = References(60);
+    w.OpenNetlist("long.net", Netlist(refs));
+    ui::ComponentGrid* g = f.grid();
+    const int visible = g->VisibleRowCount();
+    QVERIFY(visible > 6);
+    const int last = visible;  // the last row wholly in view
+    const int second_last = visible - 1;
+    const int higher = visible - 3;  // two rows below it are in view already
+    struct Case {
+      const char* name;
+      int found;
+      int top;  // the top row afterwards
+    };
+    const Case cases[] = {
+        {"last row", last, 3}, {"second last row", second_last, 2}, {"higher up", higher, 1}};
+    enum class How { kNoPart, kNew, kLetter };
+    for (How how : {How::kNoPart, How::kNew, How::kLetter}) {
+      for (const Case& c : cases) {
+        std::vector<std::string> parts(60, "P");
+        parts[c.found - 1] = how == How::kNew ? "NEW" : " ";
+        f.ChangeCells([&](tavrino::ComponentTable& table) {
+          for (int row = 1; row <= 60; ++row) {
+            table.SetCell(kPart, row, parts[row - 1]);
+            table.SetCell(kRefDes, row, row == c.found ? " TP" : " U");
+          }
+        });
+        g->ScrollToRow(1);
+        w.ClickCell(kRefDes, 1);
+        QCOMPARE(g->TopRow(), 1);
+        if (how == How::kNoPart) w.Press(Qt::Key_F3);
+        if (how == How::kNew) w.Press(Qt::Key_F3, Qt::ShiftModifier);
+        if (how == How::kLetter) w.Type("t");
+        QVERIFY2(g->Row() == c.found, c.name);
+        QVERIFY2(g->TopRow() == c.top,
+                 qPrintable(QStringLiteral("%1: top row %2").arg(c.name).arg(g->TopRow())));
+      }
+    }
+    QVERIFY2(!f.status_bar()->PanelText(3).contains(QLatin1String("from the top")),
+             qPrintable(f.status_bar()->PanelText(3)));
+
+    // The only row without a part is the current one: F3 goes around to it.
+    w.Press(Qt::Key_F3);
+    QCOMPARE(g->Row(), higher);
+    QCOMPARE(f.status_bar()->PanelText(3), QStringLiteral("Next NoPart: from the top"));
+  }
 };
 
 TAVRINO_TEST_MAIN(RowSearchTest)
