@@ -85,6 +85,7 @@ bool FileCommands::SaveMap() {
   if (!SaveOrReport(window_, *path, map)) return false;
   board_.MarkSaved(*path);
   emit MapUsed(*path);
+  emit Note(SavedNote(*path));
   return true;
 }
 
@@ -113,6 +114,17 @@ void FileCommands::SaveAlt() {
   tavrino::WriteAltNetlist(netlist, board_.Table(), alt);
   if (!SaveOrReport(window_, *alt_path, alt)) return;
   board_.SetAltPath(*alt_path);
+  emit Note(SavedNote(*alt_path));
+}
+
+QString FileCommands::SavedNote(const QString& path) const {
+  QString note = FileNameOfPath(path) + QStringLiteral(" saved: ") +
+                 Counted(board_.ComponentCount().value_or(0), "component");
+  if (const auto& counts = board_.Counts()) {
+    if (counts->no_part > 0) note += QStringLiteral(", %1 without a part").arg(counts->no_part);
+    if (counts->marked_new > 0) note += QStringLiteral(", %1 NEW").arg(counts->marked_new);
+  }
+  return note;
 }
 
 bool FileCommands::MaySaveUnfinishedAlt() {

@@ -70,6 +70,9 @@ class FileCommands : public QObject {
   // Whether the ALT may be saved with the rows still to do: yes when there are none, else what
   // the user answers.
   bool MaySaveUnfinishedAlt();
+  // What a save of the file at `path` says it wrote: "board.alt saved: 304 components, 8 without
+  // a part", with the NEW rows when there are any.
+  QString SavedNote(const QString& path) const;
 
   Board& board_;
   FileDialogs& dialogs_;

@@ -272,6 +272,32 @@ class SaveAndLoadFeedbackTest : public QObject {
     QVERIFY(!f.report_window()->isVisible());
     QCOMPARE(w.messages(), QStringList{});
   }
+
+  // Save ALT and Save MPF say what they wrote; a failed save says nothing of the kind.
+  void savesSayWhatTheyWrote() {
+    WindowFixture w;
+    MainWindowTestAccess& f = w.window();
+    w.OpenNetlist("board.net", kBoard);
+    w.WriteFile("board.mpf", kMap);
+    w.AnswerNextDialog(w.Path("board.mpf"));
+    Click(f.load_map_button());
+    w.AnswerNextDialog(w.Path("board.alt"));
+    Click(f.save_alt_button());
+    QCOMPARE(Note(f), QStringLiteral("board.alt saved: 4 components, 2 without a part, 1 NEW"));
+    f.SetPart(2, "LM358");
+    f.SetPart(3, "LM358");
+    f.SetPart(4, "LM358");
+    w.AnswerNextDialog(w.Path("board.mpf"));
+    Click(f.save_map_button());
+    QCOMPARE(Note(f), QStringLiteral("board.mpf saved: 4 components"));
+
+#ifndef _WIN32
+    w.AnswerNextDialog(QStringLiteral("/nonexistent/board.alt"));
+    Click(f.save_alt_button());
+    QCOMPARE(Note(f), QStringLiteral("board.mpf saved: 4 components"));
+    QCOMPARE(w.messages().size(), 1);
+#endif
+  }
 };
 
 TAVRINO_TEST_MAIN(SaveAndLoadFeedbackTest)
