@@ -1,12 +1,17 @@
 #include "app/file_dialogs.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <algorithm>
+#include <vector>
 
 #include "app/board.h"
 #include "app/path_names.h"
+#include "app/settings.h"
 
-FileDialogs::FileDialogs(const Board& board, QWidget* parent)
+FileDialogs::FileDialogs(const Board& board, const Settings& settings, QWidget* parent)
     : board_(board),
+      settings_(settings),
       // In the order of OpenFileType and SaveFileType.
       open_dialog_(ui::FileDialog::Kind::kOpen,
                    QStringLiteral("Orcad NetList (*.net)|*.net|Map file (*.mpf)|*.mpf|"
@@ -41,17 +46,35 @@ std::optional<QString> FileDialogs::AskNetlist() {
                                .default_ext = QStringLiteral("net")});
 }
 
-std::optional<QString> FileDialogs::AskMap() {
-  // The map file of this board, when there is one: the one loaded or saved last, or one beside
-  // the netlist with its base name.
-  QString file_name = ExistingFileName(board_.MapPath());
-  if (file_name.isEmpty() && !board_.NetlistPath().isEmpty()) {
-    file_name = ExistingFileName(board_.WorkDir() + BaseNameOfPath(board_.NetlistPath()) +
-                                 QStringLiteral(".mpf"));
+QString FileDialogs::ProposedMap() const {
+  const auto is_file = [](const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); };
+  if (is_file(board_.MapPath())) return board_.MapPath();
+  const QString& netlist = board_.NetlistPath();
+  if (netlist.isEmpty()) return {};
+  const QFileInfo netlist_file(netlist);
+  const std::vector<RecentBoard>& boards = settings_.RecentBoards();
+  const auto own = std::find_if(boards.begin(), boards.end(), [&](const RecentBoard& board) {
+    return QFileInfo(board.netlist) == netlist_file;
+  });
+  if (own != boards.end() && is_file(own->map)) return own->map;
+  if (own == boards.end() || own->map.isEmpty()) {
+    // The latest first: the earlier revision worked on last.
+    for (const RecentBoard& board : boards) {
+      if (QFileInfo(board.netlist) != netlist_file &&
+          QFileInfo(board.netlist).absoluteDir() == netlist_file.absoluteDir() && is_file(board.map)) {
+        return board.map;
+      }
+    }
   }
+  const QString beside = board_.WorkDir() + BaseNameOfPath(netlist) + QStringLiteral(".mpf");
+  return is_file(beside) ? beside : QString();
+}
+
+std::optional<QString> FileDialogs::AskMap() {
+  const QString map = ProposedMap();
   return open_dialog_.Execute({.filter_index = kOpenMap,
-                               .file_name = file_name,
-                               .initial_dir = board_.WorkDir(),
+                               .file_name = map.isEmpty() ? QString() : FileNameOfPath(map),
+                               .initial_dir = map.isEmpty() ? board_.WorkDir() : FolderOfPath(map),
                                .default_ext = QStringLiteral("mpf")});
 }
 

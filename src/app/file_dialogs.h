@@ -7,6 +7,7 @@
 
 class Board;
 class QWidget;
+class Settings;
 
 // The window's two file dialogs and what each command asks of them: the file type shown, the
 // name proposed and the folder they start in, all from the open board.
@@ -20,13 +21,18 @@ class FileDialogs {
   enum RulesFileType : int { kOpenRules = 1 };
   enum ReportSaveType : int { kSaveRules = 1, kSaveReport = 2 };
 
-  FileDialogs(const Board& board, QWidget* parent);
+  // The boards worked on last (`settings`) tell which map file a netlist was used with.
+  FileDialogs(const Board& board, const Settings& settings, QWidget* parent);
 
   // Each returns the full path chosen, or nothing when the user cancels.
   // A netlist or a map file to open, in the folder of the files chosen last, proposing the file
   // of this board when there is one. A name typed without extension that names no file opens
   // the file of that name with the extension of the file type (".net", ".mpf").
   std::optional<QString> AskNetlist();
+  // The map proposed is the board's own: the one loaded or saved last; else the one last used
+  // with this netlist; else, for a netlist new to the list of boards, the one last used with a
+  // netlist of the same folder (its earlier revision's); else the one beside it with its base
+  // name; the dialog starts in the folder of the map proposed.
   std::optional<QString> AskMap();
   // A part file, in the folder of the one picked last; "RES_0805" opens "RES_0805.prt".
   std::optional<QString> AskPartFile();
@@ -55,8 +61,11 @@ class FileDialogs {
  private:
   // The file name of `path`, extension included, when a file is there; empty otherwise.
   static QString ExistingFileName(const QString& path);
+  // The map file AskMap proposes, a full path; empty when there is none.
+  QString ProposedMap() const;
 
   const Board& board_;
+  const Settings& settings_;
   ui::FileDialog open_dialog_;
   ui::FileDialog save_dialog_;
   ui::FileDialog rules_dialog_;

@@ -171,7 +171,7 @@ MainWindow::MainWindow(QWidget* parent)
   // Created after the widgets, so that it outlives them: a window's children go in the order
   // they came, and the grid shows the board's table until it is gone.
   board_ = new Board(15, this);
-  dialogs_ = std::make_unique<FileDialogs>(*board_, this);
+  dialogs_ = std::make_unique<FileDialogs>(*board_, *settings_, this);
   editor_ = new PartEditor(*board_, *grid_, *part_edit_, *dialogs_, this);
   files_ = new FileCommands(*board_, *dialogs_, *editor_, this);
   searches_ = new RowSearches(*board_, *grid_, *find_no_part_button_, *find_new_button_);

@@ -209,6 +209,44 @@ class RecentBoardsTest : public QObject {
     f.recent_menu()->close();
   }
 
+  // Load MPF on a netlist new to the list proposes the map last used with a netlist of its
+  // folder, the earlier revision's, ahead of the one with its base name; a netlist with a map of
+  // its own gets that; one of another folder gets neither.
+  void loadMpfProposesTheMapOfTheEarlierRevision() {
+    WindowFixture w;
+    MainWindowTestAccess& f = w.window();
+    w.WriteFile("board.mpf", kMap);
+    w.WriteFile("board_rev2.mpf", kMap);
+    w.OpenNetlist("board.net", kBoard);
+    w.AnswerNextDialog(w.Path("board.mpf"));
+    Click(f.load_map_button());
+    w.OpenNetlist("other.net", kOtherBoard);
+    w.OpenNetlist("board_rev2.net", kBoard);
+    const auto proposed = [&] {
+      w.CancelNextDialog();
+      Click(f.load_map_button());
+      return QDir::toNativeSeparators(w.last_dialog().initial_dir + w.last_dialog().file_name);
+    };
+    QCOMPARE(proposed(), w.Path("board.mpf"));
+
+    w.Reopen();
+    w.AnswerNextDialog(w.Path("board_rev2.net"));
+    Click(f.open_net_button());
+    QCOMPARE(proposed(), w.Path("board.mpf"));
+    w.AnswerNextDialog(w.Path("board_rev2.mpf"));
+    Click(f.load_map_button());
+    w.OpenNetlist("other.net", kOtherBoard);
+    w.AnswerNextDialog(w.Path("board_rev2.net"));
+    Click(f.open_net_button());
+    QCOMPARE(proposed(), w.Path("board_rev2.mpf"));
+
+    QVERIFY(QDir(w.Path({})).mkdir(QStringLiteral("elsewhere")));
+    w.OpenNetlist("elsewhere/board_rev3.net", kBoard);
+    w.CancelNextDialog();
+    Click(f.load_map_button());
+    QCOMPARE(w.last_dialog().file_name, QString());
+  }
+
   void listKeepsTheLatestEightBoards() {
     WindowFixture w;
     MainWindowTestAccess& f = w.window();
