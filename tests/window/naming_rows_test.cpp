@@ -116,6 +116,53 @@ class NamingRowsTest : public QObject {
     QTRY_COMPARE(f.grid()->SelectedRows(), std::vector<int>({5}));
   }
 
+  // A current cell moved out of the selection (Ctrl+Down, or a Ctrl+click that takes its row
+  // away) names its own row: F2 on a Part cell edits that row alone, on a FootPrint cell picks
+  // for its footprint.
+  void aCurrentCellOutsideTheSelectionNamesItsOwnRow() {
+    WindowFixture w;
+    MainWindowTestAccess& f = w.window();
+    w.OpenNetlist("board.net", Netlist(9));  // TP but rows 3, 6 and 9
+    w.WriteFile("TP_1MM.prt", "");
+    // The current cell on row 6, the other end of the selection on row 4.
+    const auto select_4_to_6 = [&](int col) {
+      w.ClickCell(col, 6);
+      w.ClickCell(col, 4, Qt::ShiftModifier);
+      QCOMPARE(f.grid()->SelectedRows(), std::vector<int>({4, 5, 6}));
+      QCOMPARE(f.grid()->Row(), 6);
+    };
+    select_4_to_6(kPart);
+    w.Press(Qt::Key_Down, Qt::ControlModifier);
+    QCOMPARE(f.grid()->Row(), 7);
+    QCOMPARE(f.grid()->SelectedRows(), std::vector<int>({4, 5, 6}));
+    w.Press(Qt::Key_F2);
+    QTRY_VERIFY(f.part_edit()->hasFocus());
+    w.Type("X");
+    w.Press(Qt::Key_Return);
+    QCOMPARE(w.Parts(), Parts({" ", " ", " ", " ", " ", " ", "X", " ", " "}));
+
+    QTest::qWait(QApplication::doubleClickInterval() + 10);  // no double-click of the clicks
+    select_4_to_6(kPart);
+    w.ClickCell(kPart, 5, Qt::ControlModifier);
+    QCOMPARE(f.grid()->Row(), 5);
+    QCOMPARE(f.grid()->SelectedRows(), std::vector<int>({4, 6}));
+    w.Press(Qt::Key_F2);
+    QTRY_VERIFY(f.part_edit()->hasFocus());
+    w.Type("Y");
+    w.Press(Qt::Key_Return);
+    QCOMPARE(w.Parts(), Parts({" ", " ", " ", " ", "Y", " ", "X", " ", " "}));
+
+    QTest::qWait(QApplication::doubleClickInterval() + 10);
+    select_4_to_6(kFootPrint);
+    w.Press(Qt::Key_Down, Qt::ControlModifier);
+    w.Press(Qt::Key_Down, Qt::ControlModifier);
+    QCOMPARE(f.grid()->Row(), 8);
+    QCOMPARE(f.grid()->SelectedRows(), std::vector<int>({4, 5, 6}));
+    w.AnswerNextDialog(w.Path("TP_1MM.prt"));
+    w.Press(Qt::Key_F2);
+    QCOMPARE(w.Parts(), Parts({" ", " ", " ", " ", "Y", " ", "X", "TP_1MM", " "}));
+  }
+
   // A pick on a selected FootPrint cell names exactly the selection; with one row selected it
   // names the later rows of the footprint as before. Either says the name it gave.
   void pickNamesTheSelectionOrTheFootprint() {
@@ -274,6 +321,18 @@ class NamingRowsTest : public QObject {
     w.Press(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(w.Cell(kPart, 253), std::string("P"));
     QVERIFY(shown_in_context(253));
+
+    // A step that named a near row and a far one: its undo and redo come to the first of them,
+    // whichever is in view before.
+    const std::vector<int> near_and_far = {20, 280};
+    f.board().NameRows(near_and_far, "TP_2MM");
+    for (const char* key : {"Ctrl+Z", "Ctrl+Y"}) {
+      g->ScrollToRow(f.board().Table().RowCount() - 1);
+      QVERIFY(!shown_in_context(20));
+      QTest::keySequence(QApplication::focusWidget(), QKeySequence(QString::fromLatin1(key)));
+      QVERIFY2(shown_in_context(20), key);
+    }
+    QCOMPARE(w.Cell(kPart, 20), std::string("TP_2MM"));
   }
 };
 

@@ -318,6 +318,13 @@ class OpenFromOutsideTest : public QObject {
     QVERIFY(DragFiles(f.widget(), LocalFiles({lib + "TP.prt"}), PointOf(w, Spot::kPartRow3)).drop);
     QCOMPARE(w.Parts(), std::vector<std::string>({"TP", "TP", "TP", " ", " "}));
     QCOMPARE(f.part_history()->count(), 1);
+
+    // On a row outside the selection it names that row and the later ones of its footprint.
+    w.ClickCell(kPart, 4);
+    w.ClickCell(kPart, 5, Qt::ShiftModifier);
+    QVERIFY(DragFiles(f.widget(), LocalFiles({lib + "SO8N.prt"}), PointOf(w, Spot::kFootPrintRow3))
+                .drop);
+    QCOMPARE(w.Parts(), std::vector<std::string>({"TP", "TP", "SO8N", " ", "SO8N"}));
   }
 
   // A drop while the edit box is open stores the box first, as a click on Load MPF would.
