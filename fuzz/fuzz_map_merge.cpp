@@ -1,7 +1,8 @@
 // A table from a fuzzed netlist, merged with a fuzzed map, then saved as a map and merged back.
 //
 // The merge must give what the plain scan of every row gives (scan_merge.h) and change only Part
-// cells. Saving then loading a map must keep the Part of every row r for which all of this holds:
+// cells. Saving a map, then loading it into the table with its Part cells cleared, must give back
+// the Part of every row r for which all of this holds:
 //   - its RefDes R is not empty and holds no '=' (the first '=' of a map line ends its
 //     reference, and '=' at its start are passed over);
 //   - no other row's map line is read as naming R. A map line names the text from its first byte
@@ -11,9 +12,16 @@
 //   - no cell holds a line feed, carriage return or Ctrl-Z, so that the map holds one line per
 //     row as written. Tables read from netlists and merged from maps never do; checked below.
 // Its line then splits back into R, its Part and its FootPrint and gives it that Part again, or,
-// when the FootPrint is empty, cannot be split and changes nothing.
+// when the FootPrint is empty, cannot be split and leaves the cell cleared. That holds for an R
+// that begins with the bytes of a byte-order mark, too, when its line is the first of the map.
+//
+// The saved map with a byte-order mark put before it, as a Windows editor saves it, must merge as
+// the map without it, unless the first line read with the mark names a component (it is then
+// that component's), or the first line begins with the mark's bytes and names none with them (it
+// is then read behind them).
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -22,6 +30,7 @@
 #include "core/mapfile/map_file.h"
 #include "core/mapfile/revision_report.h"
 #include "core/netlist/netlist_reader.h"
+#include "core/textfile/text_encoding.h"
 #include "fuzz_checks.h"
 #include "scan_merge.h"
 
@@ -143,15 +152,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const std::string& line : lines) expected_map += line + "\r\n";
   Check(saved == expected_map, "one map line per row, as the table holds it");
 
-  ComponentTable reloaded = table;
-  MergeMapFile(saved, reloaded);
+  // The parts are cleared first: merged into the table that has them, a line read as naming no
+  // row would lose a part unseen.
+  constexpr std::string_view kCleared = "\x01cleared";
+  ComponentTable cleared = table;
+  for (int row = 1; row < cleared.RowCount(); ++row) cleared.SetCell(kPart, row, kCleared);
+  ComponentTable reloaded = cleared;
+  const std::vector<MapLineProblem> reloaded_problems = MergeMapFile(saved, reloaded);
   for (int row = 1; row < table.RowCount(); ++row) {
     const std::string_view refdes = table.Cell(kRefDes, row);
     if (refdes.empty() || refdes.find('=') != std::string::npos) continue;
     if (lines_naming[refdes] != 1) continue;
     const std::string_view part = table.Cell(kPart, row);
     const std::string_view footprint = table.Cell(kFootPrint, row);
-    Check(reloaded.Cell(kPart, row) == part, "a saved map merged back keeps this row's Part");
+    Check(reloaded.Cell(kPart, row) == (footprint.empty() ? kCleared : part),
+          "a saved map merged back gives this row its Part");
     const auto record = SplitMapLine(lines[row - 1]);
     if (footprint.empty()) {
       Check(!record, "a line without footprint cannot be split");
@@ -159,6 +174,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Check(record && record->reference == refdes && record->part == part &&
                 record->footprint == footprint,
             "the row's map line splits back into its cells");
+    }
+  }
+
+  if (!lines.empty()) {
+    const auto names_a_component = [&table](std::string_view line) {
+      const std::optional<MapRecord> record = SplitMapLine(line);
+      if (!record) return false;
+      for (int row = 1; row < table.RowCount(); ++row) {
+        if (table.Cell(kRefDes, row) == record->reference) return true;
+      }
+      return false;
+    };
+    const std::string mark(kUtf8ByteOrderMark);
+    if (!names_a_component(mark + lines[0]) &&
+        (!lines[0].starts_with(mark) || names_a_component(lines[0]))) {
+      ComponentTable with_mark = cleared;
+      Check(MergeMapFile(mark + saved, with_mark) == reloaded_problems,
+            "a saved map with a byte-order mark before it reports what it does without");
+      Check(fuzz::SameCells(with_mark, reloaded),
+            "a saved map with a byte-order mark before it merges as it does without");
     }
   }
   return 0;

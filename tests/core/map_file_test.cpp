@@ -226,6 +226,96 @@ TEST(MergeMapFileTest, MergesLineByLine) {
   }
 }
 
+// A reference may begin with the bytes of a byte-order mark (a netlist's "FP =\xEF\xBB\xBFU1"), and
+// a map saved from it then begins with them. The first line is read with them when a row has the
+// reference it names so, and behind them otherwise, as the mark of a Windows editor.
+TEST(MergeMapFileTest, FirstReferenceBeginningWithTheBytesOfAMark) {
+  const std::string mark = "\xEF\xBB\xBF";
+  const struct {
+    const char* name;
+    std::vector<RowCells> rows;
+    std::string map;
+    std::vector<std::string> parts;
+    Problems problems;
+  } cases[] = {
+      {"the reference has the bytes",
+       {{"SO8", " ", mark + "U1"}, {"SO8", " ", " U2"}},
+       mark + "U1=P1  :SO8\r\n U2=P2  :SO8\r\n",
+       {"P1", "P2"},
+       {}},
+      {"a mark before a map line",
+       {{"SO8", " ", " U1"}, {"SO8", " ", "U1"}},
+       mark + " U1=P1  :SO8\r\nU1=P2  :SO8\r\n",
+       {"P1", "P2"},
+       {}},
+      {"a mark before a reference without its blank",
+       {{"SO8", " ", "U1"}},
+       mark + "U1=P1  :SO8\r\n",
+       {"P1"},
+       {}},
+      {"both references: the bytes first",
+       {{"SO8", " ", "U1"}, {"SO8", " ", mark + "U1"}},
+       mark + "U1=P1  :SO8\r\n",
+       {" ", "P1"},
+       {}},
+      {"neither: gone, as without the bytes",
+       {{"SO8", " ", " U1"}},
+       mark + "U9=P1  :SO8\r\n",
+       {" "},
+       {Gone(1, "U9")}},
+      {"a reference of the bytes alone", {{"SO8", " ", mark}}, mark + "=P1  :SO8\r\n", {"P1"}, {}},
+      {"the bytes alone, no such reference: not a map line",
+       {{"SO8", " ", " U1"}},
+       mark + "=P1  :SO8\r\n",
+       {" "},
+       {Skipped(1)}},
+      {"a map saved so, then by a Windows editor with its mark",
+       {{"SO8", " ", mark + "U1"}},
+       mark + mark + "U1=P1  :SO8\r\n",
+       {"P1"},
+       {}},
+      {"a first line put together",
+       {{"SO8", " ", mark + "U1"}, {"SO8", " ", "U1"}},
+       mark + "U1=P\r1  :SO8\r\n",
+       {"P1", " "},
+       {}},
+      {"a footprint changed: NEW",
+       {{"SO14", " ", mark + "U1"}},
+       mark + "U1=P1  :SO8\r\n",
+       {"NEW"},
+       {}},
+      {"only the first line",
+       {{"SO8", " ", mark + "U1"}, {"SO8", " ", "U2"}},
+       mark + "U2=P2  :SO8\r\n" + mark + "U1=P1  :SO8\r\n",
+       {"P1", "P2"},
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ComponentTable merged = MakeTable(c.rows);
+    EXPECT_EQ(Described(MergeMapFile(c.map, merged)), c.problems);
+    EXPECT_EQ(ColumnOf(merged, kPart), c.parts);
+    // Split all at once, as a merge with its report takes the lines, and the plain scan.
+    ComponentTable from_lines = MakeTable(c.rows);
+    EXPECT_EQ(Described(MergeMapFile(MapLines(c.map), from_lines)), c.problems);
+    EXPECT_EQ(ColumnOf(from_lines, kPart), c.parts);
+    ComponentTable scanned = MakeTable(c.rows);
+    EXPECT_EQ(Described(ScanMergeMapFile(c.map, scanned)), c.problems);
+    EXPECT_EQ(ColumnOf(scanned, kPart), c.parts);
+  }
+  // Saved and merged back, the row keeps its part; so does a map saved from it with a mark.
+  const ComponentTable table =
+      MakeTable({{"SO8 ", "LM358", mark + "U1"}, {"R0805 ", "RC0805", " R1"}});
+  for (const std::string& saved : {MapOf(table), mark + MapOf(table)}) {
+    ComponentTable reloaded = MakeTable({{"SO8 ", " ", mark + "U1"}, {"R0805 ", " ", " R1"}});
+    const RevisionMerge revision = MergeMapFileWithReport(saved, reloaded);
+    EXPECT_TRUE(revision.report.FitsExactly());
+    EXPECT_EQ(revision.report.parts_back, 2);
+    EXPECT_TRUE(MergeMapFile(saved, reloaded).empty());
+    EXPECT_EQ(ColumnOf(reloaded, kPart), ColumnOf(table, kPart));
+  }
+}
+
 TEST(MergeMapFileTest, SaveThenLoadGivesEveryPartBackExactly) {
   const std::vector<std::string> parts = {"7400", " ", "",     "NEW", "A:B",     ":X",
                                           "A=B",  "=", "   x", "P ",  "\0\xFF"s, "7400  "};
@@ -265,9 +355,30 @@ TEST(MergeMapFileTest, InitialEmptyRowsReadBackAsUnsplittable) {
 
 // The indexed merge must give exactly what scanning the table for every line gives.
 TEST(MergeMapFileTest, SameAsPlainScanOnRandomTablesAndMaps) {
-  const std::vector<std::string> references = {" R1", " R2", " R3", " R4", "R1", " r1", ""};
-  const std::vector<std::string> footprints = {"A", "B", "A ", "a", "C:D", ""};
-  const std::vector<std::string> parts = {"P", " ", "", "NEW", "X:Y", "=Q", "7400"};
+  // Some cells longer than the 16 and 32 bytes the splitter looks at in one step, with "=" and
+  // "  :" behind those; references beginning with the bytes of a byte-order mark.
+  const std::vector<std::string> references = {" R1",
+                                               " R2",
+                                               " R3",
+                                               " R4",
+                                               "R1",
+                                               " r1",
+                                               "",
+                                               " R1234567890123456789",
+                                               "\xEF\xBB\xBFR1",
+                                               "\xEF\xBB\xBF R2"};
+  const std::vector<std::string> footprints = {
+      "A", "B", "A ", "a", "C:D", "", "R0805_LONG_FOOTPRINT=1  :2 ", "F234567890123456789012345=7"};
+  const std::vector<std::string> parts = {"P",
+                                          " ",
+                                          "",
+                                          "NEW",
+                                          "X:Y",
+                                          "=Q",
+                                          "7400",
+                                          "RES_10K_TOLERANCE=5",
+                                          "RES_10K_TOLERANCE_5PCT_0805_12345=X",
+                                          "PART_NAME_OF_MORE_THAN_32_BYTES__  :X"};
   const std::vector<std::string> broken = {"\n", "=  :", " R1", " R1=P", " R1=P  :", "="};
 
   for (unsigned start_value = 1; start_value <= 400; ++start_value) {
@@ -277,6 +388,14 @@ TEST(MergeMapFileTest, SameAsPlainScanOnRandomTablesAndMaps) {
     };
     auto chance = [&rng](int percent) {
       return std::uniform_int_distribution<int>(0, 99)(rng) < percent;
+    };
+    // Of 17 to 48 bytes, with "=", blanks and ":" anywhere.
+    auto long_cell = [&rng, &chance]() {
+      std::string cell(std::uniform_int_distribution<size_t>(17, 48)(rng), 'x');
+      for (char& c : cell) {
+        if (chance(20)) c = "= :"[std::uniform_int_distribution<int>(0, 2)(rng)];
+      }
+      return cell;
     };
 
     std::vector<RowCells> rows(std::uniform_int_distribution<int>(0, 30)(rng));
@@ -291,7 +410,8 @@ TEST(MergeMapFileTest, SameAsPlainScanOnRandomTablesAndMaps) {
         lines.push_back(pick(broken) + "\n");
       } else {
         const std::string reference = chance(10) ? " U9" : pick(references);
-        lines.push_back(reference + "=" + pick(parts) + "  :" + pick(footprints) +
+        lines.push_back(reference + "=" + (chance(20) ? long_cell() : pick(parts)) + "  :" +
+                        (chance(10) ? long_cell() : pick(footprints)) +
                         (chance(20) ? "\r\n" : "\n"));
       }
       // Stray carriage returns anywhere before the line feed (before a CR LF too): the reader
@@ -303,7 +423,7 @@ TEST(MergeMapFileTest, SameAsPlainScanOnRandomTablesAndMaps) {
         }
       }
     }
-    std::string map;
+    std::string map = chance(10) ? "\xEF\xBB\xBF" : "";
     for (const std::string& line : lines) map += line;
     if (!map.empty() && chance(30)) map.pop_back();
 

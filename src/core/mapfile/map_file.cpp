@@ -150,6 +150,30 @@ std::vector<PartChange> ChangeList::Finish() {
 MapLineSplitter::MapLineSplitter(std::string_view map)
     : map_(WithoutByteOrderMark(map)), reader_(map_) {
   if (map_.size() >= UINT32_MAX) throw std::length_error("a map file of 4 GiB or more");
+  if (map_.size() == map.size()) return;
+  // The bytes of the mark lie before the map's first offset: the line with them is put together.
+  LineReader first_line(map_);
+  std::string_view text;
+  if (!first_line.NextWithoutLineFeed(text)) return;
+  put_together_.append(kUtf8ByteOrderMark).append(text);
+  if (map_.size() + put_together_.size() >= UINT32_MAX) {
+    throw std::length_error("a map file of 4 GiB or more");
+  }
+  MapRecord record;
+  if (Split(put_together_, record, put_together_) != MapLineFault::kNone) return;
+  const auto span_of = [this](std::string_view field) {
+    return Span{static_cast<uint32_t>(map_.size() + (field.data() - put_together_.data())),
+                static_cast<uint32_t>(field.size())};
+  };
+  first_line_with_mark_ = {span_of(record.reference), span_of(record.part),
+                           span_of(record.footprint),
+                           map_merge::RefDesIndex::Hash(record.reference)};
+}
+
+bool MapLineSplitter::FirstLineWithMark(Line& line) const {
+  if (!IsSplit(first_line_with_mark_)) return false;
+  line = first_line_with_mark_;
+  return true;
 }
 
 size_t MapLineSplitter::LineBound() const { return CountLineFeeds(map_) + 1; }

@@ -67,6 +67,11 @@ class MapLineSplitter {
   bool Next(Line& line);
   // At least as many as the lines of the map.
   size_t LineBound() const;
+  // When the map begins with the bytes of a UTF-8 byte-order mark, they may be no mark but the
+  // start of its first reference: a netlist's reference can begin with them ("FP =\xEF\xBB\xBFU1"),
+  // and the map saved from it then does. Gives the first line read with those bytes, as `line`,
+  // when it splits so; false when it does not, or the map begins with no such bytes.
+  bool FirstLineWithMark(Line& line) const;
 
   // Whether `line` splits into a map record.
   static bool IsSplit(const Line& line) { return line.footprint.size != 0; }
@@ -93,7 +98,8 @@ class MapLineSplitter {
 
   std::string_view map_;
   LineReader reader_;
-  std::string put_together_;  // lines with stray carriage returns, without them
+  std::string put_together_;   // lines with stray carriage returns, without them
+  Line first_line_with_mark_;  // its texts in put_together_; split when IsSplit says so
 };
 
 // The lines of a map file, all split at once, as a merge takes them, in file order: line i is
@@ -114,6 +120,15 @@ class MapLines {
   uint32_t Hash(size_t i) const { return lines_[i].hash; }
   // Line i, one that does not split, as a whole, without its line feed.
   std::string_view Unsplit(size_t i) const { return splitter_.Unsplit(lines_[i]); }
+  // The record and reference hash of line 0 read with the bytes of a byte-order mark before it,
+  // when the map begins with them and the line splits so (MapLineSplitter::FirstLineWithMark).
+  bool FirstRecordWithMark(MapRecord& record, uint32_t& hash) const {
+    MapLineSplitter::Line line;
+    if (!splitter_.FirstLineWithMark(line)) return false;
+    record = splitter_.Record(line);
+    hash = line.hash;
+    return true;
+  }
 
  private:
   MapLineSplitter splitter_;
@@ -141,10 +156,13 @@ std::string DescribeProblem(const MapLineProblem& problem);
 void DescribeProblem(const MapLineProblem& problem, std::string& out);
 
 // Merges a map file (the bytes of the whole file, read behind a UTF-8 byte-order mark at their
-// start) into the Part column of `table`, line by line in file order. For each line, the rows with
-// its reference are visited in table order: the first whose footprint equals the line's takes the
-// line's part and ends the line; each row before it is marked "NEW"; rows after it are left alone.
-// Changes only Part cells. Returns the lines that were skipped or named no component.
+// start) into the Part column of `table`, line by line in file order. The first line is read with
+// the bytes of the mark, as the start of its reference, when some row has the reference it names
+// so (a map saved from a table whose first reference begins with those bytes); else behind them.
+// For each line, the rows with its reference are visited in table order: the first whose footprint
+// equals the line's takes the line's part and ends the line; each row before it is marked "NEW";
+// rows after it are left alone. Changes only Part cells. Returns the lines that were skipped or
+// named no component.
 std::vector<MapLineProblem> MergeMapFile(std::string_view map, ComponentTable& table);
 std::vector<MapLineProblem> MergeMapFile(const MapLines& map, ComponentTable& table);
 

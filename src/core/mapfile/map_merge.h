@@ -141,6 +141,14 @@ class MapLineWindow {
   MapRecord Record(size_t i) const { return splitter_.Record(lines_[i % kLines]); }
   uint32_t Hash(size_t i) const { return lines_[i % kLines].hash; }
   std::string_view Unsplit(size_t i) const { return splitter_.Unsplit(lines_[i % kLines]); }
+  // As MapLines::FirstRecordWithMark; the texts are valid until the next call of Has.
+  bool FirstRecordWithMark(MapRecord& record, uint32_t& hash) const {
+    MapLineSplitter::Line line;
+    if (!splitter_.FirstLineWithMark(line)) return false;
+    record = splitter_.Record(line);
+    hash = line.hash;
+    return true;
+  }
 
  private:
   MapLineSplitter splitter_;
@@ -155,10 +163,16 @@ class MapLineWindow {
 //   visitor.MarkedNew(row, record, line_number)   the row is marked NEW by the line
 //   visitor.Unsplittable(line_number, line)       the line is no map line (without line feed)
 //   visitor.UnknownReference(line_number, record) the line names no component
-// `map` is a MapLines or a MapLineWindow.
+// `map` is a MapLines or a MapLineWindow. Line 0 is taken with the bytes of a byte-order mark
+// before it when a row has the reference it names so (see MergeMapFile).
 template <class Lines, class Visitor>
 void Merge(Lines& map, const ComponentTable& table, Visitor& visitor) {
   const RefDesIndex index(table);
+  MapRecord first_with_mark;
+  uint32_t first_hash_with_mark = 0;
+  const bool take_first_with_mark =
+      map.FirstRecordWithMark(first_with_mark, first_hash_with_mark) &&
+      index.FirstRow(first_with_mark.reference, first_hash_with_mark) != 0;
   // The slot of a line is asked for some lines ahead, and the rows the guess comes to: the cache
   // misses of the lines overlap instead of coming one after the other.
   constexpr size_t kSlotAhead = 16;
@@ -180,14 +194,21 @@ void Merge(Lines& map, const ComponentTable& table, Visitor& visitor) {
       index.PrefetchSlot(map.Hash(i + kSlotAhead));
     }
     const int number = static_cast<int>(i) + 1;
-    if (!map.IsSplit(i)) {
+    MapRecord record;
+    uint32_t hash = 0;
+    if (i == 0 && take_first_with_mark) {
+      // Asked for again: the lines read ahead since may have moved its texts.
+      map.FirstRecordWithMark(record, hash);
+    } else if (map.IsSplit(i)) {
+      record = map.Record(i);
+      hash = map.Hash(i);
+    } else {
       visitor.Unsplittable(number, map.Unsplit(i));
       continue;
     }
-    const MapRecord record = map.Record(i);
     const bool at_guess = (missed < kMissesToGiveUp || i % kLinesBetweenTries == 0) &&
                           index.IsFirstRow(guess, record.reference);
-    const int first = at_guess ? guess : index.FirstRow(record.reference, map.Hash(i));
+    const int first = at_guess ? guess : index.FirstRow(record.reference, hash);
     missed = at_guess ? 0 : missed + 1;
     if (first == 0) {
       visitor.UnknownReference(number, record);
