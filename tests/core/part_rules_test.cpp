@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/rules/proven_rules.h"
+#include "core/rules/rule_key_index.h"
 #include "support/tables.h"
 
 namespace tavrino {
@@ -151,6 +152,45 @@ TEST(ApplyPartRulesTest, RunsOfRowsAndTheRowsBetweenThem) {
   ComponentTable named = table;
   ApplyPartChanges(named, ApplyPartRules(table, rules), /*undo=*/false);
   EXPECT_EQ(ColumnOf(named, kPart), (std::vector<std::string>{"AX", "AX", "AY", "P", "AX", " "}));
+}
+
+// Keys are found by a hash and told apart by their texts. R0805 with remark 7229R and with
+// 76208R have the same hash: each is a key of its own when rules are read, applied, proven and
+// saved.
+TEST(RuleKeyIndexTest, KeysOfOneHashStayApart) {
+  ASSERT_EQ(RuleKeyIndex::Hash("R0805", "7229R"), RuleKeyIndex::Hash("R0805", "76208R"))
+      << "the hash changed: find another pair of remarks of one hash for this test";
+
+  RuleKeyIndex index;
+  EXPECT_EQ(index.Insert("R0805", "7229R", 0), 0);
+  EXPECT_EQ(index.Insert("R0805", "76208R", 1), 1);
+  EXPECT_EQ(index.Insert("R0805", "7229R", 2), 0) << "the key has a number";
+  EXPECT_EQ(index.Find("R0805", "7229R"), 0);
+  EXPECT_EQ(index.Find("R0805", "76208R"), 1);
+  EXPECT_EQ(index.Find("R0805", "7229"), -1);
+
+  const PartRules read = ReadPartRules("R0805\t7229R\tRC0805-7K2\nR0805\t76208R\tRC0805-76K2\n");
+  EXPECT_TRUE(read.conflicts.empty());
+  const Rules both = {{"R0805", "7229R", "RC0805-7K2", 1}, {"R0805", "76208R", "RC0805-76K2", 2}};
+  EXPECT_EQ(read.rules, both);
+
+  const ComponentTable table = MakeTable({{"R0805 ", " ", " R1", "76208R"},
+                                          {"R0805 ", " ", " R2", "7229R"},
+                                          {"R0805 ", " ", " R3", "76208R"}});
+  ComponentTable named = table;
+  ApplyPartChanges(named, ApplyPartRules(table, read.rules), /*undo=*/false);
+  EXPECT_EQ(ColumnOf(named, kPart),
+            (std::vector<std::string>{"RC0805-76K2", "RC0805-7K2", "RC0805-76K2"}));
+
+  const ProvenRules proven = ProveRules(named);
+  EXPECT_EQ(proven.rules,
+            (Rules{{"R0805", "7229R", "RC0805-7K2", 0}, {"R0805", "76208R", "RC0805-76K2", 0}}));
+  EXPECT_TRUE(proven.left_out.empty());
+  // Saved over a file with one of them, the other is added and neither changed.
+  std::string saved;
+  EXPECT_EQ(WriteRulesFile("R0805\t76208R\tRC0805-76K2\r\n", proven.rules, saved),
+            (RulesFileUpdate{2, 1, 0}));
+  EXPECT_EQ(saved, "R0805\t76208R\tRC0805-76K2\r\nR0805\t7229R\tRC0805-7K2\r\n");
 }
 
 TEST(ProveRulesTest, ProvesAPartWhenEveryRowOfAKeyHasIt) {

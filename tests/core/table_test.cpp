@@ -3,6 +3,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/netlist/netlist_reader.h"
@@ -157,6 +159,78 @@ TEST(ComponentTableTest, CopiesAndMovesKeepTheirOwnCells) {
   const ComponentTable moved = std::move(original);
   EXPECT_EQ(moved.Cell(kRemark, 1), "original 2999" + std::string(40, 'o'));
   EXPECT_EQ(moved.Cell(kFootPrint, 2), "F2");
+}
+
+// What `name` writes into a cell in a round: as long as what another name of its length writes,
+// so that two tables storing their texts in one place would overwrite each other's exactly.
+std::string TextOf(std::string_view name, int column, int row, int round) {
+  return std::string(name) + " " + std::to_string(column) + "/" + std::to_string(row) + "/" +
+         std::to_string(round);
+}
+
+// Writes rounds of texts into every cell of `a` and `b` but their remarks, by turns, then checks
+// that each table holds its own texts, and the remarks it had.
+void ExpectWritesStayApart(ComponentTable& a, ComponentTable& b) {
+  ASSERT_EQ(a.RowCount(), b.RowCount());
+  const std::vector<std::string> remarks = testing::ColumnOf(a, kRemark);
+  ASSERT_EQ(testing::ColumnOf(b, kRemark), remarks);
+  const std::pair<ComponentTable*, std::string_view> tables[] = {{&a, "one"}, {&b, "two"}};
+  constexpr int kRounds = 3;
+  for (int round = 0; round < kRounds; ++round) {
+    for (const auto& [table, name] : tables) {
+      for (int row = 0; row < table->RowCount(); ++row) {
+        for (int column : {kNo, kFootPrint, kPart, kRefDes}) {
+          table->SetCell(column, row, TextOf(name, column, row, round));
+        }
+      }
+    }
+  }
+  for (const auto& [table, name] : tables) {
+    for (int row = 0; row < table->RowCount(); ++row) {
+      for (int column : {kNo, kFootPrint, kPart, kRefDes}) {
+        EXPECT_EQ(table->Cell(column, row), TextOf(name, column, row, kRounds - 1))
+            << "table " << name << ", column " << column << ", row " << row;
+      }
+    }
+    EXPECT_EQ(testing::ColumnOf(*table, kRemark), remarks) << "table " << name;
+  }
+}
+
+// A copy and a table assigned another share the texts stored before; what each stores after is
+// its own, however the two take turns, and an assigned table forgets the room it had.
+TEST(ComponentTableTest, WritesAfterACopyOrAnAssignmentStayApart) {
+  const std::vector<testing::RowCells> rows = {
+      {"F1", "P1", " R1", "remark one"}, {"F2", "P2", " R2", "remark two"}, {"F3", "P3", " R3"}};
+  {
+    SCOPED_TRACE("a copy");
+    ComponentTable original = MakeTable(rows);
+    ComponentTable copy(original);
+    ExpectWritesStayApart(copy, original);
+  }
+  {
+    SCOPED_TRACE("an assignment to a new table");
+    ComponentTable original = MakeTable(rows);
+    ComponentTable assigned;
+    assigned = original;
+    ExpectWritesStayApart(assigned, original);
+  }
+  {
+    SCOPED_TRACE("an assignment over a table with texts of its own");
+    ComponentTable original = MakeTable(rows);
+    ComponentTable assigned = MakeTable({{"G1", "Q1", " S1", "its own"}});
+    for (int i = 0; i < 100; ++i) assigned.SetCell(kPart, 1, "its own part " + std::to_string(i));
+    assigned = original;
+    ExpectWritesStayApart(assigned, original);
+  }
+  {
+    SCOPED_TRACE("a copy of an assigned table");
+    ComponentTable original = MakeTable(rows);
+    ComponentTable assigned = MakeTable({{"G1", "Q1", " S1"}});
+    assigned = original;
+    ComponentTable copy(assigned);
+    ExpectWritesStayApart(copy, assigned);
+    ExpectWritesStayApart(original, copy);
+  }
 }
 
 // A cell far longer than a block of the store, given as a copy and read from a netlist, with and

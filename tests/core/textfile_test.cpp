@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/textfile/byte_hash.h"
@@ -420,6 +421,60 @@ TEST(CrLfTextSizeTest, CrLfTextUpToTheFirstCtrlZ) {
     EXPECT_EQ(CrLfTextSize(ended), line_end_split ? npos : at) << "Ctrl-Z at " << at;
     const std::string faulty = text.substr(0, at) + "x\ny" + text.substr(at) + "\x1A";
     EXPECT_EQ(CrLfTextSize(faulty), npos) << "fault at " << at;
+  }
+}
+
+// IsCrLfText byte by byte.
+bool PlainIsCrLfText(std::string_view bytes) {
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\x1A') return false;
+    if (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n')) return false;
+    if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) return false;
+  }
+  return true;
+}
+
+// CrLfTextSize byte by byte.
+size_t PlainCrLfTextSize(std::string_view bytes) {
+  const std::string_view text = bytes.substr(0, bytes.find('\x1A'));
+  return PlainIsCrLfText(text) ? text.size() : std::string_view::npos;
+}
+
+// Views cut from a larger buffer, as a netlist's tail is: the bytes behind a view are no part of
+// it, whatever they are. Every length from 1 to 200 ends once in a carriage return whose line
+// feed stands just behind the view; then the views of a text with a few faults in it.
+TEST(CrLfTextSizeTest, ViewsOfALargerBufferEndWhereTheyEnd) {
+  const auto expect_as_plain = [](std::string_view view) {
+    EXPECT_EQ(IsCrLfText(view), PlainIsCrLfText(view))
+        << "view of " << view.size() << " bytes: " << view;
+    EXPECT_EQ(CrLfTextSize(view), PlainCrLfTextSize(view))
+        << "view of " << view.size() << " bytes: " << view;
+  };
+  for (size_t size = 1; size <= 200; ++size) {
+    for (size_t start = 0; start < 3; ++start) {
+      // CR LF text of size - 1 bytes that ends in no carriage return, then a lone one.
+      std::string text(size - 1, 'x');
+      for (size_t i = 7; i + 1 < text.size(); i += 9) text.replace(i, 2, "\r\n");
+      const std::string buffer = std::string(start, 'y') + text + "\r\n" + text;
+      const std::string_view view = std::string_view(buffer).substr(start, size);
+      ASSERT_EQ(view.back(), '\r');
+      EXPECT_FALSE(IsCrLfText(view)) << "view of " << size << " bytes";
+      EXPECT_EQ(CrLfTextSize(view), std::string_view::npos) << "view of " << size << " bytes";
+      expect_as_plain(view);
+    }
+  }
+  std::string buffer;
+  for (int line = 0; buffer.size() < 600; ++line) {
+    buffer += std::string(static_cast<size_t>(line * 7 % 23), 'a') + "\r\n";
+    if (line % 11 == 5) buffer += "\x1A";
+    if (line % 17 == 9) buffer += "b\nc";
+    if (line % 19 == 3) buffer += "d\re";
+  }
+  const std::string_view all = buffer;
+  for (size_t start = 0; start < 64; ++start) {
+    for (size_t size = 1; size <= 200 && start + size < all.size(); ++size) {
+      expect_as_plain(all.substr(start, size));
+    }
   }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// For the core's rules code alone (part_rules.cpp, proven_rules.cpp).
+// For the core's rules code alone (part_rules.cpp, proven_rules.cpp) and its tests.
 
 #include <cstdint>
 #include <string_view>
@@ -33,6 +33,12 @@ class RuleKeyIndex {
     return value;
   }
 
+  // The hash a key is found by. Keys of one hash are told apart by their texts.
+  static uint32_t Hash(std::string_view footprint, std::string_view remark) {
+    // A tab between them: neither field of a rule can hold one.
+    return FoldHash(HashBytes(remark, HashBytes("\t", HashBytes(footprint))));
+  }
+
  private:
   struct Slot {
     uint32_t hash = 0;
@@ -40,11 +46,6 @@ class RuleKeyIndex {
     std::string_view footprint;
     std::string_view remark;
   };
-
-  static uint32_t Hash(std::string_view footprint, std::string_view remark) {
-    // A tab between them: neither field of a rule can hold one.
-    return FoldHash(HashBytes(remark, HashBytes("\t", HashBytes(footprint))));
-  }
 
   static size_t SlotsFor(size_t keys) {
     size_t slots = 16;
