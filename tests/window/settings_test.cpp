@@ -12,7 +12,16 @@
 #include <optional>
 
 #ifndef _WIN32
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #endif
 
 #include "app/settings.h"
@@ -71,6 +80,63 @@ struct Remembered {
 
 // Bytes no one wrote as settings: a picture's header, NUL bytes, stray brackets and signs.
 const char kGarbage[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe=[]\\\n=\n[\n";
+
+#ifndef _WIN32
+// Watches a named pipe that the window must never open: one that it opened would keep it waiting
+// for ever, for a writer to come or a reader to take what it writes. Once the window has had far
+// longer than it needs to open, this looks now and then for a window waiting on the pipe, lets it
+// go on (as a writer that comes and goes, or a reader that takes everything), and remembers that
+// it had to. A slow machine only makes it look later: it finds nothing unless the pipe is open.
+class PipeWatch {
+ public:
+  explicit PipeWatch(const QString& path)
+      : path_(QFile::encodeName(path)), thread_([this] { Watch(); }) {}
+  ~PipeWatch() {
+    {
+      const std::lock_guard lock(mutex_);
+      stopped_ = true;
+    }
+    stop_.notify_all();
+    thread_.join();
+  }
+
+  // Whether a window was found waiting on the pipe.
+  bool FoundWaiting() const { return found_waiting_; }
+
+ private:
+  static constexpr std::chrono::seconds kGrace{3};
+  static constexpr std::chrono::milliseconds kBetweenLooks{100};
+
+  void Watch() {
+    std::unique_lock lock(mutex_);
+    if (stop_.wait_for(lock, kGrace, [this] { return stopped_; })) return;
+    do {
+      // Without waiting: this opens only when a reader has the pipe open.
+      if (const int writer = open(path_.constData(), O_WRONLY | O_NONBLOCK); writer >= 0) {
+        found_waiting_ = true;
+        close(writer);  // the reader reads the end of the file
+      }
+      // A writer that came shows as bytes or as its end; what it writes is taken to that end.
+      if (const int reader = open(path_.constData(), O_RDONLY | O_NONBLOCK); reader >= 0) {
+        pollfd look{reader, POLLIN, 0};
+        for (int waits = 0; waits < 50 && poll(&look, 1, waits == 0 ? 10 : 100) > 0; ++waits) {
+          found_waiting_ = true;
+          char bytes[4096];
+          if (read(reader, bytes, sizeof bytes) == 0) break;
+        }
+        close(reader);
+      }
+    } while (!stop_.wait_for(lock, kBetweenLooks, [this] { return stopped_; }));
+  }
+
+  const QByteArray path_;
+  std::mutex mutex_;
+  std::condition_variable stop_;
+  bool stopped_ = false;
+  std::atomic<bool> found_waiting_ = false;
+  std::thread thread_;  // last: it starts once the rest is made
+};
+#endif
 
 const Remembered kNothing{QSize(459, 468),        std::nullopt, true, false,
                           {41, 111, 71, 51, 181}, "",           "",   {}};
@@ -437,6 +503,11 @@ class SettingsTest : public QObject {
     QFETCH(QString, store);
     QTemporaryDir home;
     QString file = home.filePath("Tavrino.ini");
+#ifndef _WIN32
+    // A window that opens the named pipe waits on it: the watch turns that into a failure, and
+    // outlives the window, which may write its settings as it closes.
+    std::optional<PipeWatch> pipe_watch;
+#endif
     if (store == "in a folder that is a file") {
       QFile(home.filePath("config")).open(QIODevice::WriteOnly);
       file = home.filePath("config/Tavrino.ini");
@@ -449,14 +520,23 @@ class SettingsTest : public QObject {
 #ifndef _WIN32
     } else if (store == "a named pipe") {
       QVERIFY(mkfifo(QFile::encodeName(file).constData(), 0600) == 0);
+      pipe_watch.emplace(file);
 #endif
     }
     const QFileInfo before(file);
     UserFolders folders;
     WindowFixture w;
     MainWindowTestAccess& f = w.window();
+    const auto waited_on_the_pipe = [&] {
+#ifndef _WIN32
+      return pipe_watch && pipe_watch->FoundWaiting();
+#else
+      return false;
+#endif
+    };
 
     w.Reopen(file);
+    QVERIFY2(!waited_on_the_pipe(), "the window opened the named pipe and waited on it");
     QCOMPARE(f.widget()->size(), QSize(459, 468));
     CheckWindowWorks(w);
     // This run remembers what it saw.
@@ -465,6 +545,7 @@ class SettingsTest : public QObject {
     QCOMPARE(RecentNetlists(f).first(), folders.Path("boards/a.net"));
     f.widget()->resize(600, 500);
     w.Reopen(file);
+    QVERIFY2(!waited_on_the_pipe(), "the window opened the named pipe and waited on it");
 
     QCOMPARE(f.widget()->size(), QSize(459, 468));
     QCOMPARE(RecentNetlists(f), QStringList());
