@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "ui/component_grid.h"
+#include "ui/platform.h"
 
 namespace {
 
@@ -47,26 +48,21 @@ const QString kMapKey = QStringLiteral("Map");
 QString StoreFile() {
   const QString chosen = qEnvironmentVariable(Settings::kLocationVariable);
   if (!chosen.isEmpty()) return chosen;
-#ifdef _WIN32
-  return {};
-#else
+  if (ui::platform::KeepsSettingsInRegistry()) return {};
   const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
   if (config.isEmpty()) return {};
   return config + u'/' + kOrganization + u'/' + kApplication + QStringLiteral(".conf");
-#endif
 }
 
 std::unique_ptr<QSettings> OpenStore() {
   const QString file = StoreFile();
-#ifdef _WIN32
-  if (file.isEmpty()) {
+  if (file.isEmpty() && ui::platform::KeepsSettingsInRegistry()) {
     auto store = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
                                              kOrganization, kApplication);
     // Values of the whole machine, or of other programs, are none of ours.
     store->setFallbacksEnabled(false);
     return store;
   }
-#endif
   if (file.isEmpty()) return nullptr;
   // QSettings reads the whole file at once: a device or a named pipe would never end, and a
   // huge file would take the memory.
@@ -154,11 +150,8 @@ QString ReadFolder(const QSettings& store, const QString& key) {
 }
 
 bool IsSamePath(const QString& a, const QString& b) {
-#ifdef _WIN32
-  const Qt::CaseSensitivity sensitivity = Qt::CaseInsensitive;
-#else
-  const Qt::CaseSensitivity sensitivity = Qt::CaseSensitive;
-#endif
+  const Qt::CaseSensitivity sensitivity =
+      ui::platform::PathsIgnoreCase() ? Qt::CaseInsensitive : Qt::CaseSensitive;
   return QDir::cleanPath(QDir::fromNativeSeparators(a))
              .compare(QDir::cleanPath(QDir::fromNativeSeparators(b)), sensitivity) == 0;
 }
@@ -303,17 +296,9 @@ void Settings::Write() {
 
 std::optional<QString> Settings::Forget() {
   const QString file = StoreFile();
-#ifdef _WIN32
-  if (file.isEmpty()) {
-    QSettings software(QStringLiteral("HKEY_CURRENT_USER\\Software"), QSettings::NativeFormat);
-    software.remove(kOrganization);
-    software.sync();
-    if (software.childGroups().contains(kOrganization, Qt::CaseInsensitive)) {
-      return QStringLiteral("cannot remove HKEY_CURRENT_USER\\Software\\") + kOrganization;
-    }
-    return std::nullopt;
+  if (file.isEmpty() && ui::platform::KeepsSettingsInRegistry()) {
+    return ui::platform::RemoveRegistrySettings(kOrganization);
   }
-#endif
   if (file.isEmpty()) return std::nullopt;
   const QFileInfo info(file);
   if (!info.exists() && !info.isSymLink()) return std::nullopt;

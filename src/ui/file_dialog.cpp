@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QLineEdit>
 
+#include "ui/platform.h"
+
 namespace ui {
 namespace {
 // Qt's own dialog, which refuses a name typed without extension as "File not found" before the
@@ -77,10 +79,7 @@ std::optional<QString> FileDialog::Show(const Request& request) {
   dialog.setAcceptMode(kind_ == Kind::kSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(kind_ == Kind::kSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
-#ifndef _WIN32
-  // Qt's own dialog on Linux: the same on every desktop, and under Xvfb.
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-#endif
+  if (!platform::UsesSystemFileDialogs()) dialog.setOption(QFileDialog::DontUseNativeDialog);
 
   // Qt reads the patterns of a filter from the parentheses that end its name.
   QStringList qt_filters;
@@ -100,12 +99,12 @@ std::optional<QString> FileDialog::Show(const Request& request) {
     dialog.setDirectory(request.initial_dir);
   }
   dialog.selectFile(request.file_name);
-#ifdef _WIN32
-  // Windows' own dialog then opens a name typed without extension as the file with it, rather
-  // than saying that it does not exist. Qt's dialog would add the extension even to a file that
-  // exists without one; BareNameFileDialog does it there. A save's extension is Execute's on both.
-  if (kind_ == Kind::kOpen) dialog.setDefaultSuffix(request.default_ext);
-#endif
+  // The system's own dialog then opens a name typed without extension as the file with it,
+  // rather than saying that it does not exist. Qt's dialog would add the extension even to a file
+  // that exists without one; BareNameFileDialog does it there. A save's extension is Execute's.
+  if (platform::UsesSystemFileDialogs() && kind_ == Kind::kOpen) {
+    dialog.setDefaultSuffix(request.default_ext);
+  }
 
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   const QStringList chosen = dialog.selectedFiles();

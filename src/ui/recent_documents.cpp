@@ -10,11 +10,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
-#ifdef _WIN32
-#include <windows.h>
-
-#include <shlobj.h>
-#endif
+#include "ui/platform.h"
 
 namespace ui {
 namespace {
@@ -84,7 +80,6 @@ QByteArray NewBookmarkFile(const QString& href, const QString& mime_type,
   return xbel;
 }
 
-#ifndef _WIN32
 // The bookmark file is the desktop's, shared with every program: a file that is not one, or that
 // this program cannot read whole, is never replaced.
 constexpr qint64 kMaxBookmarkFileSize = 16 * 1024 * 1024;
@@ -115,7 +110,6 @@ void AddToBookmarkFile(const QString& path, const QString& mime_type) {
   file.write(*new_xbel);
   file.commit();
 }
-#endif
 
 }  // namespace
 
@@ -126,13 +120,7 @@ void AddToRecentDocuments(const QString& path, const QString& mime_type) {
     Sink()(path);
     return;
   }
-#ifdef _WIN32
-  (void)mime_type;  // Windows knows the file's type by its extension.
-  const std::wstring wide_path = QDir::toNativeSeparators(path).toStdWString();
-  SHAddToRecentDocs(SHARD_PATHW, wide_path.c_str());
-#else
-  AddToBookmarkFile(path, mime_type);
-#endif
+  if (!platform::AddToShellRecentDocuments(path)) AddToBookmarkFile(path, mime_type);
 }
 
 std::optional<QByteArray> WithRecentBookmark(const QByteArray& xbel, const QString& path,

@@ -2,54 +2,15 @@
 
 #include <algorithm>
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
+#include "ui/platform.h"
 
 namespace ui {
 
 namespace {
 
-#ifdef _WIN32
-
-// A system whose ANSI code page is UTF-8 (a Windows 10 option) shows a netlist that is not
-// UTF-8 as Latin-1, as other systems do.
-bool HasAnsiCodePage() { return GetACP() != CP_UTF8; }
-
-QString FromAnsi(std::string_view bytes) {
-  if (bytes.empty()) return {};
-  const int size = static_cast<int>(bytes.size());
-  const int length = MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, nullptr, 0);
-  QString text(length, Qt::Uninitialized);
-  MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, reinterpret_cast<wchar_t*>(text.data()),
-                      length);
-  return text;
-}
-
-// The bytes of `text` in the ANSI code page, without the "best fit" stand-ins (ä for a, ...);
-// false when some character has none.
-bool ToAnsi(const QString& text, std::string& bytes) {
-  bytes.clear();
-  if (text.isEmpty()) return true;
-  const auto* wide = reinterpret_cast<const wchar_t*>(text.utf16());
-  const int size = static_cast<int>(text.size());
-  BOOL used_default = FALSE;
-  const int length =
-      WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, size, nullptr, 0, nullptr, nullptr);
-  bytes.resize(static_cast<size_t>(length));
-  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, size, bytes.data(), length, nullptr,
-                      &used_default);
-  // Some code pages ignore the flags: only a text that comes back the same has bytes.
-  return !used_default && FromAnsi(bytes) == text;
-}
-
-#else
-
-bool HasAnsiCodePage() { return false; }
-QString FromAnsi(std::string_view) { return {}; }
-bool ToAnsi(const QString&, std::string&) { return false; }
-
-#endif
+using platform::FromAnsi;
+using platform::HasAnsiCodePage;
+using platform::ToAnsi;
 
 bool IsLatin1(const QString& text) {
   return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0xFF; });
@@ -82,17 +43,8 @@ bool HasBytesFor(const QString& text, tavrino::CellEncoding encoding) {
 }
 
 QString KeyForJump(QChar key, tavrino::CellEncoding encoding) {
-#ifdef _WIN32
-  const auto* wide = reinterpret_cast<const wchar_t*>(&key);
-  wchar_t upper[4] = {};
-  const int length =
-      LCMapStringEx(LOCALE_NAME_USER_DEFAULT, LCMAP_UPPERCASE | LCMAP_LINGUISTIC_CASING, wide, 1,
-                    upper, 4, nullptr, nullptr, 0);
-  const QString text = QString::fromWCharArray(upper, length);
-  if (length > 0 && HasBytesFor(text, encoding)) return text;
-#else
-  (void)encoding;
-#endif
+  const QString upper = platform::LocaleUpperCase(key);
+  if (!upper.isEmpty() && HasBytesFor(upper, encoding)) return upper;
   return QString(key);
 }
 
