@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/note_texts.h"
+#include "app/counted_noun.h"
 #include "app/part_history.h"
 #include "app/path_names.h"
 #include "core/editing/part_assignment.h"
@@ -23,13 +23,13 @@ std::optional<int> Board::ComponentCount() const {
   return table_.RowCount() - 1;
 }
 
-void Board::ChooseNetlist(const QString& path) {
+void Board::SetChosenNetlist(const QString& path) {
   has_netlist_ = true;
   work_dir_ = FolderOfPath(path);
   emit FilesChanged();
 }
 
-int Board::TakeNetlist(const QString& path, std::string bytes) {
+int Board::LoadNetlist(const QString& path, std::string bytes) {
   tavrino::SharedBytes netlist(std::move(bytes));
   const int rows = tavrino::ReadNetlist(netlist, table_);
   if (rows >= 1) {

@@ -64,12 +64,12 @@ class Board : public QObject {
 
   // The netlist at `path` was chosen: map files can be loaded and saved from now on, and the
   // dialogs start in its folder.
-  void ChooseNetlist(const QString& path);
+  void SetChosenNetlist(const QString& path);
   // Makes `bytes`, read from the netlist at `path`, the board's netlist. Its components, when it
   // lists any, replace the table (whose cells are shown in the encoding the bytes call for) and
   // start a new history, saved, with no ALT or map file of their own yet; otherwise the table
   // stays as it was. Returns the number of components.
-  int TakeNetlist(const QString& path, std::string bytes);
+  int LoadNetlist(const QString& path, std::string bytes);
 
   // The naming operations: each gives `part_name` to some rows as one step of the history and
   // returns what the step did. A step that would leave every cell as it is makes none, but the

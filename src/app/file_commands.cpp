@@ -4,9 +4,9 @@
 #include <string>
 
 #include "app/board.h"
+#include "app/counted_noun.h"
+#include "app/file_access.h"
 #include "app/file_dialogs.h"
-#include "app/file_reports.h"
-#include "app/note_texts.h"
 #include "app/part_editor.h"
 #include "app/path_names.h"
 #include "core/editing/row_search.h"
@@ -44,11 +44,11 @@ void FileCommands::OpenStartFiles(const QString& netlist_path, const QString& ma
 }
 
 bool FileCommands::ReadNetlistFile(const QString& path) {
-  board_.ChooseNetlist(path);
+  board_.SetChosenNetlist(path);
   std::string netlist;
   // A file refused here leaves the open netlist, its table and its name as they were.
   if (!ReadTextOrReport(window_, path, netlist)) return false;
-  const int rows = board_.TakeNetlist(path, std::move(netlist));
+  const int rows = board_.LoadNetlist(path, std::move(netlist));
   if (rows == 0 && !tavrino::HasPartsSection(board_.NetlistBytes())) {
     ui::ShowMessage(window_, QStringLiteral("No PARTS section in ") + FileNameOfPath(path));
   }

@@ -47,7 +47,9 @@ std::optional<QString> FileDialogs::AskNetlist() {
 }
 
 QString FileDialogs::ProposedMap() const {
-  const auto is_file = [](const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); };
+  const auto is_file = [](const QString& path) {
+    return !path.isEmpty() && QFileInfo(path).isFile();
+  };
   if (is_file(board_.MapPath())) return board_.MapPath();
   const QString& netlist = board_.NetlistPath();
   if (netlist.isEmpty()) return {};
@@ -61,7 +63,8 @@ QString FileDialogs::ProposedMap() const {
     // The latest first: the earlier revision worked on last.
     for (const RecentBoard& board : boards) {
       if (QFileInfo(board.netlist) != netlist_file &&
-          QFileInfo(board.netlist).absoluteDir() == netlist_file.absoluteDir() && is_file(board.map)) {
+          QFileInfo(board.netlist).absoluteDir() == netlist_file.absoluteDir() &&
+          is_file(board.map)) {
         return board.map;
       }
     }

@@ -206,8 +206,8 @@ MainWindow::MainWindow(QWidget* parent)
   connect(rules_, &RulesCommands::Note, this, &MainWindow::ShowNote);
   connect(searches_, &RowSearches::Note, this, &MainWindow::ShowNote);
   connect(files_, &FileCommands::RevisionReported, report_window_,
-          &RevisionReportWindow::TakeReport);
-  connect(files_, &FileCommands::NetlistOpened, report_window_, &RevisionReportWindow::Forget);
+          &RevisionReportWindow::ShowReport);
+  connect(files_, &FileCommands::NetlistOpened, report_window_, &RevisionReportWindow::Clear);
   connect(report_window_, &RevisionReportWindow::RowChosen, searches_, &RowSearches::GoToRow);
   // The designer works on the row chosen at once: the keys and the tooltips are the table's.
   connect(report_window_, &RevisionReportWindow::RowChosen, this, [this] {
@@ -422,7 +422,7 @@ void MainWindow::SetUpKeys() {
   // The report of the last map merged, shown again, with the focus in it.
   auto* show_report = new QAction(this);
   show_report->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
-  connect(show_report, &QAction::triggered, report_window_, &RevisionReportWindow::Bring);
+  connect(show_report, &QAction::triggered, report_window_, &RevisionReportWindow::ShowWithFocus);
   addAction(show_report);
 
   // Escape in the table closes the report, as it does in the report itself.

@@ -10,8 +10,8 @@
 #include <unordered_set>
 
 #include "app/board.h"
+#include "app/counted_noun.h"
 #include "app/file_dialogs.h"
-#include "app/note_texts.h"
 #include "core/editing/part_names.h"
 #include "core/table/component_table.h"
 #include "core/textfile/file_names.h"

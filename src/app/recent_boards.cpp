@@ -14,7 +14,7 @@
 #include "app/path_names.h"
 #include "app/settings.h"
 #include "ui/message_box.h"
-#include "ui/recent_documents.h"
+#include "ui/system_recent_documents.h"
 
 namespace {
 

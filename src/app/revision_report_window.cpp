@@ -14,8 +14,8 @@
 #include <utility>
 
 #include "app/board.h"
+#include "app/file_access.h"
 #include "app/file_dialogs.h"
-#include "app/file_reports.h"
 #include "app/path_names.h"
 #include "core/textfile/file_names.h"
 #include "ui/screen_placement.h"
@@ -149,7 +149,7 @@ RevisionReportWindow::RevisionReportWindow(const Board& board, FileDialogs& dial
   setWindowTitle(QStringLiteral("Revision report"));
   setAttribute(Qt::WA_QuitOnClose, false);
   // Shown by a merge, it leaves the focus in the table, where the designer goes on (Ctrl+Z undoes
-  // the merge); Bring() comes to the report.
+  // the merge); ShowWithFocus() comes to the report.
   setAttribute(Qt::WA_ShowWithoutActivating, true);
   files_->setTextFormat(Qt::PlainText);
   counts_->setTextFormat(Qt::PlainText);
@@ -187,9 +187,9 @@ void RevisionReportWindow::keyPressEvent(QKeyEvent* event) {
 
 RevisionReportWindow::~RevisionReportWindow() = default;
 
-void RevisionReportWindow::TakeReport(tavrino::RevisionReport report, const QString& map_path) {
+void RevisionReportWindow::ShowReport(tavrino::RevisionReport report, const QString& map_path) {
   if (report.FitsExactly()) {
-    Forget();
+    Clear();
     return;
   }
   report_ = std::move(report);
@@ -210,7 +210,7 @@ void RevisionReportWindow::TakeReport(tavrino::RevisionReport report, const QStr
 
 bool RevisionReportWindow::HasReport() const { return !report_.FitsExactly(); }
 
-void RevisionReportWindow::Bring() {
+void RevisionReportWindow::ShowWithFocus() {
   if (!HasReport()) return;
   if (isVisible()) raise();
   show();
@@ -218,7 +218,7 @@ void RevisionReportWindow::Bring() {
   entries_->setFocus();
 }
 
-void RevisionReportWindow::Forget() {
+void RevisionReportWindow::Clear() {
   close();
   report_ = {};
   model_->Reset();

@@ -35,15 +35,15 @@ class RevisionReportWindow : public QWidget {
   // Shows `report`, of merging the map file at `map_path` into the board's netlist, in the window
   // beside the main window, which keeps the focus. A report that fits exactly has nothing to
   // show: the window closes instead.
-  void TakeReport(tavrino::RevisionReport report, const QString& map_path);
+  void ShowReport(tavrino::RevisionReport report, const QString& map_path);
   // Whether there is a report to show: one taken and not forgotten.
   bool HasReport() const;
   // Shows the report again (after it was closed, say) and gives its list the focus; nothing
   // without a report.
-  void Bring();
+  void ShowWithFocus();
   // Closes the window and forgets its report, whose rows no longer are the table's (another
   // netlist was opened).
-  void Forget();
+  void Clear();
 
   // Save report…: asks where, asks before replacing another file, and saves the report as text.
   // Returns whether it was saved.

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "app/board.h"
+#include "app/counted_noun.h"
+#include "app/file_access.h"
 #include "app/file_dialogs.h"
-#include "app/file_reports.h"
-#include "app/note_texts.h"
 #include "app/path_names.h"
 #include "core/rules/part_rules.h"
 #include "core/rules/proven_rules.h"

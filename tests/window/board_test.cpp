@@ -44,13 +44,13 @@ class BoardTest : public QObject {
     QVERIFY(!board.Counts() && !board.ComponentCount() && !board.HasNetlist());
     QCOMPARE(board.Encoding(), tavrino::CellEncoding::kCodePage);
 
-    board.ChooseNetlist(QStringLiteral("/boards/board.net"));
+    board.SetChosenNetlist(QStringLiteral("/boards/board.net"));
     QVERIFY(board.HasNetlist());
     QCOMPARE(board.WorkDir(), QStringLiteral("/boards/"));
     QCOMPARE(files.count(), 1);
     QCOMPARE(tables.count(), 0);
 
-    QCOMPARE(board.TakeNetlist(QStringLiteral("/boards/board.net"), kBoard), 4);
+    QCOMPARE(board.LoadNetlist(QStringLiteral("/boards/board.net"), kBoard), 4);
     QCOMPARE(board.NetlistBytes(), std::string(kBoard));
     QCOMPARE(board.ComponentCount(), std::optional<int>(4));
     QCOMPARE(board.Counts()->no_part, 4);
@@ -75,7 +75,7 @@ class BoardTest : public QObject {
 
     // A netlist without components leaves the table, its count and its history; its bytes are
     // the ones Save ALT compares from now on.
-    QCOMPARE(board.TakeNetlist(QStringLiteral("/boards/empty.net"), "PARTS\r\n"), 0);
+    QCOMPARE(board.LoadNetlist(QStringLiteral("/boards/empty.net"), "PARTS\r\n"), 0);
     QCOMPARE(board.Table().Cell(kPart, 1), std::string("7400"));
     QCOMPARE(board.ComponentCount(), std::optional<int>(4));
     QVERIFY(board.Undo());
@@ -88,7 +88,7 @@ class BoardTest : public QObject {
     board.NameRow(2, "X");
     board.SetAltPath(QStringLiteral("/boards/empty.alt"));
     board.MarkSaved(QStringLiteral("/boards/empty.mpf"));
-    QCOMPARE(board.TakeNetlist(QStringLiteral("/boards/board.net"), kBoard), 4);
+    QCOMPARE(board.LoadNetlist(QStringLiteral("/boards/board.net"), kBoard), 4);
     QVERIFY(board.IsSaved());
     QVERIFY(!board.Undo());
     QVERIFY(board.AltPath().isEmpty() && board.MapPath().isEmpty());
@@ -96,7 +96,7 @@ class BoardTest : public QObject {
 
   void namingRowsIsOneStepEachAndSaysWhatItDid() {
     Board board(15);
-    board.TakeNetlist(QStringLiteral("/b/board.net"), kBoard);
+    board.LoadNetlist(QStringLiteral("/b/board.net"), kBoard);
     QSignalSpy tables(&board, &Board::TableChanged);
 
     QCOMPARE(board.NameRow(3, "LM358"), (PartChangeSummary{1, 0, 0}));
@@ -124,7 +124,7 @@ class BoardTest : public QObject {
 
   void aMapMergeKeepsASavedBoardSaved() {
     Board board(15);
-    board.TakeNetlist(QStringLiteral("/b/board.net"), kBoard);
+    board.LoadNetlist(QStringLiteral("/b/board.net"), kBoard);
     QSignalSpy files(&board, &Board::FilesChanged);
     const std::string map =
         " U1=7400  :DIP14 \r\n"

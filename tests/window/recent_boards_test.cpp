@@ -15,7 +15,7 @@
 #endif
 
 #include "app/settings.h"
-#include "ui/recent_documents.h"
+#include "ui/system_recent_documents.h"
 #include "window_test_support.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <QtGlobal>
 
 #include "app/settings.h"
-#include "ui/recent_documents.h"
+#include "ui/system_recent_documents.h"
 
 // Makes sure that nothing a test or benchmark program does reaches the user's own settings or
 // the desktop's lists: for the life of the program, the settings live in a temporary folder

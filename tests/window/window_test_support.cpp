@@ -14,7 +14,7 @@
 
 #include "app/settings.h"
 #include "ui/message_box.h"
-#include "ui/recent_documents.h"
+#include "ui/system_recent_documents.h"
 
 #ifdef _WIN32
 #include <windows.h>

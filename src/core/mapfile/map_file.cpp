@@ -281,7 +281,7 @@ MapLines::MapLines(std::string_view map) : splitter_(map) {
 
 std::vector<MapLineProblem> MergeMapFile(std::string_view map, ComponentTable& table) {
   WriteIntoTable merge{{}, table};
-  map_merge::MapLineWindow lines(map);
+  map_merge::StreamedMapLines lines(map);
   map_merge::Merge(lines, table, merge);
   return std::move(merge.problems);
 }
@@ -294,7 +294,7 @@ std::vector<MapLineProblem> MergeMapFile(const MapLines& map, ComponentTable& ta
 
 MapMerge MergeMapFileChanges(std::string_view map, const ComponentTable& table) {
   CollectChanges merge{{}, map_merge::ChangeList(table)};
-  map_merge::MapLineWindow lines(map);
+  map_merge::StreamedMapLines lines(map);
   map_merge::Merge(lines, table, merge);
   return {merge.changes.Finish(), std::move(merge.problems)};
 }

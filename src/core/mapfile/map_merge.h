@@ -121,11 +121,11 @@ class RefDesIndex {
 // MapLines: for a merge that goes through the map once, without keeping every line. Lines are
 // asked for in file order, each at most kLines - 1 behind the last one asked for; the texts of a
 // line are valid as MapLineSplitter's, until the next call of Has.
-class MapLineWindow {
+class StreamedMapLines {
  public:
   static constexpr size_t kLines = 32;  // more than the merge looks ahead
 
-  explicit MapLineWindow(std::string_view map) : splitter_(map) {}
+  explicit StreamedMapLines(std::string_view map) : splitter_(map) {}
 
   // Whether there is a line i: the lines up to it are read and split.
   bool Has(size_t i) {
@@ -163,7 +163,7 @@ class MapLineWindow {
 //   visitor.MarkedNew(row, record, line_number)   the row is marked NEW by the line
 //   visitor.Unsplittable(line_number, line)       the line is no map line (without line feed)
 //   visitor.UnknownReference(line_number, record) the line names no component
-// `map` is a MapLines or a MapLineWindow. Line 0 is taken with the bytes of a byte-order mark
+// `map` is a MapLines or a StreamedMapLines. Line 0 is taken with the bytes of a byte-order mark
 // before it when a row has the reference it names so (see MergeMapFile).
 template <class Lines, class Visitor>
 void Merge(Lines& map, const ComponentTable& table, Visitor& visitor) {
@@ -177,7 +177,7 @@ void Merge(Lines& map, const ComponentTable& table, Visitor& visitor) {
   // misses of the lines overlap instead of coming one after the other.
   constexpr size_t kSlotAhead = 16;
   constexpr size_t kRowAhead = 8;
-  static_assert(kSlotAhead < MapLineWindow::kLines);
+  static_assert(kSlotAhead < StreamedMapLines::kLines);
   // Maps are mostly saved in table order: the row after the last line's is tried first, and the
   // index asked only where that is not the line's first row. A line found elsewhere (saved twice,
   // say) leaves the guess where it was; two such lines in a row, and the lines go on from there.

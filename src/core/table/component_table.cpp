@@ -58,7 +58,7 @@ void ComponentTable::ReserveRows(int row_count) {
 
 void ComponentTable::SetNoCell(int row, std::string_view text) {
   // Rows up to this one take texts of their own in the No column, which they read until now.
-  const Ref kept = KeepOwn(text, last_no_copy_);
+  const Ref kept = CellTextRef(text, last_no_copy_);
   const size_t first_new = no_cells_.size();
   if (static_cast<size_t>(row) >= first_new) {
     no_cells_.resize(static_cast<size_t>(row) + 1);
@@ -107,7 +107,7 @@ void ComponentTable::WriteNumbers() const {
   }
 }
 
-ComponentTable::TextId ComponentTable::KeepNewShared(std::string_view text, TextId& last) {
+ComponentTable::TextId ComponentTable::NewSharedTextId(std::string_view text, TextId& last) {
   if (SameBytes(texts_.View(shared_[last]), text)) return last;
   last = static_cast<TextId>(shared_.size());
   shared_.push_back(texts_.Keep(text));

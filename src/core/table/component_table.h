@@ -79,7 +79,7 @@ class ComponentTable {
   TextId PartTextId(int row) const { return part_[row]; }
   // The id of `text` for Part cells: that of the text given to the column just before when it is
   // the same, else a new one.
-  TextId KeepPartText(std::string_view text) { return KeepShared(text, last_part_); }
+  TextId KeepPartText(std::string_view text) { return SharedTextId(text, last_part_); }
   // Gives the Part cell of `row` the text of `id`, one of this table's.
   void SetPartTextId(int row, TextId id) { part_[row] = id; }
   // What the Part cell of `row` says, known without a look at its text: for passes over every
@@ -89,10 +89,15 @@ class ComponentTable {
  private:
   using Ref = CellTexts::Ref;
 
-  TextId KeepShared(std::string_view text, TextId& last);
-  // KeepShared of a text that is not the very one given last.
-  TextId KeepNewShared(std::string_view text, TextId& last);
-  Ref KeepOwn(std::string_view text, Ref& last_copy);
+  // The id of `text` among the texts that rows share (the FootPrint and Part columns): `last`,
+  // the id given last in that column, when `text` is that very text, else a new id, which
+  // becomes `last`.
+  TextId SharedTextId(std::string_view text, TextId& last);
+  // SharedTextId of a text that is not the very one given last.
+  TextId NewSharedTextId(std::string_view text, TextId& last);
+  // Where a cell of its own keeps `text` (the RefDes and Remark columns): a span of the shared
+  // bytes, or a copy, which is `last_copy` when that holds the same bytes.
+  Ref CellTextRef(std::string_view text, Ref& last_copy);
   // SetCell of the No column.
   void SetNoCell(int row, std::string_view text);
   // The No cell of `row` and the text of the number `row`.
@@ -130,31 +135,31 @@ class ComponentTable {
 inline void ComponentTable::SetCell(int column, int row, std::string_view text) {
   switch (column) {
     case kFootPrint:
-      footprint_[row] = KeepShared(text, last_footprint_);
+      footprint_[row] = SharedTextId(text, last_footprint_);
       return;
     case kPart:
-      part_[row] = KeepShared(text, last_part_);
+      part_[row] = SharedTextId(text, last_part_);
       return;
     case kRefDes:
-      refdes_[row] = KeepOwn(text, last_refdes_copy_);
+      refdes_[row] = CellTextRef(text, last_refdes_copy_);
       return;
     case kRemark:
-      remark_[row] = KeepOwn(text, last_remark_copy_);
+      remark_[row] = CellTextRef(text, last_remark_copy_);
       return;
     default:
       SetNoCell(row, text);
   }
 }
 
-inline ComponentTable::TextId ComponentTable::KeepShared(std::string_view text, TextId& last) {
+inline ComponentTable::TextId ComponentTable::SharedTextId(std::string_view text, TextId& last) {
   if (text.empty()) return 0;
   // Mostly the very text given last, as a reader hands on a footprint to the lines under it.
   const std::string_view kept = texts_.View(shared_[last]);
   if (kept.data() == text.data() && kept.size() == text.size()) return last;
-  return KeepNewShared(text, last);
+  return NewSharedTextId(text, last);
 }
 
-inline ComponentTable::Ref ComponentTable::KeepOwn(std::string_view text, Ref& last_copy) {
+inline ComponentTable::Ref ComponentTable::CellTextRef(std::string_view text, Ref& last_copy) {
   if (last_copy.size != 0 && texts_.View(last_copy) == text) return last_copy;
   const Ref ref = texts_.Keep(text);
   if (texts_.IsCopy(ref)) last_copy = ref;

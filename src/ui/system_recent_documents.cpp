@@ -1,4 +1,4 @@
-#include "ui/recent_documents.h"
+#include "ui/system_recent_documents.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "app/file_reports.h"
+#include "app/file_access.h"
 
 #include <QFileInfo>
 

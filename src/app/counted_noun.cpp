@@ -1,4 +1,4 @@
-#include "app/note_texts.h"
+#include "app/counted_noun.h"
 
 QString Counted(qsizetype count, const char* thing) {
   QString text = QString::number(count) + QLatin1Char(' ') + QString::fromLatin1(thing);
