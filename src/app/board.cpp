@@ -1,5 +1,6 @@
 #include "app/board.h"
 
+#include <QSignalBlocker>
 #include <QUndoStack>
 #include <algorithm>
 #include <utility>
@@ -27,6 +28,7 @@ void Board::SetChosenNetlist(const QString& path) {
   has_netlist_ = true;
   work_dir_ = FolderOfPath(path);
   emit FilesChanged();
+  emit FoldersChanged();
 }
 
 int Board::LoadNetlist(const QString& path, std::string bytes) {
@@ -41,13 +43,19 @@ int Board::LoadNetlist(const QString& path, std::string bytes) {
     map_path_.clear();
     map_part_names_.clear();
     footprint_changes_.clear();
+    last_report_.reset();
+    table_netlist_path_ = path;
   }
   // The path and the bytes change together, so that Save ALT always reads the netlist whose
   // name the window shows.
   netlist_path_ = path;
   netlist_bytes_ = std::move(netlist);
-  emit FilesChanged();
-  TableEdited();
+  if (rows >= 1) {
+    emit NetlistOpened();
+  } else {
+    emit FilesChanged();
+  }
+  Recount();
   return rows;
 }
 
@@ -83,15 +91,23 @@ QString Board::DescribeNamingByRules(int rows, const QString& rules_name) {
 
 Board::MapMergeResult Board::MergeMap(const QString& path, std::string_view bytes) {
   map_path_ = path;
-  emit FilesChanged();
+  emit MapUsed();
   map_part_names_ = tavrino::PartNamesOfMap(bytes);
   tavrino::RevisionMerge revision = tavrino::MergeMapFileWithReport(bytes, table_);
   KeepFootprintChanges(revision.report.footprint_changes);
   const bool was_saved = IsSaved();
-  MapMergeResult result{
-      Commit(std::move(revision.merge.changes), FileNameOfPath(path) + QStringLiteral(" loaded")),
-      std::move(revision.merge.problems), std::move(revision.report)};
-  if (was_saved) history_->setClean();
+  MapMergeResult result;
+  {
+    // A saved board stays saved through the step: nobody is told it was unsaved for a moment.
+    const QSignalBlocker quiet_history(history_);
+    result.summary =
+        Commit(std::move(revision.merge.changes), FileNameOfPath(path) + QStringLiteral(" loaded"));
+    if (was_saved) history_->setClean();
+  }
+  if (IsSaved() != was_saved) emit SavedChanged();
+  result.problems = std::move(revision.merge.problems);
+  last_report_ = MergeReport{std::move(revision.report), table_netlist_path_, path};
+  emit ReportReady();
   return result;
 }
 
@@ -129,7 +145,7 @@ tavrino::PartChangeSummary Board::ApplyRules(const std::vector<tavrino::PartRule
 
 void Board::SetRulesPath(const QString& path) {
   rules_path_ = path;
-  emit FilesChanged();
+  emit FoldersChanged();
 }
 
 bool Board::IsSaved() const { return history_->isClean(); }
@@ -137,7 +153,7 @@ bool Board::IsSaved() const { return history_->isClean(); }
 void Board::MarkSaved(const QString& path) {
   map_path_ = path;
   history_->setClean();
-  emit FilesChanged();
+  emit MapUsed();
 }
 
 std::optional<Board::HistoryStep> Board::Undo() {
@@ -160,7 +176,7 @@ tavrino::PartChangeSummary Board::Commit(std::vector<tavrino::PartChange> change
   const tavrino::PartChangeSummary summary = tavrino::SummarizePartChanges(changes);
   if (changes.empty()) {
     // A change that left every cell as it was still shows the counts of the table as it stands.
-    TableEdited();
+    Recount();
     return summary;
   }
   // The push writes the cells, through the step's first redo.
@@ -172,12 +188,20 @@ tavrino::PartChangeSummary Board::Commit(std::vector<tavrino::PartChange> change
 
 void Board::WritePartChanges(const std::vector<tavrino::KeptPartChange>& changes, bool undo) {
   tavrino::ApplyPartChanges(table_, changes, undo);
-  TableEdited();
+  if (!changes.empty()) {
+    const auto [first, last] =
+        std::minmax_element(changes.begin(), changes.end(),
+                            [](const tavrino::KeptPartChange& a, const tavrino::KeptPartChange& b) {
+                              return a.row < b.row;
+                            });
+    emit RowsChanged(first->row, last->row);
+  }
+  Recount();
 }
 
-void Board::TableEdited() {
+void Board::Recount() {
   counts_ = tavrino::CountParts(table_);
-  emit TableChanged();
+  emit CountsChanged();
 }
 
 void Board::SetAltPath(const QString& path) {
@@ -188,15 +212,15 @@ void Board::SetAltPath(const QString& path) {
 void Board::StartIn(const QString& work_dir, const QString& part_dir) {
   if (!work_dir.isEmpty()) work_dir_ = work_dir;
   if (!part_dir.isEmpty()) part_dir_ = part_dir;
-  emit FilesChanged();
+  emit FoldersChanged();
 }
 
 void Board::SetWorkDirOf(const QString& path) {
   work_dir_ = FolderOfPath(path);
-  emit FilesChanged();
+  emit FoldersChanged();
 }
 
 void Board::SetPartDirOf(const QString& path) {
   part_dir_ = FolderOfPath(path);
-  emit FilesChanged();
+  emit FoldersChanged();
 }

@@ -23,8 +23,8 @@ class QUndoStack;
 // or loaded last; and the history of the Part column, with whether it is saved.
 //
 // Every change of the Part column goes through one of the naming operations or MergeMap, each one
-// step of the history. Every change of the table is counted and announced by TableChanged;
-// every change of the netlist chosen, the files or the folders by FilesChanged.
+// step of the history. Board is the one owner of this state: the widgets and the commands ask
+// it, keep no copies, and learn from its signals what changed, each change told once.
 class Board : public QObject {
   Q_OBJECT
 
@@ -48,6 +48,9 @@ class Board : public QObject {
   // The netlist read last and its bytes as they were read; Save ALT writes only while the file
   // still holds them. Empty before a netlist was read.
   const QString& NetlistPath() const { return netlist_path_; }
+  // The netlist whose components the table holds (the one read last that listed any); empty
+  // before.
+  const QString& TableNetlistPath() const { return table_netlist_path_; }
   std::string_view NetlistBytes() const { return netlist_bytes_.View(); }
   // The ALT file saved last, and the map file loaded or saved last; empty before.
   const QString& AltPath() const { return alt_path_; }
@@ -90,16 +93,24 @@ class Board : public QObject {
   static QString DescribeNamingByRules(int rows, const QString& rules_name);
 
   // What a map merge did: its changes summed up (the parts given back are the rows it changed
-  // that it did not mark NEW), the lines it could not use, and the report of the revision.
+  // that it did not mark NEW) and the lines it could not use.
   struct MapMergeResult {
     tavrino::PartChangeSummary summary;
     std::vector<tavrino::MapLineProblem> problems;
-    tavrino::RevisionReport report;
   };
   // Merges the map file `bytes`, read from `path`, into the Part column as one step of the
-  // history; `path` becomes the map file loaded last. Names that came from a map file are no
-  // work of the user's to lose: a saved board stays saved.
+  // history; `path` becomes the map file loaded last, and the merge's report the last one
+  // (ReportReady). Names that came from a map file are no work of the user's to lose: a saved
+  // board stays saved.
   MapMergeResult MergeMap(const QString& path, std::string_view bytes);
+  // The report of the last map merged into the rows of this netlist, with the files it was made
+  // of; nothing before one, or once another netlist's components fill the table.
+  struct MergeReport {
+    tavrino::RevisionReport report;
+    QString netlist_path;
+    QString map_path;
+  };
+  const std::optional<MergeReport>& LastReport() const { return last_report_; }
   // What a merge of this netlist's components found of `row` while the row is marked NEW: its
   // footprint change; nothing for any other row.
   const tavrino::FootprintChange* FootprintChangeOf(int row) const;
@@ -137,8 +148,23 @@ class Board : public QObject {
   void SetPartDirOf(const QString& path);
 
  signals:
-  void TableChanged();
+  // A netlist that lists components was loaded: the table, its encoding, its files, its history
+  // and its report are new. CountsChanged follows.
+  void NetlistOpened();
+  // What the name fields and the buttons show of the files changed otherwise: a netlist chosen,
+  // or read without components; the ALT file saved.
   void FilesChanged();
+  // The map file of the board (MapPath) was merged or saved.
+  void MapUsed();
+  // Where the dialogs start (WorkDir, PartDir), or the rules file used last, changed.
+  void FoldersChanged();
+  // Part cells of rows from `first_row` to `last_row` changed (not every row between).
+  // CountsChanged follows.
+  void RowsChanged(int first_row, int last_row);
+  // The table was counted again, after a change of it or a step that changed nothing.
+  void CountsChanged();
+  // A map merge left its report (LastReport).
+  void ReportReady();
   // The Part column became saved, or unsaved.
   void SavedChanged();
 
@@ -151,10 +177,11 @@ class Board : public QObject {
   // Adds a merge's footprint changes (in row order) to those kept for the rows.
   void KeepFootprintChanges(const std::vector<tavrino::FootprintChange>& changes);
 
-  // Writes `changes` into the table (their old texts when `undo`); then as TableEdited.
+  // Writes `changes` into the table (their old texts when `undo`), announces the rows and
+  // recounts.
   void WritePartChanges(const std::vector<tavrino::KeptPartChange>& changes, bool undo);
-  // Recounts the table and announces the change.
-  void TableEdited();
+  // Recounts the table and announces the counts.
+  void Recount();
 
   tavrino::ComponentTable table_;
   tavrino::CellEncoding encoding_ = tavrino::CellEncoding::kCodePage;
@@ -162,6 +189,7 @@ class Board : public QObject {
   std::optional<tavrino::PartCounts> counts_;
   bool has_netlist_ = false;
   QString netlist_path_;
+  QString table_netlist_path_;
   // Shared with the table, whose cells point into them.
   tavrino::SharedBytes netlist_bytes_;
   QString alt_path_;
@@ -171,6 +199,7 @@ class Board : public QObject {
   // The footprint changes that merges found for this netlist's rows, in row order, one per row
   // (the last merge's), whether or not the rows are still NEW.
   std::vector<tavrino::FootprintChange> footprint_changes_;
+  std::optional<MergeReport> last_report_;
   QString work_dir_;
   QString part_dir_;
   QUndoStack* history_;

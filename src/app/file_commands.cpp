@@ -2,12 +2,12 @@
 
 #include <QWidget>
 #include <string>
+#include <utility>
 
 #include "app/board.h"
 #include "app/counted_noun.h"
 #include "app/file_access.h"
 #include "app/file_dialogs.h"
-#include "app/part_editor.h"
 #include "app/path_names.h"
 #include "core/editing/row_search.h"
 #include "core/mapfile/map_file.h"
@@ -17,8 +17,13 @@
 #include "ui/message_box.h"
 #include "ui/text_codec.h"
 
-FileCommands::FileCommands(Board& board, FileDialogs& dialogs, PartEditor& editor, QWidget* window)
-    : QObject(window), board_(board), dialogs_(dialogs), editor_(editor), window_(window) {}
+FileCommands::FileCommands(Board& board, FileDialogs& dialogs, std::function<void()> store_edit,
+                           QWidget* window)
+    : QObject(window),
+      board_(board),
+      dialogs_(dialogs),
+      store_edit_(std::move(store_edit)),
+      window_(window) {}
 
 bool FileCommands::OpenNetlist() {
   if (!MaybeSaveMap()) return false;
@@ -52,7 +57,6 @@ bool FileCommands::ReadNetlistFile(const QString& path) {
   if (rows == 0 && !tavrino::HasPartsSection(board_.NetlistBytes())) {
     ui::ShowMessage(window_, QStringLiteral("No PARTS section in ") + FileNameOfPath(path));
   }
-  if (rows >= 1) emit NetlistOpened(path);
   return rows >= 1;
 }
 
@@ -66,15 +70,13 @@ void FileCommands::LoadMapFile(const QString& path) {
   board_.SetWorkDirOf(path);
   std::string map;
   if (!ReadTextOrReport(window_, path, map)) return;
-  Board::MapMergeResult merge = board_.MergeMap(path, map);
-  emit MapUsed(path);
+  const Board::MapMergeResult merge = board_.MergeMap(path, map);
 
   const int marked_new = merge.summary.marked_new;
   const int parts_back = merge.summary.rows - marked_new;
   emit Note(Counted(parts_back, "part") + QStringLiteral(" back, ") + QString::number(marked_new) +
             QStringLiteral(" NEW, ") + QString::number(merge.problems.size()) +
             QStringLiteral(" unused"));
-  emit RevisionReported(merge.report, path);
 }
 
 bool FileCommands::SaveMap() {
@@ -84,7 +86,6 @@ bool FileCommands::SaveMap() {
   tavrino::WriteMapFile(board_.Table(), map);
   if (!SaveOrReport(window_, *path, map)) return false;
   board_.MarkSaved(*path);
-  emit MapUsed(*path);
   emit Note(SavedNote(*path));
   return true;
 }
@@ -158,7 +159,7 @@ bool FileCommands::MaySaveUnfinishedAlt() {
 
 bool FileCommands::MaybeSaveMap() {
   // What the open edit box holds is part of the column too.
-  editor_.StoreEdit();
+  store_edit_();
   if (board_.IsSaved()) return true;
   switch (
       ui::AskSaveDiscardCancel(window_, QStringLiteral("The part names have changed since the map "

@@ -3,22 +3,23 @@
 #include <QObject>
 #include <QString>
 
-#include "core/mapfile/revision_report.h"
+#include <functional>
 
 class Board;
 class FileDialogs;
-class PartEditor;
 class QWidget;
 
 // The file commands of the window: Open NET, Load MPF, Save MPF and Save ALT, with the questions
 // they ask before work or a file is lost. Failures are shown to the user in a message box over
 // `window`. The open edit box is stored by whatever starts a command (the focus leaving it for a
-// button, a key, a drop), and by the question about unsaved part names.
+// button, a key, a drop), and by the question about unsaved part names (`store_edit`). What a
+// command changes, the board announces.
 class FileCommands : public QObject {
   Q_OBJECT
 
  public:
-  FileCommands(Board& board, FileDialogs& dialogs, PartEditor& editor, QWidget* window);
+  FileCommands(Board& board, FileDialogs& dialogs, std::function<void()> store_edit,
+               QWidget* window);
 
   // Open NET: asks about unsaved part names (MaybeSaveMap), then for the netlist, and opens it.
   // Returns whether a netlist's components now fill the table.
@@ -35,8 +36,8 @@ class FileCommands : public QObject {
 
   // Load MPF: asks for a map file and merges it into the Part column.
   void LoadMap();
-  // Merges the map file at `path` into the Part column, as one step of its history, and reports
-  // what it found of the revision (RevisionReported).
+  // Merges the map file at `path` into the Part column, as one step of its history; the board
+  // keeps the report of the revision.
   void LoadMapFile(const QString& path);
   // Save MPF: writes the map file of the table and marks the Part column as saved. Returns
   // whether the file was written (false when the dialog was cancelled or the save failed).
@@ -56,12 +57,6 @@ class FileCommands : public QObject {
   void Note(const QString& text);
   // A row the user is to see: made the current one.
   void RowToShow(int row);
-  // The netlist at `path` was read and its components fill the table.
-  void NetlistOpened(const QString& path);
-  // The map file at `path` was merged into the table (Load MPF) or written from it (Save MPF).
-  void MapUsed(const QString& path);
-  // Merging the map file at `path` found `report` of the revision.
-  void RevisionReported(const tavrino::RevisionReport& report, const QString& path);
 
  private:
   // Reads the netlist at `path` into the board; the result is whether it listed components.
@@ -76,6 +71,6 @@ class FileCommands : public QObject {
 
   Board& board_;
   FileDialogs& dialogs_;
-  PartEditor& editor_;
+  std::function<void()> store_edit_;
   QWidget* window_;
 };

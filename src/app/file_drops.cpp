@@ -9,11 +9,9 @@
 #include <QMimeData>
 #include <QUrl>
 #include <QWidget>
+#include <utility>
 
 #include "app/board.h"
-#include "app/file_commands.h"
-#include "app/part_editor.h"
-#include "app/rules_commands.h"
 #include "core/table/component_table.h"
 #include "ui/component_grid.h"
 
@@ -31,14 +29,12 @@ void AcceptAsCopy(QDropEvent* event) {
 
 }  // namespace
 
-FileDrops::FileDrops(const Board& board, const ui::ComponentGrid& grid, FileCommands& files,
-                     RulesCommands& rules, PartEditor& editor, QWidget* window)
+FileDrops::FileDrops(const Board& board, const ui::ComponentGrid& grid,
+                     std::function<void()> store_edit, QWidget* window)
     : QObject(window),
       board_(board),
       grid_(grid),
-      files_(files),
-      rules_(rules),
-      editor_(editor),
+      store_edit_(std::move(store_edit)),
       window_(window) {
   // Files dropped on any control come to the window; none of the controls takes them.
   window_->setAcceptDrops(true);
@@ -116,19 +112,19 @@ bool FileDrops::eventFilter(QObject* watched, QEvent* event) {
 
 void FileDrops::TakeFileDrop(const FileDrop& drop) {
   // As a click on a button would, leaving the box: what it holds is stored first.
-  editor_.StoreEdit();
+  store_edit_();
   switch (drop.kind) {
     case FileDrop::Kind::kNetlist:
-      files_.OpenNetlistFile(drop.path);
+      emit NetlistDropped(drop.path);
       break;
     case FileDrop::Kind::kMap:
-      files_.LoadMapFile(drop.path);
+      emit MapDropped(drop.path);
       break;
     case FileDrop::Kind::kRules:
-      rules_.ApplyRulesFile(drop.path);
+      emit RulesDropped(drop.path);
       break;
     case FileDrop::Kind::kPartFile:
-      editor_.NameFromPartFile(drop.row, drop.path);
+      emit PartFileDropped(drop.row, drop.path);
       break;
     case FileDrop::Kind::kNone:
       break;

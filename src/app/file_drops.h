@@ -4,10 +4,9 @@
 #include <QPoint>
 #include <QString>
 
+#include <functional>
+
 class Board;
-class FileCommands;
-class PartEditor;
-class RulesCommands;
 class QDropEvent;
 class QMimeData;
 class QWidget;
@@ -21,13 +20,22 @@ class ComponentGrid;
 // rules file (.rules) is applied as with Apply rules, and a part file (.prt) on the FootPrint
 // cell of a data row, or on a row of a selection of several, names the parts as a pick there
 // does. Extensions match in any case. Anything else is
-// refused, and so is a part file elsewhere. Watches the window's drag and drop events once made.
+// refused, and so is a part file elsewhere. Watches the window's drag and drop events once made,
+// and tells what a drop taken stands for, once the drop is over and the open edit box stored
+// (`store_edit`), as a click on a button would have stored it.
 class FileDrops : public QObject {
   Q_OBJECT
 
  public:
-  FileDrops(const Board& board, const ui::ComponentGrid& grid, FileCommands& files,
-            RulesCommands& rules, PartEditor& editor, QWidget* window);
+  FileDrops(const Board& board, const ui::ComponentGrid& grid, std::function<void()> store_edit,
+            QWidget* window);
+
+ signals:
+  void NetlistDropped(const QString& path);
+  void MapDropped(const QString& path);
+  void RulesDropped(const QString& path);
+  // On a FootPrint cell of data row `row`, or on a row of a selection of several.
+  void PartFileDropped(int row, const QString& path);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -44,13 +52,11 @@ class FileDrops : public QObject {
     bool Taken() const { return kind != Kind::kNone && (kind != Kind::kPartFile || row >= 1); }
   };
   FileDrop FileDropAt(const QMimeData* data, QPoint pos) const;
-  // Does what a drop taken stands for.
+  // Tells what a drop taken stands for.
   void TakeFileDrop(const FileDrop& drop);
 
   const Board& board_;
   const ui::ComponentGrid& grid_;
-  FileCommands& files_;
-  RulesCommands& rules_;
-  PartEditor& editor_;
+  std::function<void()> store_edit_;
   QWidget* window_;
 };

@@ -173,11 +173,16 @@ MainWindow::MainWindow(QWidget* parent)
   board_ = new Board(15, this);
   dialogs_ = std::make_unique<FileDialogs>(*board_, *settings_, this);
   editor_ = new PartEditor(*board_, *grid_, *part_edit_, *dialogs_, this);
-  files_ = new FileCommands(*board_, *dialogs_, *editor_, this);
+  const auto store_edit = [this] { editor_->StoreEdit(); };
+  files_ = new FileCommands(*board_, *dialogs_, store_edit, this);
   searches_ = new RowSearches(*board_, *grid_, *find_no_part_button_, *find_new_button_);
   rules_ = new RulesCommands(*board_, *dialogs_, this);
-  drops_ = new FileDrops(*board_, *grid_, *files_, *rules_, *editor_, this);
-  recent_ = new RecentBoards(*settings_, *files_, this);
+  drops_ = new FileDrops(*board_, *grid_, store_edit, this);
+  recent_ = new RecentBoards(
+      *settings_, *board_,
+      {.netlist = [this](const QString& path) { return files_->OpenNetlistFile(path); },
+       .map = [this](const QString& path) { files_->LoadMapFile(path); }},
+      this);
   report_window_ = new RevisionReportWindow(*board_, *dialogs_, this, [this] {
     const QRect cell = grid_->CellRect(grid_->Col(), grid_->Row());
     if (cell.isEmpty()) return QRect();
@@ -205,9 +210,6 @@ MainWindow::MainWindow(QWidget* parent)
   connect(files_, &FileCommands::Note, this, &MainWindow::ShowNote);
   connect(rules_, &RulesCommands::Note, this, &MainWindow::ShowNote);
   connect(searches_, &RowSearches::Note, this, &MainWindow::ShowNote);
-  connect(files_, &FileCommands::RevisionReported, report_window_,
-          &RevisionReportWindow::ShowReport);
-  connect(files_, &FileCommands::NetlistOpened, report_window_, &RevisionReportWindow::Clear);
   connect(report_window_, &RevisionReportWindow::RowChosen, searches_, &RowSearches::GoToRow);
   // The designer works on the row chosen at once: the keys and the tooltips are the table's.
   connect(report_window_, &RevisionReportWindow::RowChosen, this, [this] {
@@ -218,12 +220,22 @@ MainWindow::MainWindow(QWidget* parent)
   connect(hint_timer_, &QTimer::timeout, this, &MainWindow::TickHint);
   connect(note_timer_, &QTimer::timeout, status_bar_, [this] { status_bar_->setToolTip({}); });
   connect(files_, &FileCommands::RowToShow, searches_, &RowSearches::GoToRow);
-  connect(board_, &Board::TableChanged, this, &MainWindow::ShowTable);
+  connect(drops_, &FileDrops::NetlistDropped, files_, &FileCommands::OpenNetlistFile);
+  connect(drops_, &FileDrops::MapDropped, files_, &FileCommands::LoadMapFile);
+  connect(drops_, &FileDrops::RulesDropped, rules_, &RulesCommands::ApplyRulesFile);
+  connect(drops_, &FileDrops::PartFileDropped, editor_, &PartEditor::NameFromPartFile);
+  connect(board_, &Board::NetlistOpened, this, [this] {
+    grid_->Refresh();
+    ShowFiles();
+  });
   connect(board_, &Board::FilesChanged, this, &MainWindow::ShowFiles);
+  connect(board_, &Board::MapUsed, this, &MainWindow::ShowFiles);
+  connect(board_, &Board::RowsChanged, grid_, &ui::ComponentGrid::RefreshRows);
+  connect(board_, &Board::CountsChanged, this, &MainWindow::ShowCounts);
   connect(board_, &Board::SavedChanged, this, &MainWindow::ShowCaption);
   connect(recent_button_, &QToolButton::clicked, recent_,
           [this] { recent_->ShowMenu(net_name_field_); });
-  connect(board_, &Board::FilesChanged, this, [this] {
+  connect(board_, &Board::FoldersChanged, this, [this] {
     settings_->SaveFolders(board_->WorkDir(), board_->PartDir());
     settings_->SaveRulesFile(board_->RulesPath());
   });
@@ -255,13 +267,13 @@ MainWindow::MainWindow(QWidget* parent)
 }
 
 MainWindow::~MainWindow() {
-  // While the window is whole: the commands first, so that none reacts to the widgets going (the
-  // edit box loses the focus as they go), then the widgets, which ask the board for the encoding
-  // of their cells, then, with the window's other children, the board they showed.
-  delete drops_;
-  delete rules_;
-  delete files_;
-  delete editor_;
+  // While the window is whole: the commands first (in any order: none uses another), so that
+  // none reacts to the widgets going (the edit box loses the focus as they go), then the widgets,
+  // which ask the board for the encoding of their cells, then, with the window's other children,
+  // the board they showed.
+  for (QObject* command : std::initializer_list<QObject*>{drops_, rules_, files_, editor_}) {
+    delete command;
+  }
   qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
 }
 
@@ -339,8 +351,7 @@ void MainWindow::ShowHistoryStep(const char* verb, const std::optional<Board::Hi
   grid_->ShowRowInContext(step->first_row);
 }
 
-void MainWindow::ShowTable() {
-  grid_->Refresh();
+void MainWindow::ShowCounts() {
   if (const auto components = board_->ComponentCount()) {
     status_bar_->SetPanelText(kComponentsPanel,
                               QStringLiteral("Components : ") + QString::number(*components));

@@ -79,9 +79,9 @@ class MainWindow : public QWidget {
   // Ctrl+Shift+Z and Ctrl+Y redo it.
   void SetUpKeys();
 
-  // What the widgets show of the board. The table: the grid, the number of components, the
-  // counts of rows without a part and of NEW rows.
-  void ShowTable();
+  // What the widgets show of the board. The counts: the number of components, of rows without a
+  // part and of NEW rows.
+  void ShowCounts();
   // The files: the name fields, and the buttons that need a netlist.
   void ShowFiles();
   // The caption: the program and its version, then the open netlist's file name, marked while

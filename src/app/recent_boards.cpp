@@ -8,9 +8,10 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
-#include "app/file_commands.h"
+#include "app/board.h"
 #include "app/path_names.h"
 #include "app/settings.h"
 #include "ui/message_box.h"
@@ -44,15 +45,16 @@ std::vector<RecentBoard>::iterator FindBoard(std::vector<RecentBoard>& boards,
 
 }  // namespace
 
-RecentBoards::RecentBoards(Settings& settings, FileCommands& files, QWidget* window)
+RecentBoards::RecentBoards(Settings& settings, const Board& board, Openers openers, QWidget* window)
     : QObject(window),
       settings_(settings),
-      files_(files),
+      board_(board),
+      openers_(std::move(openers)),
       window_(window),
       menu_(new QMenu(window)) {
   menu_->setToolTipsVisible(true);
-  connect(&files_, &FileCommands::NetlistOpened, this, &RecentBoards::NoteNetlist);
-  connect(&files_, &FileCommands::MapUsed, this, &RecentBoards::NoteMap);
+  connect(&board_, &Board::NetlistOpened, this, &RecentBoards::NoteNetlist);
+  connect(&board_, &Board::MapUsed, this, &RecentBoards::NoteMap);
 }
 
 void RecentBoards::ShowMenu(QWidget* anchor) {
@@ -96,17 +98,17 @@ void RecentBoards::OpenBoard(int index) {
     ui::ShowMessage(window_, problem + QStringLiteral(": it leaves the recent boards."));
     return;
   }
-  if (!files_.OpenNetlistFile(board.netlist) || board.map.isEmpty()) return;
+  if (!openers_.netlist(board.netlist) || board.map.isEmpty()) return;
   if (const QString problem = FileProblem(board.map); !problem.isEmpty()) {
     Forget(board.netlist, /*map_only=*/true);
     ui::ShowMessage(window_, problem + QStringLiteral(": the board is open without it."));
     return;
   }
-  files_.LoadMapFile(board.map);
+  openers_.map(board.map);
 }
 
-void RecentBoards::NoteNetlist(const QString& path) {
-  open_netlist_ = path;
+void RecentBoards::NoteNetlist() {
+  const QString path = board_.TableNetlistPath();
   std::vector<RecentBoard> boards = settings_.RecentBoards();
   RecentBoard board{path, {}};
   if (const auto known = FindBoard(boards, path); known != boards.end()) {
@@ -120,16 +122,18 @@ void RecentBoards::NoteNetlist(const QString& path) {
   QTimer::singleShot(0, this, [path] { ui::AddToRecentDocuments(path, kNetlistMimeType); });
 }
 
-void RecentBoards::NoteMap(const QString& path) {
-  if (open_netlist_.isEmpty()) return;
+void RecentBoards::NoteMap() {
+  const QString& open_netlist = board_.TableNetlistPath();
+  const QString& path = board_.MapPath();
+  if (open_netlist.isEmpty()) return;
   std::vector<RecentBoard> boards = settings_.RecentBoards();
-  if (const auto known = FindBoard(boards, open_netlist_); known != boards.end()) {
+  if (const auto known = FindBoard(boards, open_netlist); known != boards.end()) {
     if (known->map == path) return;
     known->map = path;
   } else {
     // Taken off the list since it was opened (its entry was chosen while the file was away):
     // it comes back, as the latest.
-    boards.insert(boards.begin(), RecentBoard{open_netlist_, path});
+    boards.insert(boards.begin(), RecentBoard{open_netlist, path});
   }
   settings_.SaveRecentBoards(std::move(boards));
 }

@@ -2,8 +2,9 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 
-class FileCommands;
+class Board;
 class QMenu;
 class QWidget;
 class Settings;
@@ -15,14 +16,22 @@ class Settings;
 // device, a named pipe), says so and leaves the list; a map file that is gone is said to be so
 // and forgotten, and the board opens without it.
 //
-// The list follows the file commands: a netlist opened (from a dialog, the command line, a drop
-// or this menu) goes to its top, keeping the map it had there, and to the system's recently used
+// The list follows the board: a netlist opened (from a dialog, the command line, a drop or this
+// menu) goes to its top, keeping the map it had there, and to the system's recently used
 // documents; a map file loaded or saved becomes the map of the netlist open.
 class RecentBoards : public QObject {
   Q_OBJECT
 
  public:
-  RecentBoards(Settings& settings, FileCommands& files, QWidget* window);
+  // How a board chosen opens: its netlist as Open NET opens a file picked, the question about
+  // unsaved part names included (false when it did not open); then its map as Load MPF merges
+  // a file picked.
+  struct Openers {
+    std::function<bool(const QString& path)> netlist;
+    std::function<void(const QString& path)> map;
+  };
+
+  RecentBoards(Settings& settings, const Board& board, Openers openers, QWidget* window);
 
   // Shows the menu below `anchor`, its first entry current, and returns at once; the entry
   // chosen opens its board as soon as the menu has closed.
@@ -36,15 +45,15 @@ class RecentBoards : public QObject {
  private:
   // Lists the boards in the menu; one disabled entry says so when there are none.
   void FillMenu();
-  void NoteNetlist(const QString& path);
-  void NoteMap(const QString& path);
+  // The board's netlist opened, or its map used (Board::NetlistOpened, Board::MapUsed).
+  void NoteNetlist();
+  void NoteMap();
   // Takes the entry of `netlist` off the list, or only forgets its map when `map_only`.
   void Forget(const QString& netlist, bool map_only);
 
   Settings& settings_;
-  FileCommands& files_;
+  const Board& board_;
+  Openers openers_;
   QWidget* window_;
   QMenu* menu_;
-  // The netlist opened last in this window, whose entry the maps loaded or saved go to.
-  QString open_netlist_;
 };

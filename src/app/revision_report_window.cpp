@@ -26,8 +26,8 @@
 // components costs nothing more than one that names a few.
 class RevisionEntries : public QAbstractListModel {
  public:
-  RevisionEntries(const tavrino::RevisionReport& report, const Board& board, QObject* parent)
-      : QAbstractListModel(parent), report_(report), board_(board) {}
+  RevisionEntries(const Board& board, QObject* parent)
+      : QAbstractListModel(parent), board_(board) {}
 
   // The report changed as a whole.
   void Reset() {
@@ -79,8 +79,8 @@ class RevisionEntries : public QAbstractListModel {
   int RowOf(int list_row) const {
     const Line line = LineAt(list_row);
     if (line.entry < 0) return 0;
-    if (line.list == 0) return report_.footprint_changes[line.entry].row;
-    if (line.list == 1) return report_.new_components[line.entry].row;
+    if (line.list == 0) return Report().footprint_changes[line.entry].row;
+    if (line.list == 1) return Report().new_components[line.entry].row;
     return 0;
   }
 
@@ -93,16 +93,23 @@ class RevisionEntries : public QAbstractListModel {
     int entry = -1;
   };
 
+  // The board's last report; an empty one while there is none.
+  const tavrino::RevisionReport& Report() const {
+    static const tavrino::RevisionReport kNone;
+    return board_.LastReport() ? board_.LastReport()->report : kNone;
+  }
+
   int Size(int list) const {
+    const tavrino::RevisionReport& report = Report();
     switch (list) {
       case 0:
-        return static_cast<int>(report_.footprint_changes.size());
+        return static_cast<int>(report.footprint_changes.size());
       case 1:
-        return static_cast<int>(report_.new_components.size());
+        return static_cast<int>(report.new_components.size());
       case 2:
-        return static_cast<int>(report_.gone_components.size());
+        return static_cast<int>(report.gone_components.size());
       default:
-        return static_cast<int>(report_.unread_lines.size());
+        return static_cast<int>(report.unread_lines.size());
     }
   }
 
@@ -115,19 +122,19 @@ class RevisionEntries : public QAbstractListModel {
   }
 
   std::string Describe(Line line) const {
+    const tavrino::RevisionReport& report = Report();
     switch (line.list) {
       case 0:
-        return tavrino::DescribeEntry(report_.footprint_changes[line.entry]);
+        return tavrino::DescribeEntry(report.footprint_changes[line.entry]);
       case 1:
-        return tavrino::DescribeEntry(report_.new_components[line.entry]);
+        return tavrino::DescribeEntry(report.new_components[line.entry]);
       case 2:
-        return tavrino::DescribeEntry(report_.gone_components[line.entry]);
+        return tavrino::DescribeEntry(report.gone_components[line.entry]);
       default:
-        return tavrino::DescribeEntry(report_.unread_lines[line.entry]);
+        return tavrino::DescribeEntry(report.unread_lines[line.entry]);
     }
   }
 
-  const tavrino::RevisionReport& report_;
   const Board& board_;
 };
 
@@ -145,7 +152,7 @@ RevisionReportWindow::RevisionReportWindow(const Board& board, FileDialogs& dial
       entries_(new QListView(this)),
       save_button_(new QPushButton(QStringLiteral("Save report\u2026"), this)),
       close_button_(new QPushButton(QStringLiteral("Close"), this)),
-      model_(new RevisionEntries(report_, board, this)) {
+      model_(new RevisionEntries(board, this)) {
   setWindowTitle(QStringLiteral("Revision report"));
   setAttribute(Qt::WA_QuitOnClose, false);
   // Shown by a merge, it leaves the focus in the table, where the designer goes on (Ctrl+Z undoes
@@ -174,6 +181,8 @@ RevisionReportWindow::RevisionReportWindow(const Board& board, FileDialogs& dial
   connect(entries_, &QListView::activated, this,
           [this](const QModelIndex& index) { ChooseEntry(index.row()); });
   connect(save_button_, &QPushButton::clicked, this, &RevisionReportWindow::SaveReport);
+  connect(&board_, &Board::ReportReady, this, &RevisionReportWindow::ShowReport);
+  connect(&board_, &Board::NetlistOpened, this, &RevisionReportWindow::Clear);
   connect(close_button_, &QPushButton::clicked, this, &QWidget::close);
 }
 
@@ -187,18 +196,16 @@ void RevisionReportWindow::keyPressEvent(QKeyEvent* event) {
 
 RevisionReportWindow::~RevisionReportWindow() = default;
 
-void RevisionReportWindow::ShowReport(tavrino::RevisionReport report, const QString& map_path) {
-  if (report.FitsExactly()) {
-    Clear();
+void RevisionReportWindow::ShowReport() {
+  model_->Reset();
+  if (!HasReport()) {
+    close();
     return;
   }
-  report_ = std::move(report);
-  netlist_path_ = board_.NetlistPath();
-  map_path_ = map_path;
-  model_->Reset();
-  files_->setText(FileNameOfPath(map_path_) + QStringLiteral(" merged into ") +
-                  FileNameOfPath(netlist_path_));
-  const std::string counts = tavrino::DescribeCounts(report_);
+  const Board::MergeReport& merge = *board_.LastReport();
+  files_->setText(FileNameOfPath(merge.map_path) + QStringLiteral(" merged into ") +
+                  FileNameOfPath(merge.netlist_path));
+  const std::string counts = tavrino::DescribeCounts(merge.report);
   counts_->setText(QString::fromLatin1(counts.data(), std::ssize(counts)));
   entries_->scrollToTop();
   entries_->setCurrentIndex(model_->index(model_->FirstEntry(), 0));
@@ -208,7 +215,9 @@ void RevisionReportWindow::ShowReport(tavrino::RevisionReport report, const QStr
   show();
 }
 
-bool RevisionReportWindow::HasReport() const { return !report_.FitsExactly(); }
+bool RevisionReportWindow::HasReport() const {
+  return board_.LastReport() && !board_.LastReport()->report.FitsExactly();
+}
 
 void RevisionReportWindow::ShowWithFocus() {
   if (!HasReport()) return;
@@ -220,7 +229,6 @@ void RevisionReportWindow::ShowWithFocus() {
 
 void RevisionReportWindow::Clear() {
   close();
-  report_ = {};
   model_->Reset();
 }
 
@@ -230,8 +238,10 @@ bool RevisionReportWindow::SaveReport() {
   std::string text;
   // Named as tavrino-cli names them, by the name part of each path, so that both write the
   // same bytes for the same files.
-  tavrino::WriteRevisionReport(report_, tavrino::NamePart(ui::PathToBytes(netlist_path_)),
-                               tavrino::NamePart(ui::PathToBytes(map_path_)), text);
+  if (!board_.LastReport()) return false;
+  const Board::MergeReport& merge = *board_.LastReport();
+  tavrino::WriteRevisionReport(merge.report, tavrino::NamePart(ui::PathToBytes(merge.netlist_path)),
+                               tavrino::NamePart(ui::PathToBytes(merge.map_path)), text);
   if (!SaveOrReport(this, *path, text)) return false;
   saved_path_ = *path;
   return true;

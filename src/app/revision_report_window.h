@@ -32,17 +32,16 @@ class RevisionReportWindow : public QWidget {
                        CellOnScreen current_cell);
   ~RevisionReportWindow() override;
 
-  // Shows `report`, of merging the map file at `map_path` into the board's netlist, in the window
-  // beside the main window, which keeps the focus. A report that fits exactly has nothing to
-  // show: the window closes instead.
-  void ShowReport(tavrino::RevisionReport report, const QString& map_path);
-  // Whether there is a report to show: one taken and not forgotten.
+  // Shows the board's last report (Board::ReportReady) in the window beside the main window,
+  // which keeps the focus. A report that fits exactly has nothing to show: the window closes
+  // instead.
+  void ShowReport();
+  // Whether there is a report to show: the board has one that does not fit exactly.
   bool HasReport() const;
   // Shows the report again (after it was closed, say) and gives its list the focus; nothing
   // without a report.
   void ShowWithFocus();
-  // Closes the window and forgets its report, whose rows no longer are the table's (another
-  // netlist was opened).
+  // Closes the window, whose report is gone with the rows it named (Board::NetlistOpened).
   void Clear();
 
   // Save report…: asks where, asks before replacing another file, and saves the report as text.
@@ -76,9 +75,6 @@ class RevisionReportWindow : public QWidget {
   QPushButton* save_button_;
   QPushButton* close_button_;
   RevisionEntries* model_;
-  tavrino::RevisionReport report_;
-  QString netlist_path_;
-  QString map_path_;
   // The report saved last: saved again without the replace question.
   QString saved_path_;
   bool placed_ = false;

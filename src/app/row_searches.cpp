@@ -24,7 +24,7 @@ RowSearches::RowSearches(const Board& board, ui::ComponentGrid& grid,
   connect(&no_part_.button, &QPushButton::clicked, this, &RowSearches::FindNextNoPart);
   connect(&new_.button, &QPushButton::clicked, this, &RowSearches::FindNextNew);
   connect(&grid_, &ui::ComponentGrid::CharacterTyped, this, &RowSearches::JumpToReference);
-  connect(&board_, &Board::TableChanged, this, &RowSearches::ShowButtons);
+  connect(&board_, &Board::CountsChanged, this, &RowSearches::ShowButtons);
 }
 
 bool RowSearches::CanFindNoPart() const { return board_.Counts() && board_.Counts()->no_part > 0; }

@@ -57,7 +57,7 @@ class RowSearches : public QObject {
     Phase phase = Phase::kFirst;
   };
 
-  // Shows each search button while its count is above 0 (Board::TableChanged).
+  // Shows each search button while its count is above 0 (Board::CountsChanged).
   void ShowButtons();
   void Show(Search& search, int count);
   static void SetPhase(Search& search, Search::Phase phase);

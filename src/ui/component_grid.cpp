@@ -61,6 +61,13 @@ void ComponentGrid::Refresh() {
   NotifyTableReset(this);
 }
 
+void ComponentGrid::RefreshRows(int first_row, int last_row) {
+  // The view shows a few dozen rows at most: drawing them all again costs less than working out
+  // which of them changed.
+  if (first_row <= TopRow() + VisibleRowCount() && last_row >= TopRow()) viewport()->update();
+  NotifyRowsChanged(this, first_row, last_row);
+}
+
 void ComponentGrid::SetTable(const tavrino::ComponentTable& table, EncodingSource encoding) {
   table_ = &table;
   encoding_ = std::move(encoding);

@@ -50,6 +50,8 @@ class ComponentGrid : public QAbstractScrollArea {
   // The table's cells or rows changed: the current cell stays within the rows, and the view is
   // drawn again.
   void Refresh();
+  // Cells of the rows from `first_row` to `last_row` changed: those in view are drawn again.
+  void RefreshRows(int first_row, int last_row);
 
   int ColCount() const { return tavrino::kColumnCount; }
   int RowCount() const { return table_->RowCount(); }

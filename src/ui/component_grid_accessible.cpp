@@ -246,4 +246,14 @@ void NotifyTableReset(ComponentGrid* grid) {
   QAccessible::updateAccessibility(&event);
 }
 
+void NotifyRowsChanged(ComponentGrid* grid, int first_row, int last_row) {
+  if (!QAccessible::isActive()) return;
+  QAccessibleTableModelChangeEvent event(grid, QAccessibleTableModelChangeEvent::DataChanged);
+  event.setFirstRow(first_row - kFixedRows);
+  event.setLastRow(last_row - kFixedRows);
+  event.setFirstColumn(0);
+  event.setLastColumn(tavrino::kColumnCount - 1 - kFixedCols);
+  QAccessible::updateAccessibility(&event);
+}
+
 }  // namespace ui

@@ -15,5 +15,7 @@ void InstallComponentGridAccessibility();
 void NotifyCurrentCell(ComponentGrid* grid);
 void NotifySelection(ComponentGrid* grid);
 void NotifyTableReset(ComponentGrid* grid);
+// The cells of data rows `first_row` to `last_row` (rows of the table) changed.
+void NotifyRowsChanged(ComponentGrid* grid, int first_row, int last_row);
 
 }  // namespace ui

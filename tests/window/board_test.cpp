@@ -36,10 +36,20 @@ class BoardTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // Each change is told once, by the signal of what changed: the rows a step wrote, the counts
+  // after it, the files and the folders apart.
   void eachChangeIsCountedAndAnnounced() {
     Board board(15);
-    QSignalSpy tables(&board, &Board::TableChanged);
+    QSignalSpy opened(&board, &Board::NetlistOpened);
+    QSignalSpy rows(&board, &Board::RowsChanged);
+    QSignalSpy counts(&board, &Board::CountsChanged);
     QSignalSpy files(&board, &Board::FilesChanged);
+    QSignalSpy folders(&board, &Board::FoldersChanged);
+    QSignalSpy saved(&board, &Board::SavedChanged);
+    const auto told = [&] {
+      return QList<qsizetype>{opened.count(), rows.count(),    counts.count(),
+                              files.count(),  folders.count(), saved.count()};
+    };
     QCOMPARE(board.Table().RowCount(), 15);
     QVERIFY(!board.Counts() && !board.ComponentCount() && !board.HasNetlist());
     QCOMPARE(board.Encoding(), tavrino::CellEncoding::kCodePage);
@@ -47,21 +57,23 @@ class BoardTest : public QObject {
     board.SetChosenNetlist(QStringLiteral("/boards/board.net"));
     QVERIFY(board.HasNetlist());
     QCOMPARE(board.WorkDir(), QStringLiteral("/boards/"));
-    QCOMPARE(files.count(), 1);
-    QCOMPARE(tables.count(), 0);
+    QCOMPARE(told(), (QList<qsizetype>{0, 0, 0, 1, 1, 0}));
 
     QCOMPARE(board.LoadNetlist(QStringLiteral("/boards/board.net"), kBoard), 4);
     QCOMPARE(board.NetlistBytes(), std::string(kBoard));
+    QCOMPARE(board.TableNetlistPath(), QStringLiteral("/boards/board.net"));
     QCOMPARE(board.ComponentCount(), std::optional<int>(4));
     QCOMPARE(board.Counts()->no_part, 4);
-    QCOMPARE(tables.count(), 1);
+    QCOMPARE(told(), (QList<qsizetype>{1, 0, 1, 1, 1, 0}));
     QVERIFY(board.IsSaved());
 
-    // A pick on row 1 names U1 and U2; undone and redone, each step counts again.
+    // A pick on row 1 names U1 and U2; undone and redone, each step tells its rows and counts
+    // again.
     QCOMPARE(board.NameByFootprint(1, "7400"), (PartChangeSummary{2, 0, 0}));
     QCOMPARE(Parts(board), (PartList{"7400", "7400", " ", " "}));
     QCOMPARE(board.Counts()->no_part, 2);
-    QCOMPARE(tables.count(), 2);
+    QCOMPARE(told(), (QList<qsizetype>{1, 1, 2, 1, 1, 1}));
+    QCOMPARE(rows.last(), (QList<QVariant>{1, 2}));
     QVERIFY(!board.IsSaved());
     QVERIFY(board.Undo());
     QCOMPARE(Parts(board), (PartList{" ", " ", " ", " "}));
@@ -69,15 +81,18 @@ class BoardTest : public QObject {
     QVERIFY(board.IsSaved());
     QVERIFY(board.Redo());
     QCOMPARE(Parts(board), (PartList{"7400", "7400", " ", " "}));
-    QCOMPARE(tables.count(), 4);
+    QCOMPARE(told(), (QList<qsizetype>{1, 3, 4, 1, 1, 3}));
     QVERIFY(!board.Redo());
-    QCOMPARE(tables.count(), 4);
+    QCOMPARE(told(), (QList<qsizetype>{1, 3, 4, 1, 1, 3}));
 
     // A netlist without components leaves the table, its count and its history; its bytes are
     // the ones Save ALT compares from now on.
     QCOMPARE(board.LoadNetlist(QStringLiteral("/boards/empty.net"), "PARTS\r\n"), 0);
     QCOMPARE(board.Table().Cell(kPart, 1), std::string("7400"));
     QCOMPARE(board.ComponentCount(), std::optional<int>(4));
+    QCOMPARE(opened.count(), 1);
+    QCOMPARE(files.count(), 2);
+    QCOMPARE(board.TableNetlistPath(), QStringLiteral("/boards/board.net"));
     QVERIFY(board.Undo());
     QVERIFY(!board.Undo());
     QCOMPARE(board.NetlistPath(), QStringLiteral("/boards/empty.net"));
@@ -97,12 +112,12 @@ class BoardTest : public QObject {
   void namingRowsIsOneStepEachAndSaysWhatItDid() {
     Board board(15);
     board.LoadNetlist(QStringLiteral("/b/board.net"), kBoard);
-    QSignalSpy tables(&board, &Board::TableChanged);
+    QSignalSpy counts(&board, &Board::CountsChanged);
 
     QCOMPARE(board.NameRow(3, "LM358"), (PartChangeSummary{1, 0, 0}));
     // The same name again changes nothing and makes no step, but counts the table.
     QCOMPARE(board.NameRow(3, "LM358"), PartChangeSummary{});
-    QCOMPARE(tables.count(), 2);
+    QCOMPARE(counts.count(), 2);
     // A selection: one step, the row that had a part counted as replaced.
     const int selection[] = {4, 3, 1};
     QCOMPARE(board.NameRows(selection, "TL072"), (PartChangeSummary{3, 1, 0}));
@@ -125,7 +140,9 @@ class BoardTest : public QObject {
   void aMapMergeKeepsASavedBoardSaved() {
     Board board(15);
     board.LoadNetlist(QStringLiteral("/b/board.net"), kBoard);
-    QSignalSpy files(&board, &Board::FilesChanged);
+    QSignalSpy maps(&board, &Board::MapUsed);
+    QSignalSpy reports(&board, &Board::ReportReady);
+    QSignalSpy saved(&board, &Board::SavedChanged);
     const std::string map =
         " U1=7400  :DIP14 \r\n"
         " U3=LM358  :DIP8 \r\n"
@@ -140,7 +157,15 @@ class BoardTest : public QObject {
     QCOMPARE(merge.problems[1].line_number, 4);
     QCOMPARE(Parts(board), (PartList{"7400", " ", "NEW", " "}));
     QCOMPARE(board.MapPath(), QStringLiteral("/b/board.mpf"));
-    QCOMPARE(files.count(), 1);
+    QCOMPARE(maps.count(), 1);
+    // Saved before and after: nobody is told of a moment in between.
+    QCOMPARE(saved.count(), 0);
+    // The board keeps the report, with the files it was made of.
+    QCOMPARE(reports.count(), 1);
+    QVERIFY(board.LastReport());
+    QCOMPARE(board.LastReport()->map_path, QStringLiteral("/b/board.mpf"));
+    QCOMPARE(board.LastReport()->netlist_path, QStringLiteral("/b/board.net"));
+    QCOMPARE(board.LastReport()->report.gone_components.size(), size_t{1});
     // Names from a map are no work to lose, but the merge is still a step to take back.
     QVERIFY(board.IsSaved());
     QVERIFY(board.Undo());

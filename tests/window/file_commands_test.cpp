@@ -118,7 +118,7 @@ class FileCommandsTest : public QObject {
     MainWindowTestAccess& f = w.window();
     w.OpenNetlist("board.v2.net", kBoard);
     SetParts(w, {"DIP14X", " ", "SO8X"});
-    const QSignalSpy table_changes(&f.board(), &Board::TableChanged);
+    const QSignalSpy table_changes(&f.board(), &Board::CountsChanged);
     w.WriteFile("board.alt", "an older ALT, replaced once the user agrees\r\n");
 
     w.AnswerNextDialog(w.Path("board.alt"));
@@ -523,7 +523,7 @@ class FileCommandsTest : public QObject {
     MainWindowTestAccess& f = w.window();
     w.OpenNetlist("board.net", kBoard);
     SetParts(w, {"7400", "7404", "LM358"});
-    const QSignalSpy table_changes(&f.board(), &Board::TableChanged);
+    const QSignalSpy table_changes(&f.board(), &Board::CountsChanged);
     const std::string old_map = " U1=OLD  :DIP14 \r\n";
     w.WriteFile("board.mpf", old_map);
 

@@ -92,7 +92,8 @@ class MainWindowTestAccess {
   // sets up a board that no file gives so quickly.
   void ChangeCells(const std::function<void(tavrino::ComponentTable&)>& change) const {
     change(board().table_);
-    board().TableEdited();
+    emit board().RowsChanged(1, board().table_.RowCount() - 1);
+    board().Recount();
   }
   // Sets one Part cell so.
   void SetPart(int row, std::string_view part) const {
