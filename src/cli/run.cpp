@@ -1,0 +1,311 @@
+#include "cli/run.h"
+
+#include <deque>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/mapfile/map_file.h"
+#include "core/mapfile/revision_report.h"
+#include "core/netlist/alt_writer.h"
+#include "core/netlist/netlist_reader.h"
+#include "core/rules/part_rules.h"
+#include "core/rules/proven_rules.h"
+#include "core/table/component_table.h"
+#include "core/table/part_change.h"
+#include "core/textfile/file_names.h"
+#include "core/textfile/text_encoding.h"
+#include "fileio/file_io.h"
+#include "fileio/process_io.h"
+
+namespace tavrino::cli {
+namespace {
+
+int FileError(const FileResult& result) {
+  std::string message = "tavrino-cli: ";
+  message.append(tavrino::FailureHeadline(result.status)).append(": ");
+  message.append(tavrino::FailureDetail(result)).append("\n");
+  PrintToStandardError(message);
+  return kFileFailed;
+}
+
+FileResult ReadInput(const std::string& path, tavrino::InputFile& input) {
+  return path == kStandardStream ? input.OpenStandardInput() : input.Open(path);
+}
+
+FileResult StageOutput(const std::string& path, const tavrino::WritePieces& write,
+                       tavrino::FileSaves& saves) {
+  if (!IsStandardOutput(path)) return saves.Stage(path, write);
+  std::string bytes;
+  write([&bytes](std::string_view piece) { bytes.append(piece); });
+  saves.StageStandardOutput(bytes);
+  return {tavrino::FileStatus::kDone, path, {}};
+}
+
+FileResult StageOutput(const std::string& path, std::string_view bytes, tavrino::FileSaves& saves) {
+  return StageOutput(
+      path, [bytes](const tavrino::PutPiece& put) { put(bytes); }, saves);
+}
+
+// The merge report names the file as it was given and the line by its number, so that
+// editors and CI logs can jump to it.
+void ReportMapProblems(const std::string& map_path,
+                       const std::vector<tavrino::MapLineProblem>& problems) {
+  std::string report;
+  for (const tavrino::MapLineProblem& problem : problems) {
+    report.append(map_path).append(":").append(std::to_string(problem.line_number)).append(": ");
+    tavrino::DescribeProblem(problem, report);
+    report.append("\n");
+  }
+  PrintToStandardError(report);
+}
+
+// Reported as the map's lines are.
+void ReportRuleProblems(const std::string& rules_path,
+                        const std::vector<tavrino::RuleLineProblem>& problems) {
+  std::string report;
+  for (const tavrino::RuleLineProblem& problem : problems) {
+    report.append(rules_path).append(":").append(std::to_string(problem.line_number)).append(": ");
+    report.append(tavrino::DescribeFault(problem.fault)).append("\n");
+  }
+  PrintToStandardError(report);
+}
+
+// A file as the revision report names it: by its name alone, as the window names it, so that
+// both write the same bytes for the same files.
+std::string_view NameInReport(const std::string& path) {
+  return path == kStandardStream ? std::string_view("standard input") : tavrino::NamePart(path);
+}
+
+// What the rules did and found, for the summary.
+struct RulesSummary {
+  int named = 0;
+  tavrino::RulesFileUpdate saved;
+  std::vector<tavrino::LeftOutRule> left_out;
+};
+
+// "no part: row 3 U3 SO8", with the remark in brackets when there is one: where the netlist
+// carries the value, which a rule for the row needs. The footprint then stands without its
+// blanks, as the rule gives it.
+void AppendRowToDo(const ComponentTable& table, int row, tavrino::PartState state,
+                   std::string& out) {
+  const std::string_view remark = tavrino::WithoutOuterBlanks(table.Cell(tavrino::kRemark, row));
+  const std::string_view footprint =
+      remark.empty() ? table.Cell(tavrino::kFootPrint, row)
+                     : tavrino::WithoutOuterBlanks(table.Cell(tavrino::kFootPrint, row));
+  out.append(state == tavrino::PartState::kMarkedNew ? "NEW: row " : "no part: row ");
+  out.append(std::to_string(row)).append(" ");
+  out.append(tavrino::ReferenceAsShown(table.Cell(tavrino::kRefDes, row))).append(" ");
+  out.append(footprint);
+  if (!remark.empty()) out.append(" (").append(remark).append(")");
+  out.append("\n");
+}
+
+std::string Summary(const ComponentTable& table, int components, tavrino::PartCounts counts,
+                    const Options& options, const RulesSummary& rules) {
+  std::string out;
+  out.append("Components : ").append(std::to_string(components)).append("\n");
+  out.append("No parts :").append(std::to_string(counts.no_part)).append("\n");
+  out.append("New :").append(std::to_string(counts.marked_new)).append("\n");
+  if (!options.rules.empty()) {
+    out.append("Named by rules :").append(std::to_string(rules.named)).append("\n");
+  }
+  if (!options.save_rules.empty()) {
+    out.append("Rules saved :").append(std::to_string(rules.saved.rules));
+    out.append(" (").append(std::to_string(rules.saved.added)).append(" new, ");
+    out.append(std::to_string(rules.saved.changed)).append(" changed, ");
+    out.append(std::to_string(rules.left_out.size())).append(" left out)\n");
+  }
+  for (int row = 1; row < table.RowCount(); ++row) {
+    const tavrino::PartState state = table.PartStateOf(row);
+    if (state != tavrino::PartState::kNamed) AppendRowToDo(table, row, state, out);
+  }
+  for (const tavrino::LeftOutRule& left_out : rules.left_out) {
+    out.append("left out: ").append(tavrino::DescribeLeftOut(left_out)).append("\n");
+  }
+  return out;
+}
+
+// Read byte by byte, UTF-16 would be a file without a PARTS section or a map whose every line
+// fails: the file is refused as a whole, before anything is written.
+int RefuseUtf16Text(const std::string& path) {
+  PrintToStandardError("tavrino-cli: " + path + ": " + std::string(tavrino::kUtf16TextMessage) +
+                       "\n");
+  return kFileFailed;
+}
+
+// Merges each map in turn, with the revision report of each when one is asked for. The merged
+// parts are named where they stand in the maps, which `map_files` keeps open for as long as
+// the table lives.
+int MergeMaps(const Options& options, ComponentTable& table,
+              std::deque<tavrino::InputFile>& map_files, std::string& report) {
+  for (const std::string& map_path : options.maps) {
+    tavrino::InputFile& map = map_files.emplace_back();
+    if (FileResult read = ReadInput(map_path, map); !read.ok()) return FileError(read);
+    if (tavrino::IsUtf16Text(map.Bytes())) return RefuseUtf16Text(map_path);
+    std::vector<tavrino::MapLineProblem> problems;
+    if (options.report.empty()) {
+      table.ShareBytes(tavrino::SharedBytes(nullptr, map.Bytes()));
+      problems = tavrino::MergeMapFile(map.Bytes(), table);
+    } else {
+      tavrino::RevisionMerge revision = tavrino::MergeMapFileWithReport(map.Bytes(), table);
+      tavrino::ApplyPartChanges(table, revision.merge.changes, /*undo=*/false);
+      problems = std::move(revision.merge.problems);
+      if (!report.empty()) report.append("\r\n");
+      tavrino::WriteRevisionReport(revision.report, NameInReport(options.netlist),
+                                   NameInReport(map_path), report);
+    }
+    if (!options.quiet) ReportMapProblems(map_path, problems);
+  }
+  return kDone;
+}
+
+// Applies the rules files in the order given: each names only the components still without a
+// part, so an earlier file's rules win. Rules that contradict each other end the run before
+// anything is written.
+int ApplyRules(const Options& options, ComponentTable& table, RulesSummary& summary) {
+  for (const std::string& rules_path : options.rules) {
+    tavrino::InputFile file;
+    if (FileResult read = ReadInput(rules_path, file); !read.ok()) return FileError(read);
+    if (tavrino::IsUtf16Text(file.Bytes())) return RefuseUtf16Text(rules_path);
+    const tavrino::PartRules rules = tavrino::ReadPartRules(file.Bytes());
+    if (!options.quiet) ReportRuleProblems(rules_path, rules.problems);
+    if (!rules.conflicts.empty()) {
+      std::string message;
+      for (const tavrino::RuleConflict& conflict : rules.conflicts) {
+        message.append("tavrino-cli: ").append(rules_path).append(": ");
+        message.append(tavrino::DescribeConflict(conflict)).append("\n");
+      }
+      PrintToStandardError(message);
+      return kFileFailed;
+    }
+    const std::vector<tavrino::PartChange> changes = tavrino::ApplyPartRules(table, rules.rules);
+    tavrino::ApplyPartChanges(table, changes, /*undo=*/false);
+    summary.named += static_cast<int>(changes.size());
+  }
+  return kDone;
+}
+
+// The rules file that --save-rules writes: the rules the table proves, merged with those of the
+// file it replaces.
+int MakeRulesFile(const Options& options, const ComponentTable& table, RulesSummary& summary,
+                  std::string& out) {
+  std::string existing;
+  if (!IsStandardOutput(options.save_rules)) {
+    if (FileResult read = tavrino::ReadFileToReplace(options.save_rules, existing); !read.ok()) {
+      return FileError(read);
+    }
+    // Merged byte by byte, UTF-16 rules would be kept as lines that hold no rule, and the
+    // proven ones appended in another encoding.
+    if (tavrino::IsUtf16Text(existing)) return RefuseUtf16Text(options.save_rules);
+  }
+  tavrino::ProvenRules proven = tavrino::ProveRules(table);
+  summary.saved = tavrino::WriteRulesFile(existing, proven.rules, out);
+  summary.left_out = std::move(proven.left_out);
+  return kDone;
+}
+
+}  // namespace
+
+int Run(const Options& options) {
+  // Refused before anything is read or written: the output would destroy the only copy of
+  // the netlist that the run reads from.
+  for (const auto& [name, output] : OutputsOf(options)) {
+    if (!output->empty() && !IsStandardOutput(*output) && options.netlist != kStandardStream &&
+        tavrino::IsSameFile(*output, options.netlist)) {
+      PrintToStandardError("tavrino-cli: refusing to write over the netlist: " + *output + "\n");
+      return kFileFailed;
+    }
+  }
+
+  tavrino::InputFile netlist_file;
+  if (FileResult read = ReadInput(options.netlist, netlist_file); !read.ok()) {
+    return FileError(read);
+  }
+  const std::string_view netlist = netlist_file.Bytes();
+  if (tavrino::IsUtf16Text(netlist)) return RefuseUtf16Text(options.netlist);
+  // Any text file would otherwise pass as a board of 0 components, and a CI gate with it.
+  if (!tavrino::HasPartsSection(netlist)) {
+    PrintToStandardError("tavrino-cli: " + options.netlist + ": no PARTS section\n");
+    return kFileFailed;
+  }
+  // The cells point into the netlist and the maps as they were mapped: the files outlive the
+  // table.
+  std::deque<tavrino::InputFile> map_files;
+  ComponentTable table(1);
+  const int components = tavrino::ReadNetlist(tavrino::SharedBytes(nullptr, netlist), table);
+
+  std::string report;
+  if (int status = MergeMaps(options, table, map_files, report); status != kDone) return status;
+  RulesSummary rules;
+  if (int status = ApplyRules(options, table, rules); status != kDone) return status;
+  std::string rules_file;
+  if (!options.save_rules.empty()) {
+    if (int status = MakeRulesFile(options, table, rules, rules_file); status != kDone) {
+      return status;
+    }
+  }
+
+  // All outputs are replaced or none: a map saved beside an ALT that could not be would no
+  // longer describe the board in use. Both files are written as they are made, a piece at a
+  // time.
+  tavrino::FileSaves saves;
+  if (!options.alt.empty()) {
+    const auto write = [&](const tavrino::PutPiece& put) {
+      tavrino::WriteAltNetlist(netlist, table, put);
+    };
+    if (FileResult staged = StageOutput(options.alt, write, saves); !staged.ok()) {
+      return FileError(staged);
+    }
+  }
+  if (!options.save_map.empty()) {
+    const auto write = [&table](const tavrino::PutPiece& put) {
+      tavrino::WriteMapFile(table, put);
+    };
+    if (FileResult staged = StageOutput(options.save_map, write, saves); !staged.ok()) {
+      return FileError(staged);
+    }
+  }
+  if (!options.report.empty()) {
+    if (FileResult staged = StageOutput(options.report, report, saves); !staged.ok()) {
+      return FileError(staged);
+    }
+  }
+  if (!options.save_rules.empty()) {
+    if (FileResult staged = StageOutput(options.save_rules, rules_file, saves); !staged.ok()) {
+      return FileError(staged);
+    }
+  }
+  // Made while the disk takes the files staged, and printed once they are in place.
+  const tavrino::PartCounts counts = tavrino::CountParts(table);
+  std::string summary;
+  if (!options.quiet) summary = Summary(table, components, counts, options, rules);
+  if (FileResult written = saves.Commit(); !written.ok()) return FileError(written);
+
+  if (!options.quiet) {
+    // Standard output carries the file written to it and nothing else.
+    bool output_taken = false;
+    for (const auto& [name, output] : OutputsOf(options)) output_taken |= IsStandardOutput(*output);
+    if (output_taken) {
+      PrintToStandardError(summary);
+    } else if (int status = PrintToStandardOutput(summary); status != kDone) {
+      return status;
+    }
+  }
+  if (options.check && counts.no_part + counts.marked_new > 0) return kNeedsAttention;
+  return kDone;
+}
+
+// Scripts read the summary and the help from standard output, so a failed write of them fails
+// the run like that of a file.
+int PrintToStandardOutput(std::string_view text) {
+  const FileResult result = tavrino::WriteText(tavrino::TextStream::kOutput, text);
+  return result.ok() ? kDone : FileError(result);
+}
+
+// Errors are the last thing a run says: a failure to write them has nobody left to be told.
+void PrintToStandardError(std::string_view text) {
+  (void)tavrino::WriteText(tavrino::TextStream::kError, text);
+}
+
+}  // namespace tavrino::cli
