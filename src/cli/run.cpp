@@ -11,6 +11,7 @@
 #include "core/netlist/netlist_reader.h"
 #include "core/rules/part_rules.h"
 #include "core/rules/proven_rules.h"
+#include "core/session/board_texts.h"
 #include "core/table/component_table.h"
 #include "core/table/part_change.h"
 #include "core/textfile/file_names.h"
@@ -47,34 +48,16 @@ FileResult StageOutput(const std::string& path, std::string_view bytes, tavrino:
       path, [bytes](const tavrino::PutPiece& put) { put(bytes); }, saves);
 }
 
-// The merge report names the file as it was given and the line by its number, so that
-// editors and CI logs can jump to it.
+// Problem lines name the file as it was given and the line by its number, so that editors and
+// CI logs can jump to it.
 void ReportMapProblems(const std::string& map_path,
                        const std::vector<tavrino::MapLineProblem>& problems) {
-  std::string report;
-  for (const tavrino::MapLineProblem& problem : problems) {
-    report.append(map_path).append(":").append(std::to_string(problem.line_number)).append(": ");
-    tavrino::DescribeProblem(problem, report);
-    report.append("\n");
-  }
-  PrintToStandardError(report);
+  PrintToStandardError(tavrino::MapProblemLines(map_path, problems));
 }
 
-// Reported as the map's lines are.
 void ReportRuleProblems(const std::string& rules_path,
                         const std::vector<tavrino::RuleLineProblem>& problems) {
-  std::string report;
-  for (const tavrino::RuleLineProblem& problem : problems) {
-    report.append(rules_path).append(":").append(std::to_string(problem.line_number)).append(": ");
-    report.append(tavrino::DescribeFault(problem.fault)).append("\n");
-  }
-  PrintToStandardError(report);
-}
-
-// A file as the revision report names it: by its name alone, as the window names it, so that
-// both write the same bytes for the same files.
-std::string_view NameInReport(const std::string& path) {
-  return path == kStandardStream ? std::string_view("standard input") : tavrino::NamePart(path);
+  PrintToStandardError(tavrino::RuleProblemLines(rules_path, problems));
 }
 
 // What the rules did and found, for the summary.
@@ -84,29 +67,12 @@ struct RulesSummary {
   std::vector<tavrino::LeftOutRule> left_out;
 };
 
-// "no part: row 3 U3 SO8", with the remark in brackets when there is one: where the netlist
-// carries the value, which a rule for the row needs. The footprint then stands without its
-// blanks, as the rule gives it.
-void AppendRowToDo(const ComponentTable& table, int row, tavrino::PartState state,
-                   std::string& out) {
-  const std::string_view remark = tavrino::WithoutOuterBlanks(table.Cell(tavrino::kRemark, row));
-  const std::string_view footprint =
-      remark.empty() ? table.Cell(tavrino::kFootPrint, row)
-                     : tavrino::WithoutOuterBlanks(table.Cell(tavrino::kFootPrint, row));
-  out.append(state == tavrino::PartState::kMarkedNew ? "NEW: row " : "no part: row ");
-  out.append(std::to_string(row)).append(" ");
-  out.append(tavrino::ReferenceAsShown(table.Cell(tavrino::kRefDes, row))).append(" ");
-  out.append(footprint);
-  if (!remark.empty()) out.append(" (").append(remark).append(")");
-  out.append("\n");
-}
-
 std::string Summary(const ComponentTable& table, int components, tavrino::PartCounts counts,
                     const Options& options, const RulesSummary& rules) {
   std::string out;
-  out.append("Components : ").append(std::to_string(components)).append("\n");
-  out.append("No parts :").append(std::to_string(counts.no_part)).append("\n");
-  out.append("New :").append(std::to_string(counts.marked_new)).append("\n");
+  out.append(tavrino::ComponentsCount(components)).append("\n");
+  out.append(tavrino::NoPartsCount(counts.no_part)).append("\n");
+  out.append(tavrino::NewCount(counts.marked_new)).append("\n");
   if (!options.rules.empty()) {
     out.append("Named by rules :").append(std::to_string(rules.named)).append("\n");
   }
@@ -117,20 +83,21 @@ std::string Summary(const ComponentTable& table, int components, tavrino::PartCo
     out.append(std::to_string(rules.left_out.size())).append(" left out)\n");
   }
   for (int row = 1; row < table.RowCount(); ++row) {
-    const tavrino::PartState state = table.PartStateOf(row);
-    if (state != tavrino::PartState::kNamed) AppendRowToDo(table, row, state, out);
+    if (tavrino::IsStillToDo(table.PartStateOf(row))) {
+      out.append(tavrino::RowToDoLine(table, row)).append("\n");
+    }
   }
   for (const tavrino::LeftOutRule& left_out : rules.left_out) {
-    out.append("left out: ").append(tavrino::DescribeLeftOut(left_out)).append("\n");
+    out.append(tavrino::LeftOutLine(left_out)).append("\n");
   }
   return out;
 }
 
 // Read byte by byte, UTF-16 would be a file without a PARTS section or a map whose every line
-// fails: the file is refused as a whole, before anything is written.
-int RefuseUtf16Text(const std::string& path) {
-  PrintToStandardError("tavrino-cli: " + path + ": " + std::string(tavrino::kUtf16TextMessage) +
-                       "\n");
+// fails, and any text file would pass as a board of no components (and a CI gate with it): such
+// a file is refused as a whole, before anything is written.
+int Refuse(const std::string& refusal) {
+  PrintToStandardError("tavrino-cli: " + refusal + "\n");
   return kFileFailed;
 }
 
@@ -142,7 +109,7 @@ int MergeMaps(const Options& options, ComponentTable& table,
   for (const std::string& map_path : options.maps) {
     tavrino::InputFile& map = map_files.emplace_back();
     if (FileResult read = ReadInput(map_path, map); !read.ok()) return FileError(read);
-    if (tavrino::IsUtf16Text(map.Bytes())) return RefuseUtf16Text(map_path);
+    if (auto refusal = tavrino::RefuseText(map_path, map.Bytes())) return Refuse(*refusal);
     std::vector<tavrino::MapLineProblem> problems;
     if (options.report.empty()) {
       table.ShareBytes(tavrino::SharedBytes(nullptr, map.Bytes()));
@@ -152,8 +119,8 @@ int MergeMaps(const Options& options, ComponentTable& table,
       tavrino::ApplyPartChanges(table, revision.merge.changes, /*undo=*/false);
       problems = std::move(revision.merge.problems);
       if (!report.empty()) report.append("\r\n");
-      tavrino::WriteRevisionReport(revision.report, NameInReport(options.netlist),
-                                   NameInReport(map_path), report);
+      tavrino::WriteRevisionReport(revision.report, tavrino::ReportFileName(options.netlist),
+                                   tavrino::ReportFileName(map_path), report);
     }
     if (!options.quiet) ReportMapProblems(map_path, problems);
   }
@@ -167,16 +134,12 @@ int ApplyRules(const Options& options, ComponentTable& table, RulesSummary& summ
   for (const std::string& rules_path : options.rules) {
     tavrino::InputFile file;
     if (FileResult read = ReadInput(rules_path, file); !read.ok()) return FileError(read);
-    if (tavrino::IsUtf16Text(file.Bytes())) return RefuseUtf16Text(rules_path);
+    if (auto refusal = tavrino::RefuseText(rules_path, file.Bytes())) return Refuse(*refusal);
     const tavrino::PartRules rules = tavrino::ReadPartRules(file.Bytes());
     if (!options.quiet) ReportRuleProblems(rules_path, rules.problems);
     if (!rules.conflicts.empty()) {
-      std::string message;
-      for (const tavrino::RuleConflict& conflict : rules.conflicts) {
-        message.append("tavrino-cli: ").append(rules_path).append(": ");
-        message.append(tavrino::DescribeConflict(conflict)).append("\n");
-      }
-      PrintToStandardError(message);
+      PrintToStandardError(
+          tavrino::RuleConflictLines("tavrino-cli: ", rules_path, rules.conflicts));
       return kFileFailed;
     }
     const std::vector<tavrino::PartChange> changes = tavrino::ApplyPartRules(table, rules.rules);
@@ -197,7 +160,7 @@ int MakeRulesFile(const Options& options, const ComponentTable& table, RulesSumm
     }
     // Merged byte by byte, UTF-16 rules would be kept as lines that hold no rule, and the
     // proven ones appended in another encoding.
-    if (tavrino::IsUtf16Text(existing)) return RefuseUtf16Text(options.save_rules);
+    if (auto refusal = tavrino::RefuseText(options.save_rules, existing)) return Refuse(*refusal);
   }
   tavrino::ProvenRules proven = tavrino::ProveRules(table);
   summary.saved = tavrino::WriteRulesFile(existing, proven.rules, out);
@@ -213,8 +176,7 @@ int Run(const Options& options) {
   for (const auto& [name, output] : OutputsOf(options)) {
     if (!output->empty() && !IsStandardOutput(*output) && options.netlist != kStandardStream &&
         tavrino::IsSameFile(*output, options.netlist)) {
-      PrintToStandardError("tavrino-cli: refusing to write over the netlist: " + *output + "\n");
-      return kFileFailed;
+      return Refuse(tavrino::OverNetlistRefusal(*output));
     }
   }
 
@@ -223,12 +185,7 @@ int Run(const Options& options) {
     return FileError(read);
   }
   const std::string_view netlist = netlist_file.Bytes();
-  if (tavrino::IsUtf16Text(netlist)) return RefuseUtf16Text(options.netlist);
-  // Any text file would otherwise pass as a board of 0 components, and a CI gate with it.
-  if (!tavrino::HasPartsSection(netlist)) {
-    PrintToStandardError("tavrino-cli: " + options.netlist + ": no PARTS section\n");
-    return kFileFailed;
-  }
+  if (auto refusal = tavrino::RefuseNetlist(options.netlist, netlist)) return Refuse(*refusal);
   // The cells point into the netlist and the maps as they were mapped: the files outlive the
   // table.
   std::deque<tavrino::InputFile> map_files;

@@ -1,0 +1,100 @@
+#include "core/session/board_texts.h"
+
+#include "core/netlist/netlist_reader.h"
+#include "core/textfile/file_names.h"
+#include "core/textfile/text_encoding.h"
+
+namespace tavrino {
+
+std::string ComponentsCount(int components) { return "Components : " + std::to_string(components); }
+
+std::string NoPartsCount(int no_part) { return "No parts :" + std::to_string(no_part); }
+
+std::string NewCount(int marked_new) { return "New :" + std::to_string(marked_new); }
+
+std::string Counted(long long count, std::string_view noun) {
+  std::string text = std::to_string(count);
+  text.append(" ").append(noun);
+  if (count != 1) text.append("s");
+  return text;
+}
+
+std::string ProblemLine(std::string_view file, int line_number, std::string_view reason) {
+  std::string line(file);
+  line.append(":").append(std::to_string(line_number)).append(": ").append(reason);
+  return line;
+}
+
+std::string MapProblemLines(std::string_view file, const std::vector<MapLineProblem>& problems) {
+  std::string lines;
+  for (const MapLineProblem& problem : problems) {
+    lines.append(ProblemLine(file, problem.line_number, DescribeProblem(problem))).append("\n");
+  }
+  return lines;
+}
+
+std::string RuleProblemLines(std::string_view file, const std::vector<RuleLineProblem>& problems) {
+  std::string lines;
+  for (const RuleLineProblem& problem : problems) {
+    lines.append(ProblemLine(file, problem.line_number, DescribeFault(problem.fault))).append("\n");
+  }
+  return lines;
+}
+
+std::string RuleConflictLines(std::string_view prefix, std::string_view file,
+                              const std::vector<RuleConflict>& conflicts) {
+  std::string lines;
+  for (const RuleConflict& conflict : conflicts) {
+    lines.append(prefix).append(file).append(": ").append(DescribeConflict(conflict)).append("\n");
+  }
+  return lines;
+}
+
+std::string LeftOutLine(const LeftOutRule& left_out) {
+  return "left out: " + DescribeLeftOut(left_out);
+}
+
+bool IsStillToDo(PartState state) { return state != PartState::kNamed; }
+
+std::string RowToDoLine(const ComponentTable& table, int row) {
+  const std::string_view remark = WithoutOuterBlanks(table.Cell(kRemark, row));
+  const std::string_view footprint = remark.empty()
+                                         ? table.Cell(kFootPrint, row)
+                                         : WithoutOuterBlanks(table.Cell(kFootPrint, row));
+  std::string line(table.PartStateOf(row) == PartState::kMarkedNew ? "NEW: row " : "no part: row ");
+  line.append(std::to_string(row)).append(" ");
+  line.append(ReferenceAsShown(table.Cell(kRefDes, row))).append(" ");
+  line.append(footprint);
+  if (!remark.empty()) line.append(" (").append(remark).append(")");
+  return line;
+}
+
+std::string Utf16Refusal(std::string_view file) {
+  return std::string(file).append(": ").append(kUtf16TextMessage);
+}
+
+std::string NoPartsSectionRefusal(std::string_view file) {
+  return std::string(file).append(": no PARTS section");
+}
+
+std::string OverNetlistRefusal(std::string_view output) {
+  return std::string("refusing to write over the netlist: ").append(output);
+}
+
+std::optional<std::string> RefuseText(std::string_view file, std::string_view bytes) {
+  if (IsUtf16Text(bytes)) return Utf16Refusal(file);
+  return std::nullopt;
+}
+
+std::optional<std::string> RefuseNetlist(std::string_view file, std::string_view bytes) {
+  if (IsUtf16Text(bytes)) return Utf16Refusal(file);
+  if (!HasPartsSection(bytes)) return NoPartsSectionRefusal(file);
+  return std::nullopt;
+}
+
+std::string ReportFileName(std::string_view path) {
+  if (path == "-") return "standard input";
+  return std::string(NamePart(path));
+}
+
+}  // namespace tavrino
