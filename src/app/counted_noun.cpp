@@ -1,7 +1,7 @@
 #include "app/counted_noun.h"
 
+#include "core/session/board_texts.h"
+
 QString Counted(qsizetype count, const char* thing) {
-  QString text = QString::number(count) + QLatin1Char(' ') + QString::fromLatin1(thing);
-  if (count != 1) text += QLatin1Char('s');
-  return text;
+  return QString::fromStdString(tavrino::Counted(count, thing));
 }

@@ -2,5 +2,5 @@
 
 #include <QString>
 
-// "1 row", "2 rows": `count` and `thing`, with the plural's "s" when it is not 1.
+// "1 row", "2 rows": tavrino::Counted as the window shows it.
 QString Counted(qsizetype count, const char* thing);

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "app/path_names.h"
+#include "core/session/board_texts.h"
 #include "core/textfile/text_encoding.h"
 #include "fileio/file_io.h"
 #include "ui/message_box.h"
@@ -25,10 +26,9 @@ bool Report(QWidget* parent, const tavrino::FileResult& result) {
 // Read line by line, UTF-16 would be a netlist without a PARTS section, or a map or rules file
 // whose every line fails: it is refused as a whole.
 bool RefuseUtf16Text(QWidget* parent, const QString& path, const std::string& bytes) {
-  if (!tavrino::IsUtf16Text(bytes)) return true;
-  const std::string_view message = tavrino::kUtf16TextMessage;
-  ui::ShowMessage(parent, path + QStringLiteral(": ") +
-                              QString::fromLatin1(message.data(), std::ssize(message)));
+  const auto refusal = tavrino::RefuseText(ui::PathToBytes(path), bytes);
+  if (!refusal) return true;
+  ui::ShowMessage(parent, ui::PathFromBytes(*refusal));
   return false;
 }
 
@@ -60,4 +60,13 @@ bool MayReplace(QWidget* parent, const QString& path, const QString& role_path) 
   }
   return ui::AskYesNo(parent,
                       QStringLiteral("%1 already exists. Replace it?").arg(FileNameOfPath(path)));
+}
+
+bool MayWriteOver(QWidget* parent, const QString& path, const QString& netlist_path) {
+  if (netlist_path.isEmpty() ||
+      !tavrino::IsSameFile(ui::PathToBytes(path), ui::PathToBytes(netlist_path))) {
+    return true;
+  }
+  ui::ShowMessage(parent, ui::PathFromBytes(tavrino::OverNetlistRefusal(ui::PathToBytes(path))));
+  return false;
 }

@@ -30,3 +30,7 @@ bool SaveOrReport(QWidget* parent, const QString& path, std::string_view bytes);
 // last loaded or saved in the same role (`role_path`) may; another existing file only when the
 // user answers that it may be replaced.
 bool MayReplace(QWidget* parent, const QString& path, const QString& role_path);
+
+// Whether a save may write to `path`: not when it names the netlist the board was read from
+// (`netlist_path`), which the user is told. Every output of the window asks.
+bool MayWriteOver(QWidget* parent, const QString& path, const QString& netlist_path);

@@ -13,6 +13,7 @@
 #include "core/mapfile/map_file.h"
 #include "core/netlist/alt_writer.h"
 #include "core/netlist/netlist_reader.h"
+#include "core/session/board_texts.h"
 #include "fileio/file_io.h"
 #include "ui/message_box.h"
 #include "ui/text_codec.h"
@@ -55,7 +56,8 @@ bool FileCommands::ReadNetlistFile(const QString& path) {
   if (!ReadTextOrReport(window_, path, netlist)) return false;
   const int rows = board_.LoadNetlist(path, std::move(netlist));
   if (rows == 0 && !tavrino::HasPartsSection(board_.NetlistBytes())) {
-    ui::ShowMessage(window_, QStringLiteral("No PARTS section in ") + FileNameOfPath(path));
+    ui::ShowMessage(window_, QString::fromStdString(tavrino::NoPartsSectionRefusal(
+                                 ui::PathToBytes(FileNameOfPath(path)))));
   }
   return rows >= 1;
 }
@@ -81,7 +83,10 @@ void FileCommands::LoadMapFile(const QString& path) {
 
 bool FileCommands::SaveMap() {
   const auto path = dialogs_.AskMapSaveName();
-  if (!path || !MayReplace(window_, *path, board_.MapPath())) return false;
+  if (!path || !MayWriteOver(window_, *path, board_.NetlistPath()) ||
+      !MayReplace(window_, *path, board_.MapPath())) {
+    return false;
+  }
   std::string map;
   tavrino::WriteMapFile(board_.Table(), map);
   if (!SaveOrReport(window_, *path, map)) return false;
@@ -106,11 +111,10 @@ void FileCommands::SaveAlt() {
                                             "again, then save the ALT file."));
     return;
   }
-  if (tavrino::IsSameFile(ui::PathToBytes(*alt_path), ui::PathToBytes(netlist_path))) {
-    ui::ShowMessage(window_, QStringLiteral("The ALT file cannot replace its own netlist"));
+  if (!MayWriteOver(window_, *alt_path, netlist_path) ||
+      !MayReplace(window_, *alt_path, board_.AltPath())) {
     return;
   }
-  if (!MayReplace(window_, *alt_path, board_.AltPath())) return;
   std::string alt;
   tavrino::WriteAltNetlist(netlist, board_.Table(), alt);
   if (!SaveOrReport(window_, *alt_path, alt)) return;

@@ -30,6 +30,7 @@
 #include "app/rules_commands.h"
 #include "app/settings.h"
 #include "core/mapfile/revision_report.h"
+#include "core/session/board_texts.h"
 #include "ui/component_grid.h"
 #include "ui/edit_box.h"
 #include "ui/light_palette.h"
@@ -354,14 +355,14 @@ void MainWindow::ShowHistoryStep(const char* verb, const std::optional<Board::Hi
 void MainWindow::ShowCounts() {
   if (const auto components = board_->ComponentCount()) {
     status_bar_->SetPanelText(kComponentsPanel,
-                              QStringLiteral("Components : ") + QString::number(*components));
+                              QString::fromStdString(tavrino::ComponentsCount(*components)));
   }
   const auto& counts = board_->Counts();
   if (!counts) return;
   status_bar_->SetPanelText(kNewPanel,
-                            QStringLiteral("New :") + QString::number(counts->marked_new));
+                            QString::fromStdString(tavrino::NewCount(counts->marked_new)));
   status_bar_->SetPanelText(kNoPartsPanel,
-                            QStringLiteral("No parts :") + QString::number(counts->no_part));
+                            QString::fromStdString(tavrino::NoPartsCount(counts->no_part)));
 }
 
 void MainWindow::SetUpKeys() {

@@ -17,7 +17,7 @@
 #include "app/file_access.h"
 #include "app/file_dialogs.h"
 #include "app/path_names.h"
-#include "core/textfile/file_names.h"
+#include "core/session/board_texts.h"
 #include "ui/screen_placement.h"
 #include "ui/text_codec.h"
 
@@ -234,14 +234,18 @@ void RevisionReportWindow::Clear() {
 
 bool RevisionReportWindow::SaveReport() {
   const auto path = dialogs_.AskReportSaveName();
-  if (!path || !MayReplace(this, *path, saved_path_)) return false;
+  if (!path || !MayWriteOver(this, *path, board_.NetlistPath()) ||
+      !MayReplace(this, *path, saved_path_)) {
+    return false;
+  }
   std::string text;
   // Named as tavrino-cli names them, by the name part of each path, so that both write the
   // same bytes for the same files.
   if (!board_.LastReport()) return false;
   const Board::MergeReport& merge = *board_.LastReport();
-  tavrino::WriteRevisionReport(merge.report, tavrino::NamePart(ui::PathToBytes(merge.netlist_path)),
-                               tavrino::NamePart(ui::PathToBytes(merge.map_path)), text);
+  tavrino::WriteRevisionReport(merge.report,
+                               tavrino::ReportFileName(ui::PathToBytes(merge.netlist_path)),
+                               tavrino::ReportFileName(ui::PathToBytes(merge.map_path)), text);
   if (!SaveOrReport(this, *path, text)) return false;
   saved_path_ = *path;
   return true;

@@ -11,11 +11,19 @@
 #include "app/path_names.h"
 #include "core/rules/part_rules.h"
 #include "core/rules/proven_rules.h"
+#include "core/session/board_texts.h"
 #include "ui/message_box.h"
 #include "ui/text_codec.h"
 
 RulesCommands::RulesCommands(Board& board, FileDialogs& dialogs, QWidget* window)
     : QObject(window), board_(board), dialogs_(dialogs), window_(window) {}
+
+std::string RulesCommands::FileNameBytes(const QString& file_name) const {
+  // The lines are shown in the netlist's encoding, the file's own name among them.
+  return ui::HasBytesFor(file_name, board_.Encoding())
+             ? ui::FromScreenText(file_name, board_.Encoding())
+             : ui::PathToBytes(file_name);
+}
 
 void RulesCommands::ApplyRules() {
   const auto path = dialogs_.AskRulesFile();
@@ -34,11 +42,8 @@ void RulesCommands::ApplyRulesFile(const QString& path) {
   };
 
   if (!rules.conflicts.empty()) {
-    QString lines;
-    for (const tavrino::RuleConflict& conflict : rules.conflicts) {
-      lines += file_name + QStringLiteral(": ") + shown(tavrino::DescribeConflict(conflict)) +
-               QLatin1Char('\n');
-    }
+    QString lines =
+        shown(tavrino::RuleConflictLines({}, FileNameBytes(file_name), rules.conflicts));
     lines.chop(1);
     ui::ShowMessageWithDetails(
         window_,
@@ -53,14 +58,7 @@ void RulesCommands::ApplyRulesFile(const QString& path) {
   emit Note(Board::DescribeNamingByRules(summary.rows, file_name) +
             (summary.rows > 0 ? QStringLiteral(" (Ctrl+Z)") : QString()));
   if (rules.problems.empty()) return;
-  // Each line as tavrino-cli reports it, so that the user can find it in the file.
-  QString lines;
-  for (const tavrino::RuleLineProblem& problem : rules.problems) {
-    const std::string_view fault = tavrino::DescribeFault(problem.fault);
-    lines += file_name + QLatin1Char(':') + QString::number(problem.line_number) +
-             QStringLiteral(": ") + QString::fromLatin1(fault.data(), std::ssize(fault)) +
-             QLatin1Char('\n');
-  }
+  QString lines = shown(tavrino::RuleProblemLines(FileNameBytes(file_name), rules.problems));
   lines.chop(1);
   const bool one = rules.problems.size() == 1;
   ui::ShowMessageWithDetails(window_,
@@ -73,7 +71,10 @@ void RulesCommands::ApplyRulesFile(const QString& path) {
 
 bool RulesCommands::SaveRules() {
   const auto path = dialogs_.AskRulesSaveName();
-  if (!path || !MayReplace(window_, *path, board_.RulesPath())) return false;
+  if (!path || !MayWriteOver(window_, *path, board_.NetlistPath()) ||
+      !MayReplace(window_, *path, board_.RulesPath())) {
+    return false;
+  }
   std::string existing;
   if (!ReadToReplaceOrReport(window_, *path, existing)) return false;
   const tavrino::ProvenRules proven = tavrino::ProveRules(board_.Table());
@@ -91,9 +92,8 @@ bool RulesCommands::SaveRules() {
   if (proven.left_out.empty()) return true;
   QString lines;
   for (const tavrino::LeftOutRule& left_out : proven.left_out) {
-    lines += QStringLiteral("left out: ") +
-             ui::ToScreenText(tavrino::DescribeLeftOut(left_out), board_.Encoding()) +
-             QLatin1Char('\n');
+    lines +=
+        ui::ToScreenText(tavrino::LeftOutLine(left_out), board_.Encoding()) + QLatin1Char('\n');
   }
   lines.chop(1);
   ui::ShowMessageWithDetails(

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <string>
 
 class Board;
 class FileDialogs;
@@ -35,6 +36,9 @@ class RulesCommands : public QObject {
   void Note(const QString& text);
 
  private:
+  // The name of a rules file as the lines that name it are written: in the netlist's encoding.
+  std::string FileNameBytes(const QString& file_name) const;
+
   Board& board_;
   FileDialogs& dialogs_;
   QWidget* window_;

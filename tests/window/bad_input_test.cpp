@@ -154,7 +154,7 @@ class BadInputTest : public QObject {
     w.OpenNetlist("binary.net", netlist);
 
     const QStringList messages =
-        rows == 0 ? QStringList({"No PARTS section in binary.net"}) : QStringList();
+        rows == 0 ? QStringList({"binary.net: no PARTS section"}) : QStringList();
     QCOMPARE(w.messages(), messages);
     if (rows == 0) {
       QCOMPARE(w.AllCells(), before);

@@ -259,16 +259,16 @@ class MainWindowTest : public QObject {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("field");
     QTest::newRow("a README") << "README.md" << QByteArray("# Board\n\nparts list: see BOM\n")
-                              << "No PARTS section in README.md"
+                              << "README.md: no PARTS section"
                               << "README";
     QTest::newRow("a map file") << "board.v2.mpf" << QByteArray(" U1=7400  :DIP14 \r\n")
-                                << "No PARTS section in board.v2.mpf"
+                                << "board.v2.mpf: no PARTS section"
                                 << "board";
     QTest::newRow("an empty file without extension")
-        << "empty" << QByteArray() << "No PARTS section in empty"
+        << "empty" << QByteArray() << "empty: no PARTS section"
         << "";
     QTest::newRow("PARTS only behind a Ctrl-Z")
-        << "cut.net" << QByteArray("x\n\x1APARTS\nA = U1\n") << "No PARTS section in cut.net"
+        << "cut.net" << QByteArray("x\n\x1APARTS\nA = U1\n") << "cut.net: no PARTS section"
         << "cut";
     QTest::newRow("an empty PARTS section")
         << "none.net" << QByteArray("PARTS\r\n\r\nNETS\r\n") << QString() << "none";

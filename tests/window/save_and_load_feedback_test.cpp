@@ -199,12 +199,23 @@ class SaveAndLoadFeedbackTest : public QObject {
     QVERIFY(w.ReadFile("other.mpf").starts_with(" U1=7400"));
     QCOMPARE(f.map_name_field()->text(), QStringLiteral("other"));
 
-    // The netlist itself stays refused, before any question.
+    // The netlist itself stays refused to every save, before any question, in the words
+    // tavrino-cli has for it; its bytes stay.
+    const std::string netlist = w.ReadFile("board.net");
     const int asked = w.questions().size();
+    const QString refusal =
+        QStringLiteral("refusing to write over the netlist: ") + w.Path("board.net");
+    for (QPushButton* save : {f.save_alt_button(), f.save_map_button(), f.save_rules_button()}) {
+      w.AnswerNextDialog(w.Path("board.net"));
+      Click(save);
+      QCOMPARE(w.questions().size(), asked);
+      QCOMPARE(w.messages().last(), refusal);
+    }
     w.AnswerNextDialog(w.Path("board.net"));
-    Click(f.save_alt_button());
-    QCOMPARE(w.questions().size(), asked);
-    QCOMPARE(w.messages().last(), QStringLiteral("The ALT file cannot replace its own netlist"));
+    QVERIFY(!f.report_window()->SaveReport());
+    QCOMPARE(w.messages().last(), refusal);
+    QCOMPARE(w.ReadFile("board.net"), netlist);
+    QCOMPARE(f.map_name_field()->text(), QStringLiteral("other"));
   }
 
   // A pick names the row and every later row of its footprint, typed names included, and says
