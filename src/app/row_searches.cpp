@@ -14,8 +14,8 @@ RowSearches::RowSearches(const Board& board, ui::ComponentGrid& grid,
       board_(board),
       grid_(grid),
       no_part_{find_no_part_button, "Find NoParts", "Find NoPart", "Next NoPart",
-               tavrino::HasNoPart},
-      new_{find_new_button, "NEW", "Find New", "Next New", tavrino::IsMarkedNew} {
+               tavrino::PartState::kNoPart},
+      new_{find_new_button, "NEW", "Find New", "Next New", tavrino::PartState::kMarkedNew} {
   // Hidden until a table is counted.
   for (Search* search : {&no_part_, &new_}) {
     SetPhase(*search, Search::Phase::kFirst);
@@ -62,8 +62,8 @@ void RowSearches::SetPhase(Search& search, Search::Phase phase) {
 void RowSearches::FindNext(Search& search) {
   SetPhase(search, Search::Phase::kNext);
   GoToNextRow(QString::fromLatin1(search.next_caption),
-              [accepts = search.accepts](const tavrino::ComponentTable& table, int row) {
-                return accepts(table.Cell(tavrino::kPart, row));
+              [state = search.state](const tavrino::ComponentTable& table, int row) {
+                return table.PartStateOf(row) == state;
               });
 }
 

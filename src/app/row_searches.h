@@ -53,7 +53,8 @@ class RowSearches : public QObject {
     const char* first_caption;
     const char* find_caption;
     const char* next_caption;
-    bool (*accepts)(std::string_view part);
+    // The rows it finds: those without a part, or the NEW ones, as the counts count them.
+    tavrino::PartState state;
     Phase phase = Phase::kFirst;
   };
 
