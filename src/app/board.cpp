@@ -136,9 +136,8 @@ const tavrino::FootprintChange* Board::FootprintChangeOf(int row) const {
   return found != footprint_changes_.end() && found->row == row ? &*found : nullptr;
 }
 
-tavrino::PartChangeSummary Board::ApplyRules(const std::vector<tavrino::PartRule>& rules,
-                                             const QString& rules_name) {
-  std::vector<tavrino::PartChange> changes = tavrino::ApplyPartRules(table_, rules);
+tavrino::PartChangeSummary Board::NameByRules(std::vector<tavrino::PartChange> changes,
+                                              const QString& rules_name) {
   const QString what = DescribeNamingByRules(static_cast<int>(changes.size()), rules_name);
   return Commit(std::move(changes), what);
 }

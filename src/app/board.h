@@ -115,10 +115,10 @@ class Board : public QObject {
   // footprint change; nothing for any other row.
   const tavrino::FootprintChange* FootprintChangeOf(int row) const;
 
-  // Gives a part by `rules` to every row without a part that a rule matches, as one step of the
-  // history told as "12 rows named by parts.rules" (`rules_name`). The rules hold no conflict.
-  tavrino::PartChangeSummary ApplyRules(const std::vector<tavrino::PartRule>& rules,
-                                        const QString& rules_name);
+  // Makes the changes that rules found (tavrino::ApplyRulesFile) one step of the history, told
+  // as "12 rows named by parts.rules" (`rules_name`).
+  tavrino::PartChangeSummary NameByRules(std::vector<tavrino::PartChange> changes,
+                                         const QString& rules_name);
 
   // Whether the Part column is as the last Save MPF wrote it or, before one, as the netlist was
   // read (or as a map merged into such a column left it).

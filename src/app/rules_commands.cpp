@@ -11,6 +11,7 @@
 #include "app/path_names.h"
 #include "core/rules/part_rules.h"
 #include "core/rules/proven_rules.h"
+#include "core/session/board_session.h"
 #include "core/session/board_texts.h"
 #include "ui/message_box.h"
 #include "ui/text_codec.h"
@@ -35,7 +36,7 @@ void RulesCommands::ApplyRulesFile(const QString& path) {
   std::string bytes;
   if (!ReadTextOrReport(window_, path, bytes)) return;
   board_.SetRulesPath(path);
-  const tavrino::PartRules rules = tavrino::ReadPartRules(bytes);
+  tavrino::RulesApplication rules = tavrino::ApplyRulesFile(bytes, board_.Table());
   const QString file_name = FileNameOfPath(path);
   const auto shown = [this](const std::string& text) {
     return ui::ToScreenText(text, board_.Encoding());
@@ -54,7 +55,8 @@ void RulesCommands::ApplyRulesFile(const QString& path) {
     return;
   }
 
-  const tavrino::PartChangeSummary summary = board_.ApplyRules(rules.rules, file_name);
+  const tavrino::PartChangeSummary summary =
+      board_.NameByRules(std::move(rules.changes), file_name);
   emit Note(Board::DescribeNamingByRules(summary.rows, file_name) +
             (summary.rows > 0 ? QStringLiteral(" (Ctrl+Z)") : QString()));
   if (rules.problems.empty()) return;
@@ -77,31 +79,27 @@ bool RulesCommands::SaveRules() {
   }
   std::string existing;
   if (!ReadToReplaceOrReport(window_, *path, existing)) return false;
-  const tavrino::ProvenRules proven = tavrino::ProveRules(board_.Table());
-  std::string out;
-  const tavrino::RulesFileUpdate update = tavrino::WriteRulesFile(existing, proven.rules, out);
-  if (!SaveOrReport(window_, *path, out)) return false;
+  const tavrino::RulesSave save = tavrino::SaveRulesFile(board_.Table(), existing);
+  if (!SaveOrReport(window_, *path, save.bytes)) return false;
   board_.SetRulesPath(*path);
 
   const QString file_name = FileNameOfPath(*path);
-  emit Note(Counted(update.rules, "rule") + QStringLiteral(" in ") + file_name +
-            QStringLiteral(" (%1 new, %2 changed, %3 left out)")
-                .arg(update.added)
-                .arg(update.changed)
-                .arg(proven.left_out.size()));
-  if (proven.left_out.empty()) return true;
+  emit Note(Counted(save.update.rules, "rule") + QStringLiteral(" in ") + file_name +
+            QLatin1Char(' ') + QString::fromStdString(tavrino::RulesSaveCounts(save)));
+  const std::vector<tavrino::LeftOutRule>& left_out_rules = save.left_out;
+  if (left_out_rules.empty()) return true;
   QString lines;
-  for (const tavrino::LeftOutRule& left_out : proven.left_out) {
+  for (const tavrino::LeftOutRule& left_out : left_out_rules) {
     lines +=
         ui::ToScreenText(tavrino::LeftOutLine(left_out), board_.Encoding()) + QLatin1Char('\n');
   }
   lines.chop(1);
   ui::ShowMessageWithDetails(
       window_,
-      Counted(std::ssize(proven.left_out), "footprint and remark pair") +
-          (proven.left_out.size() == 1 ? QStringLiteral(" proves") : QStringLiteral(" prove")) +
+      Counted(std::ssize(left_out_rules), "footprint and remark pair") +
+          (left_out_rules.size() == 1 ? QStringLiteral(" proves") : QStringLiteral(" prove")) +
           QStringLiteral(" no rule and ") +
-          (proven.left_out.size() == 1 ? QStringLiteral("was") : QStringLiteral("were")) +
+          (left_out_rules.size() == 1 ? QStringLiteral("was") : QStringLiteral("were")) +
           QStringLiteral(" left out of ") + file_name + QLatin1Char('.'),
       lines);
   return true;

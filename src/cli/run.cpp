@@ -11,6 +11,7 @@
 #include "core/netlist/netlist_reader.h"
 #include "core/rules/part_rules.h"
 #include "core/rules/proven_rules.h"
+#include "core/session/board_session.h"
 #include "core/session/board_texts.h"
 #include "core/table/component_table.h"
 #include "core/table/part_change.h"
@@ -63,8 +64,7 @@ void ReportRuleProblems(const std::string& rules_path,
 // What the rules did and found, for the summary.
 struct RulesSummary {
   int named = 0;
-  tavrino::RulesFileUpdate saved;
-  std::vector<tavrino::LeftOutRule> left_out;
+  tavrino::RulesSave saved;
 };
 
 std::string Summary(const ComponentTable& table, int components, tavrino::PartCounts counts,
@@ -77,17 +77,15 @@ std::string Summary(const ComponentTable& table, int components, tavrino::PartCo
     out.append("Named by rules :").append(std::to_string(rules.named)).append("\n");
   }
   if (!options.save_rules.empty()) {
-    out.append("Rules saved :").append(std::to_string(rules.saved.rules));
-    out.append(" (").append(std::to_string(rules.saved.added)).append(" new, ");
-    out.append(std::to_string(rules.saved.changed)).append(" changed, ");
-    out.append(std::to_string(rules.left_out.size())).append(" left out)\n");
+    out.append("Rules saved :").append(std::to_string(rules.saved.update.rules)).append(" ");
+    out.append(tavrino::RulesSaveCounts(rules.saved)).append("\n");
   }
   for (int row = 1; row < table.RowCount(); ++row) {
     if (tavrino::IsStillToDo(table.PartStateOf(row))) {
       out.append(tavrino::RowToDoLine(table, row)).append("\n");
     }
   }
-  for (const tavrino::LeftOutRule& left_out : rules.left_out) {
+  for (const tavrino::LeftOutRule& left_out : rules.saved.left_out) {
     out.append(tavrino::LeftOutLine(left_out)).append("\n");
   }
   return out;
@@ -135,24 +133,22 @@ int ApplyRules(const Options& options, ComponentTable& table, RulesSummary& summ
     tavrino::InputFile file;
     if (FileResult read = ReadInput(rules_path, file); !read.ok()) return FileError(read);
     if (auto refusal = tavrino::RefuseText(rules_path, file.Bytes())) return Refuse(*refusal);
-    const tavrino::PartRules rules = tavrino::ReadPartRules(file.Bytes());
+    const tavrino::RulesApplication rules = tavrino::ApplyRulesFile(file.Bytes(), table);
     if (!options.quiet) ReportRuleProblems(rules_path, rules.problems);
     if (!rules.conflicts.empty()) {
       PrintToStandardError(
           tavrino::RuleConflictLines("tavrino-cli: ", rules_path, rules.conflicts));
       return kFileFailed;
     }
-    const std::vector<tavrino::PartChange> changes = tavrino::ApplyPartRules(table, rules.rules);
-    tavrino::ApplyPartChanges(table, changes, /*undo=*/false);
-    summary.named += static_cast<int>(changes.size());
+    tavrino::ApplyPartChanges(table, rules.changes, /*undo=*/false);
+    summary.named += static_cast<int>(rules.changes.size());
   }
   return kDone;
 }
 
 // The rules file that --save-rules writes: the rules the table proves, merged with those of the
 // file it replaces.
-int MakeRulesFile(const Options& options, const ComponentTable& table, RulesSummary& summary,
-                  std::string& out) {
+int MakeRulesFile(const Options& options, const ComponentTable& table, RulesSummary& summary) {
   std::string existing;
   if (!IsStandardOutput(options.save_rules)) {
     if (FileResult read = tavrino::ReadFileToReplace(options.save_rules, existing); !read.ok()) {
@@ -162,9 +158,7 @@ int MakeRulesFile(const Options& options, const ComponentTable& table, RulesSumm
     // proven ones appended in another encoding.
     if (auto refusal = tavrino::RefuseText(options.save_rules, existing)) return Refuse(*refusal);
   }
-  tavrino::ProvenRules proven = tavrino::ProveRules(table);
-  summary.saved = tavrino::WriteRulesFile(existing, proven.rules, out);
-  summary.left_out = std::move(proven.left_out);
+  summary.saved = tavrino::SaveRulesFile(table, existing);
   return kDone;
 }
 
@@ -196,9 +190,8 @@ int Run(const Options& options) {
   if (int status = MergeMaps(options, table, map_files, report); status != kDone) return status;
   RulesSummary rules;
   if (int status = ApplyRules(options, table, rules); status != kDone) return status;
-  std::string rules_file;
   if (!options.save_rules.empty()) {
-    if (int status = MakeRulesFile(options, table, rules, rules_file); status != kDone) {
+    if (int status = MakeRulesFile(options, table, rules); status != kDone) {
       return status;
     }
   }
@@ -229,7 +222,8 @@ int Run(const Options& options) {
     }
   }
   if (!options.save_rules.empty()) {
-    if (FileResult staged = StageOutput(options.save_rules, rules_file, saves); !staged.ok()) {
+    if (FileResult staged = StageOutput(options.save_rules, rules.saved.bytes, saves);
+        !staged.ok()) {
       return FileError(staged);
     }
   }

@@ -1,0 +1,30 @@
+#include "core/session/board_session.h"
+
+namespace tavrino {
+
+RulesApplication ApplyRulesFile(std::string_view bytes, const ComponentTable& table) {
+  PartRules rules = ReadPartRules(bytes);
+  RulesApplication application;
+  application.problems = std::move(rules.problems);
+  application.conflicts = std::move(rules.conflicts);
+  if (application.conflicts.empty()) application.changes = ApplyPartRules(table, rules.rules);
+  return application;
+}
+
+RulesSave SaveRulesFile(const ComponentTable& table, std::string_view existing) {
+  ProvenRules proven = ProveRules(table);
+  RulesSave save;
+  save.update = WriteRulesFile(existing, proven.rules, save.bytes);
+  save.left_out = std::move(proven.left_out);
+  return save;
+}
+
+std::string RulesSaveCounts(const RulesSave& save) {
+  std::string text = "(";
+  text.append(std::to_string(save.update.added)).append(" new, ");
+  text.append(std::to_string(save.update.changed)).append(" changed, ");
+  text.append(std::to_string(save.left_out.size())).append(" left out)");
+  return text;
+}
+
+}  // namespace tavrino

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/rules/part_rules.h"
+#include "core/rules/proven_rules.h"
+#include "core/table/component_table.h"
+#include "core/table/part_change.h"
+
+// The steps of a board's commands that both front ends take the same way. Each returns what the
+// step changes, for the caller to write (tavrino-cli at once, the window as a step of its
+// history), and what the user is told of it.
+namespace tavrino {
+
+// Apply rules: the rules file `bytes` read, and the parts it gives the rows without one. Rules
+// that give one footprint and remark different parts apply none: `conflicts` then holds them.
+struct RulesApplication {
+  std::vector<PartChange> changes;
+  std::vector<RuleLineProblem> problems;
+  std::vector<RuleConflict> conflicts;
+};
+RulesApplication ApplyRulesFile(std::string_view bytes, const ComponentTable& table);
+
+// Save rules: the rules file that replaces `existing` (its bytes; empty for a new file) with the
+// rules `table` proves, what changed in it, and the footprint and remark pairs left out.
+struct RulesSave {
+  std::string bytes;
+  RulesFileUpdate update;
+  std::vector<LeftOutRule> left_out;
+};
+RulesSave SaveRulesFile(const ComponentTable& table, std::string_view existing);
+// What a save of rules counts: "(3 new, 1 changed, 2 left out)".
+std::string RulesSaveCounts(const RulesSave& save);
+
+}  // namespace tavrino
