@@ -76,9 +76,8 @@ void FileCommands::LoadMapFile(const QString& path) {
 
   const int marked_new = merge.summary.marked_new;
   const int parts_back = merge.summary.rows - marked_new;
-  emit Note(Counted(parts_back, "part") + QStringLiteral(" back, ") + QString::number(marked_new) +
-            QStringLiteral(" NEW, ") + QString::number(merge.problems.size()) +
-            QStringLiteral(" unused"));
+  emit Note(
+      QString::fromStdString(tavrino::MapMergeNote(parts_back, marked_new, merge.problems.size())));
 }
 
 bool FileCommands::SaveMap() {

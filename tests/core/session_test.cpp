@@ -17,6 +17,7 @@ TEST(BoardTextsTest, CountsAndProblemLinesAsTheUserReadsThem) {
   EXPECT_EQ(ComponentsCount(304), "Components : 304");
   EXPECT_EQ(NoPartsCount(8), "No parts :8");
   EXPECT_EQ(NewCount(0), "New :0");
+  EXPECT_EQ(MapMergeNote(1, 0, 2), "1 part back, 0 NEW, 2 unused");
   EXPECT_EQ(Counted(1, "row"), "1 row");
   EXPECT_EQ(Counted(0, "row"), "0 rows");
   EXPECT_EQ(ProblemLine("board.mpf", 4, "skipped"), "board.mpf:4: skipped");
@@ -85,8 +86,10 @@ TEST(BoardSessionTest, SavedRulesCountWhatChanged) {
                                           {"SO8 ", "LM358", " U1", "LM358"}});
   const RulesSave save = SaveRulesFile(table, "R0805\t10k\tOLD\n");
   EXPECT_EQ(save.update.changed, 1);
-  EXPECT_EQ(RulesSaveCounts(save), "(" + std::to_string(save.update.added) + " new, 1 changed, " +
-                                       std::to_string(save.left_out.size()) + " left out)");
+  std::string counts = "(";
+  counts.append(std::to_string(save.update.added)).append(" new, 1 changed, ");
+  counts.append(std::to_string(save.left_out.size())).append(" left out)");
+  EXPECT_EQ(RulesSaveCounts(save), counts);
   EXPECT_NE(save.bytes.find("RC0805-10K"), std::string::npos);
 }
 

@@ -12,6 +12,13 @@ std::string NoPartsCount(int no_part) { return "No parts :" + std::to_string(no_
 
 std::string NewCount(int marked_new) { return "New :" + std::to_string(marked_new); }
 
+std::string MapMergeNote(int parts_back, int marked_new, size_t unused_lines) {
+  std::string note = Counted(parts_back, "part");
+  note.append(" back, ").append(std::to_string(marked_new)).append(" NEW, ");
+  note.append(std::to_string(unused_lines)).append(" unused");
+  return note;
+}
+
 std::string Counted(long long count, std::string_view noun) {
   std::string text = std::to_string(count);
   text.append(" ").append(noun);

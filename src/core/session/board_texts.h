@@ -21,6 +21,9 @@ std::string ComponentsCount(int components);
 std::string NoPartsCount(int no_part);
 std::string NewCount(int marked_new);
 
+// What a map merge did: "12 parts back, 1 NEW, 2 unused" (the lines it could not use).
+std::string MapMergeNote(int parts_back, int marked_new, size_t unused_lines);
+
 // "1 row", "2 rows": `count` and `noun`, with the plural's "s" when it is not 1.
 std::string Counted(long long count, std::string_view noun);
 
