@@ -64,9 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<MapLineProblem> scanned_problems = testing::ScanMergeMapFile(map, scanned);
   Check(fuzz::SameCells(table, scanned), "the merge gives what the plain scan gives");
   Check(problems == scanned_problems, "the merge reports what the plain scan does");
-  // The form that leaves the table alone and returns its changes, applied.
+  // The form that leaves the table alone, reports the revision and returns its changes, applied.
   ComponentTable changed = read;
-  const MapMerge merge = MergeMapFileChanges(map, changed);
+  const RevisionMerge revision = MergeMapFileWithReport(map, changed);
+  const MapMerge& merge = revision.merge;
   Check(fuzz::SameCells(changed, read), "the changes form only reads the table");
   Check(merge.problems == problems, "the changes form reports what the merge does");
   ApplyPartChanges(changed, merge.changes, /*undo=*/false);
@@ -83,10 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ApplyPartChanges(kept, kept_changes, /*undo=*/true);
     Check(fuzz::SameCells(kept, read), "the kept changes undone give the table back");
   }
-  // The form that also reports the revision: the same merge, and a report that agrees with it.
-  const RevisionMerge revision = MergeMapFileWithReport(map, read);
-  Check(revision.merge.changes == merge.changes && revision.merge.problems == problems,
-        "the report's merge is the changes form's");
+  // The report agrees with the merge.
   const RevisionReport& report = revision.report;
   std::vector<int> gone_lines, unread_lines;
   for (const MapLineProblem& problem : problems) {

@@ -9,9 +9,8 @@
 // other, so that a huge page is shared by blocks instead of being mostly empty behind a small
 // one: every page the kernel clears for the run is used. Blocks are not given back before the
 // end of the run (it frees each of them about once, at its end); past the region, and for smaller
-// blocks, malloc as usual. Elsewhere the mark changes nothing.
-
-#if defined(__linux__)
+// blocks, malloc as usual. Built into tavrino-cli on Linux only, and not under the sanitizers,
+// which watch every block that malloc gives out and none of the region's.
 
 #include <sys/mman.h>
 
@@ -25,12 +24,7 @@ namespace {
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 constexpr std::size_t kBigBlock = std::size_t{256} << 10;
 
-#if defined(__SANITIZE_ADDRESS__)
-// The sanitizer watches every block that malloc gives out, and none of the region's.
-constexpr std::size_t kRegionSize = 0;
-#else
 constexpr std::size_t kRegionSize = std::size_t{1} << 30;
-#endif
 
 // Where big blocks are cut from, one after the other. A run makes each of them about once and
 // frees them at its end, so a freed block's room is not used again.
@@ -43,7 +37,6 @@ struct Region {
 Region& BigBlocks() {
   static Region region = [] {
     Region made;
-    if (kRegionSize == 0) return made;
     // Room to start the region on a huge page boundary.
     void* mapped = mmap(nullptr, kRegionSize + kHugePage, PROT_READ | PROT_WRITE,
                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
@@ -95,9 +88,8 @@ void* operator new(std::size_t size) {
   }
 }
 
-// Every form is given here, not left to the library's defaults that call the one above: a
-// sanitizer build replaces those defaults with its own, which would then hand out blocks that
-// this delete frees. Every block outside the region is malloc's to free.
+// Every form is given here, not left to the library's defaults that call the one above, so that
+// every block outside the region is malloc's to free, whatever runtime the program is linked with.
 void* operator new[](std::size_t size) { return operator new(size); }
 
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
@@ -118,5 +110,3 @@ void operator delete[](void* block) noexcept { Free(block); }
 void operator delete[](void* block, std::size_t) noexcept { Free(block); }
 void operator delete(void* block, const std::nothrow_t&) noexcept { Free(block); }
 void operator delete[](void* block, const std::nothrow_t&) noexcept { Free(block); }
-
-#endif

@@ -295,9 +295,11 @@ TEST(MergeMapFileTest, FirstReferenceBeginningWithTheBytesOfAMark) {
     ComponentTable merged = MakeTable(c.rows);
     EXPECT_EQ(Described(MergeMapFile(c.map, merged)), c.problems);
     EXPECT_EQ(ColumnOf(merged, kPart), c.parts);
-    // Split all at once, as a merge with its report takes the lines, and the plain scan.
+    // Split all at once, as the merge with its report takes the lines, and the plain scan.
     ComponentTable from_lines = MakeTable(c.rows);
-    EXPECT_EQ(Described(MergeMapFile(MapLines(c.map), from_lines)), c.problems);
+    const MapMerge report_merge = MergeMapFileWithReport(c.map, from_lines).merge;
+    EXPECT_EQ(Described(report_merge.problems), c.problems);
+    ApplyPartChanges(from_lines, report_merge.changes, /*undo=*/false);
     EXPECT_EQ(ColumnOf(from_lines, kPart), c.parts);
     ComponentTable scanned = MakeTable(c.rows);
     EXPECT_EQ(Described(ScanMergeMapFile(c.map, scanned)), c.problems);
@@ -434,10 +436,10 @@ TEST(MergeMapFileTest, SameAsPlainScanOnRandomTablesAndMaps) {
     ASSERT_EQ(AllCells(indexed), AllCells(scanned)) << "generator start value " << start_value;
     ASSERT_EQ(indexed_problems, scanned_problems) << "generator start value " << start_value;
 
-    // The changes form: the same problems, and only cells that end with another text, in row
-    // order; applied, they give the merged table, and undone the table as it was.
+    // The merge with its report: the same problems, and only cells that end with another text,
+    // in row order; applied, they give the merged table, and undone the table as it was.
     ComponentTable changed = MakeTable(rows);
-    const MapMerge merge = MergeMapFileChanges(map, changed);
+    const MapMerge merge = MergeMapFileWithReport(map, changed).merge;
     ASSERT_EQ(AllCells(changed), AllCells(MakeTable(rows))) << "the table is only read";
     ASSERT_EQ(merge.problems, scanned_problems) << "generator start value " << start_value;
     for (size_t i = 0; i < merge.changes.size(); ++i) {
@@ -450,11 +452,6 @@ TEST(MergeMapFileTest, SameAsPlainScanOnRandomTablesAndMaps) {
     ASSERT_EQ(AllCells(changed), AllCells(scanned)) << "generator start value " << start_value;
     ApplyPartChanges(changed, merge.changes, /*undo=*/true);
     ASSERT_EQ(AllCells(changed), AllCells(MakeTable(rows)));
-
-    // The form that also reports the revision merges exactly as the changes form does.
-    const RevisionMerge revision = MergeMapFileWithReport(map, changed);
-    ASSERT_EQ(revision.merge.changes, merge.changes) << "generator start value " << start_value;
-    ASSERT_EQ(revision.merge.problems, merge.problems);
   }
 }
 
@@ -533,9 +530,11 @@ TEST(MergeMapFileTest, SameAsPlainScanOnABigMap) {
   const std::vector<MapLineProblem> indexed_problems = MergeMapFile(map, indexed);
   EXPECT_EQ(indexed_problems, ScanMergeMapFile(map, scanned));
   EXPECT_EQ(AllCells(indexed), AllCells(scanned));
-  // Split all at once, the lines merge the same.
+  // Split all at once, as the merge with its report takes them, the lines merge the same.
   ComponentTable from_lines = MakeTable(rows);
-  EXPECT_EQ(MergeMapFile(MapLines(map), from_lines), indexed_problems);
+  const MapMerge report_merge = MergeMapFileWithReport(map, from_lines).merge;
+  EXPECT_EQ(report_merge.problems, indexed_problems);
+  ApplyPartChanges(from_lines, report_merge.changes, /*undo=*/false);
   EXPECT_EQ(AllCells(from_lines), AllCells(scanned));
 }
 

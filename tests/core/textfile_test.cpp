@@ -7,6 +7,7 @@
 
 #include "core/textfile/byte_hash.h"
 #include "core/textfile/file_names.h"
+#include "core/textfile/line_marks.h"
 #include "core/textfile/text_encoding.h"
 #include "core/textfile/text_lines.h"
 
@@ -168,6 +169,61 @@ TEST(FindEitherByteTest, FindsWithinTheTextOnly) {
         EXPECT_EQ(FindEitherByte(text, from, '=', '=', room), text.find('=', from));
       }
     }
+  }
+}
+
+// The two forms of a line's marks answer alike, and the short form takes exactly the lines it
+// is made for: up to 63 bytes before a line feed or CR LF within the end, nothing else stopping
+// the line, and 65 bytes of room behind its start.
+TEST(LineMarksTest, ShortMarksAnswerAsTheSearchAndTakeOnlyShortLines) {
+  using Marks = ShortLineMarks<BytePair{'=', '='}, BytePair{',', ';'}, BytePair{' ', ' '}>;
+  using Search = LineSearch<BytePair{'=', '='}, BytePair{',', ';'}, BytePair{' ', ' '}>;
+  const std::string padding(80, 'x');
+  const std::string longest(63, ',');
+  struct Case {
+    std::string line;  // with its line end, or what stops it
+    bool marked;
+  };
+  const std::vector<Case> cases = {
+      {"\n", true},
+      {"\r\n", true},
+      {"   ,;U1,R2 = a;b , =\r\n", true},
+      {"==  ;;,,\n", true},
+      {longest + "\r\n", true},
+      {longest + "\n", true},
+      {longest + "x\n", false},  // 64 bytes
+      {"R1\rR2\n", false},       // a stray carriage return
+      {"R1\r\r\n", false},
+      {"R1\x1A\n", false},  // a Ctrl-Z ends the text
+      {"R1 = no line end", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::string bytes = c.line + padding;
+    Marks marks;
+    ASSERT_EQ(marks.Mark(bytes, bytes.data() + bytes.size(), bytes), c.marked);
+    if (!c.marked) continue;
+    const size_t line_size = c.line.size() - (c.line.ends_with("\r\n") ? 2 : 1);
+    EXPECT_EQ(marks.Line(), std::string_view(bytes).substr(0, line_size));
+    EXPECT_EQ(marks.SizeWithEnd(), c.line.size());
+    const Search search(marks.Line(), bytes);
+    for (size_t pair = 0; pair < 3; ++pair) {
+      for (size_t from = 0; from <= line_size; ++from) {
+        EXPECT_EQ(marks.Find(pair, from), search.Find(pair, from)) << pair << " " << from;
+        EXPECT_EQ(marks.FindOther(pair, from), search.FindOther(pair, from)) << pair << " " << from;
+      }
+    }
+    // The search itself, against the plain one.
+    const std::string_view line = marks.Line();
+    const auto or_size = [&line](size_t at) {
+      return at == std::string_view::npos ? line.size() : at;
+    };
+    EXPECT_EQ(search.Find(1, 0), or_size(line.find_first_of(",;")));
+    EXPECT_EQ(search.FindOther(2, 0), or_size(line.find_first_not_of(' ')));
+    // A line end beyond `end`, and too little room behind the line's start, leave it unmarked.
+    EXPECT_FALSE(marks.Mark(bytes, bytes.data() + c.line.size() - 1, bytes));
+    const std::string_view short_room = std::string_view(bytes).substr(0, 64);
+    EXPECT_FALSE(marks.Mark(short_room, short_room.data() + short_room.size(), short_room));
   }
 }
 

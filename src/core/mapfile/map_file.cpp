@@ -7,11 +7,8 @@
 #include <stdexcept>
 #include <utility>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "core/mapfile/map_merge.h"
+#include "core/textfile/line_marks.h"
 #include "core/textfile/text_encoding.h"
 #include "core/textfile/text_lines.h"
 
@@ -41,46 +38,49 @@ void WriteMapFile(const ComponentTable& table, const std::function<void(std::str
 
 namespace {
 
-// The first "  :" in `text`, or npos; `room` holds `text`, as FindEitherByte reads it.
-size_t FindPartEnd(std::string_view text, std::string_view room) {
-  for (size_t colon = FindEitherByte(text, 0, ':', ':', room); colon != std::string_view::npos;
-       colon = FindEitherByte(text, colon + 1, ':', ':', room)) {
-    if (colon >= 2 && text[colon - 1] == ' ' && text[colon - 2] == ' ') return colon - 2;
+// The bytes the fields of a map line are found by.
+enum MapLineBytes : size_t { kEquals, kColons };
+using MapLineMarks = ShortLineMarks<BytePair{'=', '='}, BytePair{':', ':'}>;
+using MapLineSearch = LineSearch<BytePair{'=', '='}, BytePair{':', ':'}>;
+
+// SplitMapLine, saying why a line that does not split does not. `line` is a MapLineMarks or
+// MapLineSearch of the line without its line feed.
+template <class Line>
+MapLineFault SplitFields(const Line& line, MapRecord& record) {
+  const std::string_view text = line.Line();
+  const size_t size = text.size();
+  if (size == 0) return MapLineFault::kEmpty;
+  const size_t ref_begin = line.FindOther(kEquals, 0);
+  if (ref_begin == size) return MapLineFault::kNoReference;
+  const size_t ref_end = line.Find(kEquals, ref_begin);
+  if (ref_end == size) return MapLineFault::kNoEquals;
+  record.reference = text.substr(ref_begin, ref_end - ref_begin);
+  const size_t rest = ref_end + 1;
+
+  // The writer puts "  :" between part and footprint; splitting at the first gives the part back
+  // exactly, blanks and colons included.
+  for (size_t colon = line.Find(kColons, rest); colon != size;
+       colon = line.Find(kColons, colon + 1)) {
+    if (colon - rest >= 2 && text[colon - 1] == ' ' && text[colon - 2] == ' ') {
+      record.part = text.substr(rest, colon - 2 - rest);
+      record.footprint = text.substr(colon + 1);
+      return record.footprint.empty() ? MapLineFault::kNoFootprint : MapLineFault::kNone;
+    }
   }
-  return std::string_view::npos;
+  // Lines written by hand may use a bare ":".
+  const size_t part_begin = line.FindOther(kColons, rest);
+  if (part_begin == size) return MapLineFault::kNoPart;
+  const size_t part_end = line.Find(kColons, part_begin);
+  if (part_end == size) return MapLineFault::kNoColon;
+  record.part = text.substr(part_begin, part_end - part_begin);
+  record.footprint = text.substr(part_end + 1);
+  return record.footprint.empty() ? MapLineFault::kNoFootprint : MapLineFault::kNone;
 }
 
-// SplitMapLine, saying why a line that does not split does not. `room` holds `line`, as
-// FindEitherByte reads it.
+// The same, for any line (with or without its line feed); `room` holds it, as FindEitherByte
+// reads it.
 MapLineFault Split(std::string_view line, MapRecord& record, std::string_view room) {
-  line = WithoutLineFeed(line);
-  if (line.empty()) return MapLineFault::kEmpty;
-  size_t ref_begin = 0;
-  while (ref_begin < line.size() && line[ref_begin] == '=') ++ref_begin;
-  if (ref_begin == line.size()) return MapLineFault::kNoReference;
-  const size_t ref_end = FindEitherByte(line, ref_begin, '=', '=', room);
-  if (ref_end == std::string_view::npos) return MapLineFault::kNoEquals;
-
-  record.reference = line.substr(ref_begin, ref_end - ref_begin);
-  const std::string_view rest = line.substr(ref_end + 1);
-
-  // The writer puts "  :" between part and footprint; splitting there gives the part back
-  // exactly, blanks and colons included.
-  const size_t separator = FindPartEnd(rest, room);
-  if (separator != std::string_view::npos) {
-    record.part = rest.substr(0, separator);
-    record.footprint = rest.substr(separator + 3);
-  } else {
-    // Lines written by hand may use a bare ":".
-    const size_t part_begin = rest.find_first_not_of(':');
-    if (part_begin == std::string_view::npos) return MapLineFault::kNoPart;
-    const size_t part_end = rest.find(':', part_begin);
-    if (part_end == std::string_view::npos) return MapLineFault::kNoColon;
-    record.part = rest.substr(part_begin, part_end - part_begin);
-    record.footprint = rest.substr(part_end + 1);
-  }
-  if (record.footprint.empty()) return MapLineFault::kNoFootprint;
-  return MapLineFault::kNone;
+  return SplitFields(MapLineSearch(WithoutLineFeed(line), room), record);
 }
 
 }  // namespace
@@ -124,14 +124,6 @@ struct WriteIntoTable : map_merge::ProblemList {
 
   void Matched(int row, const MapRecord& record, int) { table.SetCell(kPart, row, record.part); }
   void MarkedNew(int row, const MapRecord&, int) { table.SetCell(kPart, row, kNewMark); }
-};
-
-// The merge of MergeMapFileChanges: the table is only read.
-struct CollectChanges : map_merge::ProblemList {
-  map_merge::ChangeList changes;
-
-  void Matched(int row, const MapRecord& record, int) { changes.Write(row, record.part); }
-  void MarkedNew(int row, const MapRecord&, int) { changes.Write(row, kNewMark); }
 };
 
 }  // namespace
@@ -178,83 +170,29 @@ bool MapLineSplitter::FirstLineWithMark(Line& line) const {
 
 size_t MapLineSplitter::LineBound() const { return CountLineFeeds(map_) + 1; }
 
-bool MapLineSplitter::SplitCommonLine(Line& line) {
-#if defined(__SSE2__)
-  // The line's bytes are looked at sixteen at a time, for the bytes that end it, its first "="
-  // and its colons, in one pass; a line longer than some blocks is left to the reader.
-  constexpr size_t kBlock = 16;
-  constexpr size_t kMostBlocks = 8;
-  const std::string_view rest = reader_.UnreadUncut();
-  if (rest.empty() || rest.front() == '=') return false;
-  const char* const begin = rest.data();
-  const char* const map_end = map_.data() + map_.size();
-  const __m128i line_feed = _mm_set1_epi8('\n');
-  const __m128i carriage_return = _mm_set1_epi8('\r');
-  const __m128i ctrl_z = _mm_set1_epi8('\x1A');
-  const __m128i equals_sign = _mm_set1_epi8('=');
-  const __m128i colon_sign = _mm_set1_epi8(':');
-  const char* equals = nullptr;  // the first "=" of the line
-  const char* colon = nullptr;   // the first ":" behind it after two blanks
-  const char* at = begin;
-  for (size_t block = 0; block < kMostBlocks && map_end - at >= static_cast<ptrdiff_t>(kBlock);
-       ++block, at += kBlock) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    const unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
-        _mm_or_si128(_mm_cmpeq_epi8(bytes, line_feed), _mm_cmpeq_epi8(bytes, carriage_return)),
-        _mm_cmpeq_epi8(bytes, ctrl_z))));
-    // Only the bytes before the first stop are the line's.
-    const unsigned in_line = stops == 0 ? 0xFFFFu : (1u << __builtin_ctz(stops)) - 1;
-    if (equals == nullptr) {
-      const unsigned hits =
-          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, equals_sign))) & in_line;
-      if (hits != 0) equals = at + __builtin_ctz(hits);
-    }
-    if (equals != nullptr && colon == nullptr) {
-      for (unsigned hits =
-               static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, colon_sign))) &
-               in_line;
-           hits != 0; hits &= hits - 1) {
-        const char* const candidate = at + __builtin_ctz(hits);
-        if (candidate - equals >= 3 && candidate[-1] == ' ' && candidate[-2] == ' ') {
-          colon = candidate;
-          break;
-        }
-      }
-    }
-    if (stops == 0) continue;
-    const char* const stop = at + __builtin_ctz(stops);
-    const bool crlf = *stop == '\r' && map_end - stop >= 2 && stop[1] == '\n';
-    if ((*stop != '\n' && !crlf) || colon == nullptr || stop - colon < 2) return false;
-    const auto span_of = [this](const char* from, const char* to) {
-      return Span{static_cast<uint32_t>(from - map_.data()), static_cast<uint32_t>(to - from)};
-    };
-    const std::string_view reference(begin, static_cast<size_t>(equals - begin));
-    line = {span_of(begin, equals), span_of(equals + 1, colon - 2), span_of(colon + 1, stop),
-            map_merge::RefDesIndex::Hash(reference)};
-    reader_.PassOverLine(static_cast<size_t>(stop + (crlf ? 2 : 1) - begin));
-    return true;
-  }
-#else
-  (void)line;
-#endif
-  return false;
-}
-
 bool MapLineSplitter::Next(Line& line) {
-  if (SplitCommonLine(line)) return true;
   std::string_view text;
-  if (!reader_.NextWithoutLineFeed(text)) return false;
-  // A line the reader had to put together is gone at its next line.
-  const std::less<const char*> before;
   std::string_view room = map_;
-  if (before(text.data(), map_.data()) || !before(text.data(), map_.data() + map_.size())) {
-    const size_t at = put_together_.size();
-    put_together_.append(text);
-    if (map_.size() + put_together_.size() >= UINT32_MAX) {
-      throw std::length_error("a map file of 4 GiB or more");
+  MapRecord record;
+  MapLineFault fault;
+  if (MapLineMarks marks; marks.Mark(reader_.UnreadUncut(), map_.data() + map_.size(), map_)) {
+    reader_.PassOverLine(marks.SizeWithEnd());
+    text = marks.Line();
+    fault = SplitFields(marks, record);
+  } else {
+    if (!reader_.NextWithoutLineFeed(text)) return false;
+    // A line the reader had to put together is gone at its next line.
+    const std::less<const char*> before;
+    if (before(text.data(), map_.data()) || !before(text.data(), map_.data() + map_.size())) {
+      const size_t at = put_together_.size();
+      put_together_.append(text);
+      if (map_.size() + put_together_.size() >= UINT32_MAX) {
+        throw std::length_error("a map file of 4 GiB or more");
+      }
+      room = put_together_;
+      text = room.substr(at);
     }
-    room = put_together_;
-    text = room.substr(at);
+    fault = SplitFields(MapLineSearch(text, room), record);
   }
   // The offset of `room`'s first byte: the map's bytes come first, then those put together.
   const size_t room_offset = room.data() == map_.data() ? 0 : map_.size();
@@ -263,8 +201,7 @@ bool MapLineSplitter::Next(Line& line) {
         static_cast<uint32_t>(room_offset + static_cast<size_t>(field.data() - room.data())),
         static_cast<uint32_t>(field.size())};
   };
-  MapRecord record;
-  if (Split(text, record, room) != MapLineFault::kNone) {
+  if (fault != MapLineFault::kNone) {
     line = {span_of(text), {}, {}, 0};
     return true;
   }
@@ -284,19 +221,6 @@ std::vector<MapLineProblem> MergeMapFile(std::string_view map, ComponentTable& t
   map_merge::StreamedMapLines lines(map);
   map_merge::Merge(lines, table, merge);
   return std::move(merge.problems);
-}
-
-std::vector<MapLineProblem> MergeMapFile(const MapLines& map, ComponentTable& table) {
-  WriteIntoTable merge{{}, table};
-  map_merge::Merge(map, table, merge);
-  return std::move(merge.problems);
-}
-
-MapMerge MergeMapFileChanges(std::string_view map, const ComponentTable& table) {
-  CollectChanges merge{{}, map_merge::ChangeList(table)};
-  map_merge::StreamedMapLines lines(map);
-  map_merge::Merge(lines, table, merge);
-  return {merge.changes.Finish(), std::move(merge.problems)};
 }
 
 std::string DescribeProblem(const MapLineProblem& problem) {

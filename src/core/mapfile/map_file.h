@@ -84,11 +84,6 @@ class MapLineSplitter {
   std::string_view Unsplit(const Line& line) const { return View(line.reference); }
 
  private:
-  // Splits the next line into `line` when it is a line as WriteMapFile writes them (and most
-  // others are): a reference that does not begin with "=", "=", the part, "  :", a footprint,
-  // and a line feed or CR LF; false, with nothing read, for any other line.
-  bool SplitCommonLine(Line& line);
-
   std::string_view View(Span span) const {
     const char* bytes = span.offset < map_.size()
                             ? map_.data() + span.offset
@@ -164,15 +159,13 @@ void DescribeProblem(const MapLineProblem& problem, std::string& out);
 // rows after it are left alone. Changes only Part cells. Returns the lines that were skipped or
 // named no component.
 std::vector<MapLineProblem> MergeMapFile(std::string_view map, ComponentTable& table);
-std::vector<MapLineProblem> MergeMapFile(const MapLines& map, ComponentTable& table);
 
 // What merging a map into a table would do, the table left as it is: the Part cells that would
 // get another text, in row order, and the lines that could not be used. Applying the changes
-// (ApplyPartChanges) leaves the table as MergeMapFile would.
+// (ApplyPartChanges) leaves the table as MergeMapFile would. MergeMapFileWithReport makes it.
 struct MapMerge {
   std::vector<PartChange> changes;
   std::vector<MapLineProblem> problems;
 };
-MapMerge MergeMapFileChanges(std::string_view map, const ComponentTable& table);
 
 }  // namespace tavrino

@@ -242,7 +242,7 @@ struct ProblemList {
 };
 
 // A visitor's half that collects the Part cells the merge gives another text, as
-// MergeMapFileChanges returns them once Finish has run.
+// MergeMapFileWithReport returns them once Finish has run.
 class ChangeList {
  public:
   explicit ChangeList(const ComponentTable& table)

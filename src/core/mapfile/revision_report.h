@@ -68,9 +68,9 @@ struct RevisionReport {
   bool FitsExactly() const;
 };
 
-// Merges the map file `map` (its whole bytes) as MergeMapFileChanges does, leaving `table` as it
-// is, and reports the revision: `merge` is exactly what MergeMapFileChanges returns. A row that
-// several lines reach is reported by the last of them, as the table ends up.
+// Merges the map file `map` (its whole bytes) as MergeMapFile does, leaving `table` as it is, and
+// reports the revision: `merge` holds the changes MergeMapFile would make and the problems it
+// returns. A row that several lines reach is reported by the last of them, as the table ends up.
 struct RevisionMerge {
   MapMerge merge;
   RevisionReport report;

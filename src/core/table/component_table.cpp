@@ -48,14 +48,6 @@ void ComponentTable::SetRowCount(int row_count) {
   numbered_end_ = std::min(numbered_end_, static_cast<int>(rows));
 }
 
-void ComponentTable::ReserveRows(int row_count) {
-  const size_t rows = static_cast<size_t>(std::max(row_count, 0));
-  footprint_.reserve(rows);
-  part_.reserve(rows);
-  refdes_.reserve(rows);
-  remark_.reserve(rows);
-}
-
 void ComponentTable::SetNoCell(int row, std::string_view text) {
   // Rows up to this one take texts of their own in the No column, which they read until now.
   const Ref kept = CellTextRef(text, last_no_copy_);

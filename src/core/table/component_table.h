@@ -44,9 +44,6 @@ class ComponentTable {
   // Drops the rows at and beyond `row_count`, or appends rows of empty cells. `row_count` >= 1.
   void SetRowCount(int row_count);
 
-  // Makes room for `row_count` rows so that growing up to it moves no row; changes no cell.
-  void ReserveRows(int row_count);
-
   // Cell of column `column` (0..4) and row `row` (0..RowCount() - 1).
   std::string_view Cell(int column, int row) const;
   // Gives the cell `text`. A text that the column was given just before is not stored again.
