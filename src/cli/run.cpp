@@ -173,6 +173,19 @@ int Run(const Options& options) {
       return Refuse(tavrino::OverNetlistRefusal(*output));
     }
   }
+  // Nor may one output replace another: the run would end well with one of them lost.
+  const auto outputs = OutputsOf(options);
+  for (size_t i = 0; i < outputs.size(); ++i) {
+    const std::string& first = *outputs[i].second;
+    if (first.empty() || IsStandardOutput(first)) continue;
+    for (size_t j = i + 1; j < outputs.size(); ++j) {
+      const std::string& second = *outputs[j].second;
+      if (second.empty() || IsStandardOutput(second) || !tavrino::IsOneOutputFile(first, second)) {
+        continue;
+      }
+      return Refuse(tavrino::OneFileRefusal(outputs[i].first, outputs[j].first, second));
+    }
+  }
 
   tavrino::InputFile netlist_file;
   if (FileResult read = ReadInput(options.netlist, netlist_file); !read.ok()) {

@@ -122,4 +122,13 @@ void NoteSaveStep(std::string_view step) {
   if (save_steps != nullptr) save_steps->emplace_back(step);
 }
 
+bool IsOneOutputFile(const std::string& a, const std::string& b) {
+  std::error_code error;
+  // Paths are UTF-8 inside the program, whatever the system's code page.
+  const std::filesystem::path path(std::u8string(a.begin(), a.end()));
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (error || !std::filesystem::exists(status)) return a == b;
+  return std::filesystem::is_regular_file(status) && IsSameFile(a, b);
+}
+
 }  // namespace tavrino

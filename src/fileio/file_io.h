@@ -136,6 +136,10 @@ class FileSaves {
 // path included. False when either does not exist.
 bool IsSameFile(const std::string& a, const std::string& b);
 
+// True when two outputs written to `a` and `b` would leave only the one written last: both name
+// one regular file, or the same name of a file not there yet. A device or a pipe takes both.
+bool IsOneOutputFile(const std::string& a, const std::string& b);
+
 // For tests only: makes the next SaveFileSafely of a regular file fail as if the disk filled up
 // after half of the bytes were written. It then reports kWriteFailed and cleans up like a real
 // failure.

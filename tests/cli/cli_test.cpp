@@ -951,6 +951,17 @@ TEST_F(CliTest, ReportAndRulesOutputsAreGuardedLikeTheOthers) {
       {{"-m", "full.mpf", "--report", "./board.net", "board.net"},
        1,
        "tavrino-cli: refusing to write over the netlist: ./board.net"},
+      // Two outputs into one file: one of them would be lost, whether the file is there yet or
+      // not, by its name or another.
+      {{"-o", "old.alt", "-s", "old.alt", "board.net"},
+       1,
+       "tavrino-cli: refusing to write --alt and --save-map into one file: old.alt"},
+      {{"-o", "new.alt", "-m", "full.mpf", "--report", "new.alt", "board.net"},
+       1,
+       "tavrino-cli: refusing to write --alt and --report into one file: new.alt"},
+      {{"--save-rules", "./old.rules", "-s", "old.rules", "board.net"},
+       1,
+       "tavrino-cli: refusing to write --save-map and --save-rules into one file: ./old.rules"},
       {{"--report", "r.txt", "board.net"},
        2,
        "tavrino-cli: option --report needs a --map to report on"},
@@ -983,6 +994,15 @@ TEST_F(CliTest, ReportAndRulesOutputsAreGuardedLikeTheOthers) {
   EXPECT_EQ(Names(), (QStringList{"board.mpf", "board.net", "folder.rules", "full.mpf", "old.alt",
                                   "old.rules", "old.txt"}));
 }
+
+#ifndef _WIN32
+// A device takes every output written to it: two of them into /dev/null are no loss.
+TEST_F(CliTest, OutputsIntoOneDeviceAreAllowed) {
+  const Result r = Run({"-o", "/dev/null", "-s", "/dev/null", "board.net"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+}
+#endif
 
 TEST_F(CliTest, HelpTellsOfTheReportAndTheRules) {
   const std::string help = Run({"--help"}).out;

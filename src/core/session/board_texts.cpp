@@ -88,6 +88,12 @@ std::string OverNetlistRefusal(std::string_view output) {
   return std::string("refusing to write over the netlist: ").append(output);
 }
 
+std::string OneFileRefusal(std::string_view first, std::string_view second, std::string_view file) {
+  std::string text("refusing to write ");
+  text.append(first).append(" and ").append(second).append(" into one file: ").append(file);
+  return text;
+}
+
 std::optional<std::string> RefuseText(std::string_view file, std::string_view bytes) {
   if (IsUtf16Text(bytes)) return Utf16Refusal(file);
   return std::nullopt;

@@ -46,10 +46,13 @@ std::string RowToDoLine(const ComponentTable& table, int row);
 
 // Why a file is refused as a whole, after its name (or path) and ": ": UTF-16 text, which no
 // reader takes line by line; a netlist without a PARTS section, which would pass as a board of
-// no components; an output that would replace the netlist the run reads.
+// no components; an output that would replace the netlist the run reads, or another output.
 std::string Utf16Refusal(std::string_view file);
 std::string NoPartsSectionRefusal(std::string_view file);
 std::string OverNetlistRefusal(std::string_view output);
+// Two outputs (`first`, `second`: how the user named them, "--alt") that name one file, where
+// the second would replace the first.
+std::string OneFileRefusal(std::string_view first, std::string_view second, std::string_view file);
 // The refusal of `bytes`, read from `file`, as a netlist (UTF-16, no PARTS section), or as
 // another text file (a map, rules: UTF-16); nothing when they may be read.
 std::optional<std::string> RefuseNetlist(std::string_view file, std::string_view bytes);
