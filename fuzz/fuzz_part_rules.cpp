@@ -115,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<PartChange> scanned;
   for (int row = 1; row < table.RowCount(); ++row) {
     const std::string_view part = table.Cell(kPart, row);
-    if (HasNoPart(part) == false) continue;
+    if (!HasNoPart(part) && !IsMarkedNew(part)) continue;
     const Key key = KeyOfRow(table, row);
     const PartRule* found = nullptr;
     for (const std::string& remark : {key.second, std::string(kAnyRemark)}) {
@@ -134,9 +134,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int row = 1; row < table.RowCount(); ++row) {
     if (HasAPart(table.Cell(kPart, row))) rows_of_key[KeyOfRow(table, row)].push_back(row);
   }
-  Check(proven.rules.size() + proven.left_out.size() == rows_of_key.size(),
-        "every key of the rows with a part is proven or left out");
+  // A rule for any remark stands beside the rules of a footprint's values, when there are two
+  // values or more, each proven, all with its part.
+  std::vector<PartRule> value_rules;
   for (const PartRule& rule : proven.rules) {
+    if (rule.remark != kAnyRemark) {
+      value_rules.push_back(rule);
+      continue;
+    }
+    int values = 0;
+    for (const auto& [key, rows] : rows_of_key) {
+      if (key.first != rule.footprint) continue;
+      ++values;
+      for (const int row : rows) {
+        Check(Trimmed(table.Cell(kPart, row)) == rule.part,
+              "every row of a footprint with a rule for any remark has its part");
+      }
+    }
+    Check(values >= 2, "a rule for any remark is proven by two values or more");
+  }
+  Check(value_rules.size() + proven.left_out.size() == rows_of_key.size(),
+        "every key of the rows with a part is proven or left out");
+  for (const PartRule& rule : value_rules) {
     const auto rows = rows_of_key.find({rule.footprint, rule.remark});
     Check(rows != rows_of_key.end(), "a proven rule has rows");
     for (const int row : rows->second) {
@@ -163,13 +182,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (PartRule& rule : reread.rules) rule.line_number = 0;
   Check(reread.rules == proven.rules, "proven rules read back as they were");
   ComponentTable cleared = table;
-  for (const PartRule& rule : proven.rules) {
+  for (const PartRule& rule : value_rules) {
     for (const int row : rows_of_key[{rule.footprint, rule.remark}]) {
       cleared.SetCell(kPart, row, " ");
     }
   }
   ApplyPartChanges(cleared, ApplyPartRules(cleared, reread.rules), /*undo=*/false);
-  for (const PartRule& rule : proven.rules) {
+  for (const PartRule& rule : value_rules) {
     for (const int row : rows_of_key[{rule.footprint, rule.remark}]) {
       Check(cleared.Cell(kPart, row) == rule.part, "saved rules give the rows their parts again");
     }

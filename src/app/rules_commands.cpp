@@ -58,6 +58,7 @@ void RulesCommands::ApplyRulesFile(const QString& path) {
   const tavrino::PartChangeSummary summary =
       board_.NameByRules(std::move(rules.changes), file_name);
   emit Note(Board::DescribeNamingByRules(summary.rows, file_name) +
+            QString::fromStdString(tavrino::NamedNewSuffix(rules.marked_new)) +
             (summary.rows > 0 ? QStringLiteral(" (Ctrl+Z)") : QString()));
   if (rules.problems.empty()) return;
   QString lines = shown(tavrino::RuleProblemLines(FileNameBytes(file_name), rules.problems));

@@ -64,6 +64,7 @@ void ReportRuleProblems(const std::string& rules_path,
 // What the rules did and found, for the summary.
 struct RulesSummary {
   int named = 0;
+  int named_new = 0;  // of them, rows that were NEW
   tavrino::RulesSave saved;
 };
 
@@ -74,7 +75,8 @@ std::string Summary(const ComponentTable& table, int components, tavrino::PartCo
   out.append(tavrino::NoPartsCount(counts.no_part)).append("\n");
   out.append(tavrino::NewCount(counts.marked_new)).append("\n");
   if (!options.rules.empty()) {
-    out.append("Named by rules :").append(std::to_string(rules.named)).append("\n");
+    out.append("Named by rules :").append(std::to_string(rules.named));
+    out.append(tavrino::NamedNewSuffix(rules.named_new)).append("\n");
   }
   if (!options.save_rules.empty()) {
     out.append("Rules saved :").append(std::to_string(rules.saved.update.rules)).append(" ");
@@ -142,6 +144,7 @@ int ApplyRules(const Options& options, ComponentTable& table, RulesSummary& summ
     }
     tavrino::ApplyPartChanges(table, rules.changes, /*undo=*/false);
     summary.named += static_cast<int>(rules.changes.size());
+    summary.named_new += rules.marked_new;
   }
   return kDone;
 }

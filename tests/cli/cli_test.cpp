@@ -830,16 +830,16 @@ TEST_F(CliTest, RulesNameTheComponentsWithoutAPart) {
        "",
        "Components : 3\nNo parts :1\nNew :0\nNamed by rules :2\nno part: row 1 U1 DIP14 (74HC00)\n",
        "parts.rules:4: not a rule: fewer than three fields (FOOTPRINT<TAB>REMARK<TAB>PART)\n"},
-      // Applied after the map: U2 is NEW now, and NEW rows are left as they are.
+      // Applied after the map: U2 is NEW now, and a rule for its new footprint and value names
+      // it, which the summary says.
       {{"--rules=parts.rules", "board.net", "-m", "board.mpf", "-q"}, "", "", ""},
       {{"--rules=parts.rules", "board.net", "-m", "board.mpf", "-o", "-"},
        "",
-       "( OrCAD netlist )\r\nPARTS\r\n7400  =  U1;74HC00\r\nNEW  =  U2;74HC04\r\n"
+       "( OrCAD netlist )\r\nPARTS\r\n7400  =  U1;74HC00\r\nSN74HC04N  =  U2;74HC04\r\n"
        "LM358  =  U3;  \r\n\r\nNETS\r\nN1 U1.1 U2.1\r\n",
        std::string(kMapReport) +
            "parts.rules:4: not a rule: fewer than three fields (FOOTPRINT<TAB>REMARK<TAB>PART)\n"
-           "Components : 3\nNo parts :0\nNew :1\nNamed by rules :1\nNEW: row 2 U2 DIP14 "
-           "(74HC04)\n"},
+           "Components : 3\nNo parts :0\nNew :0\nNamed by rules :2, 1 of them NEW\n"},
       // The first file names U3; the second names only U1, which is left.
       {{"board.net", "--rules", "-", "--rules", "other.rules"},
        "SO8\t*\tLM358\n",

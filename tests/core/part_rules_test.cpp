@@ -106,7 +106,7 @@ std::vector<RowCells> Board() {
       {"R0805 ", " ", " R1", "10k"},     // exact rule
       {"R0805 ", "", " R2", "1k"},       // any-remark rule
       {"R0805 ", "MINE", " R3", "10k"},  // has a part: kept
-      {"R0805 ", "NEW", " R4", "10k"},   // NEW: kept
+      {"R0805 ", "NEW", " R4", "10k"},   // NEW: its new footprint and value have a rule
       {"SO8 ", " ", " U1", "  "},        // no remark
       {"SO8 ", " ", " U2", "LM358"},     // no rule for this remark, none for any
       {"r0805 ", " ", " R5", "10k"},     // case counts
@@ -115,7 +115,7 @@ std::vector<RowCells> Board() {
   };
 }
 
-TEST(ApplyPartRulesTest, NamesRowsWithoutAPartByFootprintAndRemark) {
+TEST(ApplyPartRulesTest, NamesRowsWithoutAPartOrNewByFootprintAndRemark) {
   const ComponentTable table = MakeTable(Board());
   const Rules rules = ReadPartRules(
                           "R0805\t*\tRC0805\n"
@@ -127,12 +127,14 @@ TEST(ApplyPartRulesTest, NamesRowsWithoutAPartByFootprintAndRemark) {
   // SO8 with any remark names U2; without that rule U2 stays without a part.
   EXPECT_EQ(ApplyPartRules(table, rules), (std::vector<PartChange>{{1, " ", "RC0805-10K"},
                                                                    {2, "", "RC0805"},
+                                                                   {4, "NEW", "RC0805-10K"},
                                                                    {5, " ", "SO8-PART"},
                                                                    {6, " ", "NOT-FOR-U2-EITHER"},
                                                                    {8, " ", "RC0805-10K"},
                                                                    {9, " ", "RC0805-10K"}}));
   const Rules without_any = {rules[1], rules[2]};
   EXPECT_EQ(ApplyPartRules(table, without_any), (std::vector<PartChange>{{1, " ", "RC0805-10K"},
+                                                                         {4, "NEW", "RC0805-10K"},
                                                                          {5, " ", "SO8-PART"},
                                                                          {8, " ", "RC0805-10K"},
                                                                          {9, " ", "RC0805-10K"}}));
@@ -224,6 +226,51 @@ TEST(ProveRulesTest, ProvesAPartWhenEveryRowOfAKeyHasIt) {
             "R0805 with remark 1k: the rows disagree: RC0805-1K (R3, R7), RC0805-1K1 (R4)");
   EXPECT_EQ(DescribeLeftOut(proven.left_out[3]),
             "C0603 with any remark: a remark of * would match any remark: CC0603 (C1)");
+}
+
+// A footprint whose rows carry two values or more, all with one part, proves a rule for any
+// remark as well, so that a new value of a generic part is covered; one value alone does not,
+// nor do values with different parts, nor a value whose rows disagree.
+TEST(ProveRulesTest, OnePartOverSeveralValuesProvesARuleForAnyRemark) {
+  const struct {
+    const char* name;
+    std::vector<RowCells> rows;
+    Rules any_remark_rules;
+  } cases[] = {
+      {"two values, one part",
+       {{"TP ", "TP_1MM", " TP1", "TEST"}, {"TP ", "TP_1MM", " TP2", "GND"}},
+       {{"TP", "*", "TP_1MM", 0}}},
+      {"one value, many rows",
+       {{"TP ", "TP_1MM", " TP1", "TEST"}, {"TP ", "TP_1MM", " TP2", "TEST"}},
+       {}},
+      {"two values, two parts",
+       {{"R0805 ", "RC0805-10K", " R1", "10k"}, {"R0805 ", "RC0805-1K", " R2", "1k"}},
+       {}},
+      {"a value whose rows disagree",
+       {{"TP ", "TP_1MM", " TP1", "TEST"},
+        {"TP ", "TP_1MM", " TP2", "GND"},
+        {"TP ", "TP_2MM", " TP3", "GND"}},
+       {}},
+      {"no part and NEW rows prove nothing",
+       {{"TP ", "TP_1MM", " TP1", "TEST"},
+        {"TP ", " ", " TP2", "GND"},
+        {"TP ", "NEW", " TP3", "X"}},
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rules any_remark;
+    for (const PartRule& rule : ProveRules(MakeTable(c.rows)).rules) {
+      if (rule.remark == kAnyRemark) any_remark.push_back(rule);
+    }
+    EXPECT_EQ(any_remark, c.any_remark_rules);
+  }
+  // Saved and read back, the rule names a new value of the footprint.
+  std::string file;
+  WriteRulesFile("", ProveRules(MakeTable(cases[0].rows)).rules, file);
+  const ComponentTable next_board = MakeTable({{"TP ", " ", " TP9", "VCC"}});
+  EXPECT_EQ(ApplyPartRules(next_board, ReadPartRules(file).rules),
+            (std::vector<PartChange>{{1, " ", "TP_1MM"}}));
 }
 
 TEST(ProveRulesTest, ALongListOfRowsIsCut) {

@@ -72,6 +72,10 @@ TEST(BoardSessionTest, RulesApplyOnlyWithoutConflicts) {
   EXPECT_EQ(applied.problems.size(), size_t{1});
   EXPECT_TRUE(applied.conflicts.empty());
 
+  EXPECT_EQ(applied.marked_new, 0);
+  EXPECT_EQ(NamedNewSuffix(0), "");
+  EXPECT_EQ(NamedNewSuffix(3), ", 3 of them NEW");
+
   const RulesApplication refused =
       ApplyRulesFile("R0805\t10k\tRC0805-10K\nR0805\t10k\tRC0805-10K1\n", table);
   EXPECT_TRUE(refused.changes.empty());

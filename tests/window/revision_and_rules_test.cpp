@@ -225,7 +225,8 @@ class RevisionAndRulesTest : public QObject {
   }
 
   // Apply rules names the rows without a part whose footprint and remark a rule matches, the
-  // exact remark before "*", as one step; NEW rows and rows with a part stay as they are.
+  // exact remark before "*", as one step; a NEW row too, by its new footprint and value, which
+  // the note says; rows with a part stay as they are.
   void applyRulesNamesRowsWithoutAPart() {
     WindowFixture w;
     MainWindowTestAccess& f = w.window();
@@ -243,15 +244,16 @@ class RevisionAndRulesTest : public QObject {
     const int steps = f.part_history()->count();
     w.Press(Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(w.last_dialog().default_ext, QStringLiteral("rules"));
-    QCOMPARE(w.Parts(), std::vector<std::string>({"RC0805-10K", "RC0805-10K", "NEW", "C0603-100N",
-                                                  "C0603-100N", "C0603-ANY"}));
-    QCOMPARE(Note(f), QStringLiteral("3 rows named by parts.rules (Ctrl+Z)"));
+    QCOMPARE(w.Parts(), std::vector<std::string>({"RC0805-10K", "RC0805-10K", "LM358D",
+                                                  "C0603-100N", "C0603-100N", "C0603-ANY"}));
+    QCOMPARE(Note(f), QStringLiteral("4 rows named by parts.rules, 1 of them NEW (Ctrl+Z)"));
     QCOMPARE(f.part_history()->count(), steps + 1);
     QCOMPARE(f.status_bar()->PanelText(1), QStringLiteral("No parts :0"));
+    QCOMPARE(f.status_bar()->PanelText(2), QStringLiteral("New :0"));
     QCOMPARE(w.messages(), QStringList{});
 
     w.Press(Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(Note(f), QStringLiteral("Undo: 3 rows named by parts.rules"));
+    QCOMPARE(Note(f), QStringLiteral("Undo: 4 rows named by parts.rules"));
     QCOMPARE(w.Parts(),
              std::vector<std::string>({"RC0805-10K", "RC0805-10K", "NEW", " ", " ", " "}));
 

@@ -105,7 +105,8 @@ std::vector<PartChange> ApplyPartRules(const ComponentTable& table,
   bool has_last = false;
   for (int row = 1; row < table.RowCount(); ++row) {
     const std::string_view part = table.Cell(kPart, row);
-    if (!HasNoPart(part)) continue;
+    // A NEW row's footprint changed: a rule for its new footprint and value names it as well.
+    if (!HasNoPart(part) && !IsMarkedNew(part)) continue;
     const std::string_view footprint = WithoutOuterBlanks(table.Cell(kFootPrint, row));
     const std::string_view remark = WithoutOuterBlanks(table.Cell(kRemark, row));
     if (!has_last || footprint != last_footprint || remark != last_remark) {

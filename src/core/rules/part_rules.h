@@ -95,8 +95,8 @@ struct PartRules {
 // with any line ends (carriage returns are dropped, as in every text file read).
 PartRules ReadPartRules(std::string_view bytes);
 
-// The changes that give a part by `rules` to every data row without a part (not a NEW row, not
-// a row with a part) whose footprint and remark a rule matches, in row order; the table itself
+// The changes that give a part by `rules` to every data row without a part or marked NEW (not a
+// row with a part) whose footprint and remark a rule matches, in row order; the table itself
 // is not written (ApplyPartChanges does). Of the rules for a footprint and remark the first
 // counts; ReadPartRules reports a later one that differs.
 std::vector<PartChange> ApplyPartRules(const ComponentTable& table,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <tuple>
+#include <unordered_map>
 
 #include "core/rules/rule_key_index.h"
 #include "core/textfile/text_encoding.h"
@@ -88,6 +89,27 @@ ProvenRules ProveRules(const ComponentTable& table) {
                                std::string(group.remark),
                                group.no_rule_line.value_or(LeftOutRule::kRowsDisagree),
                                {}});
+  }
+  // A footprint whose rows carry two values or more, all with one part, proves that its part
+  // does not depend on the value: a rule for any remark names a new value of it too. One value
+  // alone proves nothing of the kind.
+  struct FootprintParts {
+    std::string_view part;
+    int values = 0;
+    bool proves = true;
+  };
+  std::unordered_map<std::string_view, FootprintParts> footprints;
+  for (const Group& group : groups) {
+    auto [it, first] = footprints.try_emplace(group.footprint, FootprintParts{group.part, 0, true});
+    FootprintParts& parts = it->second;
+    ++parts.values;
+    if (group.rows_disagree || group.no_rule_line || group.part != parts.part) parts.proves = false;
+  }
+  for (const auto& [footprint, parts] : footprints) {
+    if (parts.proves && parts.values >= 2) {
+      proven.rules.push_back(
+          {std::string(footprint), std::string(kAnyRemark), std::string(parts.part), 0});
+    }
   }
   // Only the left-out keys, a few, are told with their rows.
   if (!proven.left_out.empty()) {

@@ -8,7 +8,17 @@ RulesApplication ApplyRulesFile(std::string_view bytes, const ComponentTable& ta
   application.problems = std::move(rules.problems);
   application.conflicts = std::move(rules.conflicts);
   if (application.conflicts.empty()) application.changes = ApplyPartRules(table, rules.rules);
+  for (const PartChange& change : application.changes) {
+    if (IsMarkedNew(change.before)) ++application.marked_new;
+  }
   return application;
+}
+
+std::string NamedNewSuffix(int marked_new) {
+  if (marked_new == 0) return {};
+  std::string suffix = ", ";
+  suffix.append(std::to_string(marked_new)).append(" of them NEW");
+  return suffix;
 }
 
 RulesSave SaveRulesFile(const ComponentTable& table, std::string_view existing) {

@@ -18,6 +18,8 @@ namespace tavrino {
 // that give one footprint and remark different parts apply none: `conflicts` then holds them.
 struct RulesApplication {
   std::vector<PartChange> changes;
+  // How many of the rows named were marked NEW (their footprint changed).
+  int marked_new = 0;
   std::vector<RuleLineProblem> problems;
   std::vector<RuleConflict> conflicts;
 };
@@ -31,6 +33,9 @@ struct RulesSave {
   std::vector<LeftOutRule> left_out;
 };
 RulesSave SaveRulesFile(const ComponentTable& table, std::string_view existing);
+// What Apply rules says beside the rows it named, of the `marked_new` that were NEW: ", 3 of
+// them NEW"; nothing when none was.
+std::string NamedNewSuffix(int marked_new);
 // What a save of rules counts: "(3 new, 1 changed, 2 left out)".
 std::string RulesSaveCounts(const RulesSave& save);
 
