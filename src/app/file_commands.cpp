@@ -56,8 +56,9 @@ bool FileCommands::ReadNetlistFile(const QString& path) {
   if (!ReadTextOrReport(window_, path, netlist)) return false;
   const int rows = board_.LoadNetlist(path, std::move(netlist));
   if (rows == 0 && !tavrino::HasPartsSection(board_.NetlistBytes())) {
-    ui::ShowMessage(window_, QString::fromStdString(tavrino::NoPartsSectionRefusal(
-                                 ui::PathToBytes(FileNameOfPath(path)))));
+    ui::ShowMessage(
+        window_,
+        ui::PathFromBytes(tavrino::NoPartsSectionRefusal(ui::PathToBytes(FileNameOfPath(path)))));
   }
   return rows >= 1;
 }
@@ -122,13 +123,9 @@ void FileCommands::SaveAlt() {
 }
 
 QString FileCommands::SavedNote(const QString& path) const {
-  QString note = FileNameOfPath(path) + QStringLiteral(" saved: ") +
-                 Counted(board_.ComponentCount().value_or(0), "component");
-  if (const auto& counts = board_.Counts()) {
-    if (counts->no_part > 0) note += QStringLiteral(", %1 without a part").arg(counts->no_part);
-    if (counts->marked_new > 0) note += QStringLiteral(", %1 NEW").arg(counts->marked_new);
-  }
-  return note;
+  return ui::PathFromBytes(tavrino::SavedNote(ui::PathToBytes(FileNameOfPath(path)),
+                                              board_.ComponentCount().value_or(0),
+                                              board_.Counts().value_or(tavrino::PartCounts{})));
 }
 
 bool FileCommands::MaySaveUnfinishedAlt() {

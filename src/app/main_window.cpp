@@ -272,9 +272,10 @@ MainWindow::~MainWindow() {
   // none reacts to the widgets going (the edit box loses the focus as they go), then the widgets,
   // which ask the board for the encoding of their cells, then, with the window's other children,
   // the board they showed.
-  for (QObject* command : std::initializer_list<QObject*>{drops_, rules_, files_, editor_}) {
-    delete command;
-  }
+  delete drops_;
+  delete rules_;
+  delete files_;
+  delete editor_;
   qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
 }
 

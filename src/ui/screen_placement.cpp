@@ -8,8 +8,9 @@
 #include <algorithm>
 
 namespace ui {
-namespace {}  // namespace
 
+// Before the window is shown the desktop has not told it its frame yet; a title bar of the
+// style's height and a border of its frame width stand in for it.
 QMargins FrameMarginsOf(const QWidget* window) {
   QMargins frame;
   if (window->windowHandle()) frame = window->windowHandle()->frameMargins();

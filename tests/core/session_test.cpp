@@ -18,6 +18,9 @@ TEST(BoardTextsTest, CountsAndProblemLinesAsTheUserReadsThem) {
   EXPECT_EQ(NoPartsCount(8), "No parts :8");
   EXPECT_EQ(NewCount(0), "New :0");
   EXPECT_EQ(MapMergeNote(1, 0, 2), "1 part back, 0 NEW, 2 unused");
+  EXPECT_EQ(SavedNote("board.alt", 304, {8, 3}),
+            "board.alt saved: 304 components, 8 without a part, 3 NEW");
+  EXPECT_EQ(SavedNote("board.mpf", 1, {0, 0}), "board.mpf saved: 1 component");
   EXPECT_EQ(Counted(1, "row"), "1 row");
   EXPECT_EQ(Counted(0, "row"), "0 rows");
   EXPECT_EQ(ProblemLine("board.mpf", 4, "skipped"), "board.mpf:4: skipped");

@@ -162,9 +162,10 @@ MapLineSplitter::MapLineSplitter(std::string_view map)
                            map_merge::RefDesIndex::Hash(record.reference)};
 }
 
-bool MapLineSplitter::FirstLineWithMark(Line& line) const {
+bool MapLineSplitter::FirstRecordWithMark(MapRecord& record, uint32_t& hash) const {
   if (!IsSplit(first_line_with_mark_)) return false;
-  line = first_line_with_mark_;
+  record = Record(first_line_with_mark_);
+  hash = first_line_with_mark_.hash;
   return true;
 }
 

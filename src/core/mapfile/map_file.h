@@ -69,9 +69,10 @@ class MapLineSplitter {
   size_t LineBound() const;
   // When the map begins with the bytes of a UTF-8 byte-order mark, they may be no mark but the
   // start of its first reference: a netlist's reference can begin with them ("FP =\xEF\xBB\xBFU1"),
-  // and the map saved from it then does. Gives the first line read with those bytes, as `line`,
-  // when it splits so; false when it does not, or the map begins with no such bytes.
-  bool FirstLineWithMark(Line& line) const;
+  // and the map saved from it then does. Gives the record and reference hash of the first line
+  // read with those bytes, when it splits so; false when it does not, or the map begins with no
+  // such bytes.
+  bool FirstRecordWithMark(MapRecord& record, uint32_t& hash) const;
 
   // Whether `line` splits into a map record.
   static bool IsSplit(const Line& line) { return line.footprint.size != 0; }
@@ -116,13 +117,9 @@ class MapLines {
   // Line i, one that does not split, as a whole, without its line feed.
   std::string_view Unsplit(size_t i) const { return splitter_.Unsplit(lines_[i]); }
   // The record and reference hash of line 0 read with the bytes of a byte-order mark before it,
-  // when the map begins with them and the line splits so (MapLineSplitter::FirstLineWithMark).
+  // when the map begins with them and the line splits so (MapLineSplitter::FirstRecordWithMark).
   bool FirstRecordWithMark(MapRecord& record, uint32_t& hash) const {
-    MapLineSplitter::Line line;
-    if (!splitter_.FirstLineWithMark(line)) return false;
-    record = splitter_.Record(line);
-    hash = line.hash;
-    return true;
+    return splitter_.FirstRecordWithMark(record, hash);
   }
 
  private:

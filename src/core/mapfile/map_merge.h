@@ -143,11 +143,7 @@ class StreamedMapLines {
   std::string_view Unsplit(size_t i) const { return splitter_.Unsplit(lines_[i % kLines]); }
   // As MapLines::FirstRecordWithMark; the texts are valid until the next call of Has.
   bool FirstRecordWithMark(MapRecord& record, uint32_t& hash) const {
-    MapLineSplitter::Line line;
-    if (!splitter_.FirstLineWithMark(line)) return false;
-    record = splitter_.Record(line);
-    hash = line.hash;
-    return true;
+    return splitter_.FirstRecordWithMark(record, hash);
   }
 
  private:

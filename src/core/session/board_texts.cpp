@@ -12,6 +12,16 @@ std::string NoPartsCount(int no_part) { return "No parts :" + std::to_string(no_
 
 std::string NewCount(int marked_new) { return "New :" + std::to_string(marked_new); }
 
+std::string SavedNote(std::string_view file, int components, PartCounts counts) {
+  std::string note(file);
+  note.append(" saved: ").append(Counted(components, "component"));
+  if (counts.no_part > 0)
+    note.append(", ").append(std::to_string(counts.no_part)).append(" without a part");
+  if (counts.marked_new > 0)
+    note.append(", ").append(std::to_string(counts.marked_new)).append(" NEW");
+  return note;
+}
+
 std::string MapMergeNote(int parts_back, int marked_new, size_t unused_lines) {
   std::string note = Counted(parts_back, "part");
   note.append(" back, ").append(std::to_string(marked_new)).append(" NEW, ");

@@ -21,6 +21,10 @@ std::string ComponentsCount(int components);
 std::string NoPartsCount(int no_part);
 std::string NewCount(int marked_new);
 
+// What a save wrote of the board: "board.alt saved: 304 components, 8 without a part", with the
+// NEW rows when there are any (", 3 NEW").
+std::string SavedNote(std::string_view file, int components, PartCounts counts);
+
 // What a map merge did: "12 parts back, 1 NEW, 2 unused" (the lines it could not use).
 std::string MapMergeNote(int parts_back, int marked_new, size_t unused_lines);
 
