@@ -11,6 +11,7 @@
 #include "core/editing/part_assignment.h"
 #include "core/editing/part_names.h"
 #include "core/netlist/netlist_reader.h"
+#include "core/session/board_session.h"
 #include "ui/text_codec.h"
 
 Board::Board(int empty_rows, QObject* parent)
@@ -31,9 +32,11 @@ void Board::SetChosenNetlist(const QString& path) {
   emit FoldersChanged();
 }
 
-int Board::LoadNetlist(const QString& path, std::string bytes) {
+tavrino::NetlistReading Board::LoadNetlist(const QString& path, std::string bytes) {
   tavrino::SharedBytes netlist(std::move(bytes));
-  const int rows = tavrino::ReadNetlist(netlist, table_);
+  const tavrino::NetlistReading reading =
+      tavrino::ReadBoardNetlist(ui::PathToBytes(FileNameOfPath(path)), netlist, table_);
+  const int rows = reading.components;
   if (rows >= 1) {
     encoding_ = tavrino::EncodingOfNetlist(netlist.View());
     has_components_ = true;
@@ -56,7 +59,7 @@ int Board::LoadNetlist(const QString& path, std::string bytes) {
     emit FilesChanged();
   }
   Recount();
-  return rows;
+  return reading;
 }
 
 tavrino::PartChangeSummary Board::NameRow(int row, std::string_view part_name) {

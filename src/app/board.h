@@ -11,6 +11,7 @@
 #include "core/mapfile/map_file.h"
 #include "core/mapfile/revision_report.h"
 #include "core/rules/part_rules.h"
+#include "core/session/board_session.h"
 #include "core/table/component_table.h"
 #include "core/table/part_change.h"
 #include "core/textfile/text_encoding.h"
@@ -71,8 +72,8 @@ class Board : public QObject {
   // Makes `bytes`, read from the netlist at `path`, the board's netlist. Its components, when it
   // lists any, replace the table (whose cells are shown in the encoding the bytes call for) and
   // start a new history, saved, with no ALT or map file of their own yet; otherwise the table
-  // stays as it was. Returns the number of components.
-  int LoadNetlist(const QString& path, std::string bytes);
+  // stays as it was. Returns the number of components, or why the netlist was refused.
+  tavrino::NetlistReading LoadNetlist(const QString& path, std::string bytes);
 
   // The naming operations: each gives `part_name` to some rows as one step of the history and
   // returns what the step did. A step that would leave every cell as it is makes none, but the

@@ -12,7 +12,6 @@
 #include "core/editing/row_search.h"
 #include "core/mapfile/map_file.h"
 #include "core/netlist/alt_writer.h"
-#include "core/netlist/netlist_reader.h"
 #include "core/session/board_texts.h"
 #include "fileio/file_io.h"
 #include "ui/message_box.h"
@@ -54,13 +53,9 @@ bool FileCommands::ReadNetlistFile(const QString& path) {
   std::string netlist;
   // A file refused here leaves the open netlist, its table and its name as they were.
   if (!ReadTextOrReport(window_, path, netlist)) return false;
-  const int rows = board_.LoadNetlist(path, std::move(netlist));
-  if (rows == 0 && !tavrino::HasPartsSection(board_.NetlistBytes())) {
-    ui::ShowMessage(
-        window_,
-        ui::PathFromBytes(tavrino::NoPartsSectionRefusal(ui::PathToBytes(FileNameOfPath(path)))));
-  }
-  return rows >= 1;
+  const tavrino::NetlistReading reading = board_.LoadNetlist(path, std::move(netlist));
+  if (reading.refusal) ui::ShowMessage(window_, ui::PathFromBytes(*reading.refusal));
+  return reading.components >= 1;
 }
 
 void FileCommands::LoadMap() {

@@ -17,6 +17,7 @@
 #include "app/file_access.h"
 #include "app/file_dialogs.h"
 #include "app/path_names.h"
+#include "core/session/board_session.h"
 #include "core/session/board_texts.h"
 #include "ui/screen_placement.h"
 #include "ui/text_codec.h"
@@ -238,14 +239,10 @@ bool RevisionReportWindow::SaveReport() {
       !MayReplace(this, *path, saved_path_)) {
     return false;
   }
-  std::string text;
-  // Named as tavrino-cli names them, by the name part of each path, so that both write the
-  // same bytes for the same files.
   if (!board_.LastReport()) return false;
   const Board::MergeReport& merge = *board_.LastReport();
-  tavrino::WriteRevisionReport(merge.report,
-                               tavrino::ReportFileName(ui::PathToBytes(merge.netlist_path)),
-                               tavrino::ReportFileName(ui::PathToBytes(merge.map_path)), text);
+  const std::string text = tavrino::RevisionReportText(
+      merge.report, ui::PathToBytes(merge.netlist_path), ui::PathToBytes(merge.map_path));
   if (!SaveOrReport(this, *path, text)) return false;
   saved_path_ = *path;
   return true;

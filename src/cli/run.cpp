@@ -8,7 +8,6 @@
 #include "core/mapfile/map_file.h"
 #include "core/mapfile/revision_report.h"
 #include "core/netlist/alt_writer.h"
-#include "core/netlist/netlist_reader.h"
 #include "core/rules/part_rules.h"
 #include "core/rules/proven_rules.h"
 #include "core/session/board_session.h"
@@ -119,8 +118,7 @@ int MergeMaps(const Options& options, ComponentTable& table,
       tavrino::ApplyPartChanges(table, revision.merge.changes, /*undo=*/false);
       problems = std::move(revision.merge.problems);
       if (!report.empty()) report.append("\r\n");
-      tavrino::WriteRevisionReport(revision.report, tavrino::ReportFileName(options.netlist),
-                                   tavrino::ReportFileName(map_path), report);
+      report.append(tavrino::RevisionReportText(revision.report, options.netlist, map_path));
     }
     if (!options.quiet) ReportMapProblems(map_path, problems);
   }
@@ -195,12 +193,14 @@ int Run(const Options& options) {
     return FileError(read);
   }
   const std::string_view netlist = netlist_file.Bytes();
-  if (auto refusal = tavrino::RefuseNetlist(options.netlist, netlist)) return Refuse(*refusal);
   // The cells point into the netlist and the maps as they were mapped: the files outlive the
   // table.
   std::deque<tavrino::InputFile> map_files;
   ComponentTable table(1);
-  const int components = tavrino::ReadNetlist(tavrino::SharedBytes(nullptr, netlist), table);
+  const tavrino::NetlistReading reading =
+      tavrino::ReadBoardNetlist(options.netlist, tavrino::SharedBytes(nullptr, netlist), table);
+  if (reading.refusal) return Refuse(*reading.refusal);
+  const int components = reading.components;
 
   std::string report;
   if (int status = MergeMaps(options, table, map_files, report); status != kDone) return status;

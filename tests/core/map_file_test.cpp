@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/mapfile/map_file.h"
+#include "core/mapfile/map_merge.h"
 #include "core/mapfile/revision_report.h"
 #include "support/scan_merge.h"
 #include "support/tables.h"
@@ -484,7 +485,7 @@ TEST(MapLinesTest, SplitsEveryLineAsTheReaderGivesIt) {
     for (const std::string& map : {line, common + line + common + common + common, common + line,
                                    common + line.substr(0, line.size() - 1)}) {
       LineReader reader(map);
-      const MapLines split(map);
+      const map_merge::MapLines split(map);
       std::string_view read;
       size_t i = 0;
       for (; reader.NextWithoutLineFeed(read); ++i) {

@@ -65,6 +65,24 @@ TEST(BoardTextsTest, FilesRefusedAsAWhole) {
   EXPECT_EQ(OverNetlistRefusal("board.net"), "refusing to write over the netlist: board.net");
 }
 
+// A refused netlist is not read: the table of the board before stays whole.
+TEST(BoardSessionTest, RefusedNetlistLeavesTheTable) {
+  ComponentTable table = MakeTable({{"SO8 ", "LM358", " U1", "LM358"}});
+  const std::string utf16("\xFF\xFEP\0A\0R\0T\0S\0\n\0", 14);
+  for (const std::string& refused : {std::string("SO8 = U9\n"), utf16}) {
+    const NetlistReading reading = ReadBoardNetlist("x.net", SharedBytes(refused), table);
+    EXPECT_EQ(reading.components, 0);
+    EXPECT_EQ(reading.refusal, RefuseNetlist("x.net", refused));
+    ASSERT_EQ(table.RowCount(), 2);
+    EXPECT_EQ(table.Cell(kRefDes, 1), " U1");
+  }
+  const NetlistReading read =
+      ReadBoardNetlist("x.net", SharedBytes(std::string("PARTS\nA = U1\nB = U2\n")), table);
+  EXPECT_EQ(read.components, 2);
+  EXPECT_FALSE(read.refusal);
+  EXPECT_EQ(table.Cell(kRefDes, 2), " U2");
+}
+
 // Rules that contradict each other apply none; otherwise they name the rows without a part.
 TEST(BoardSessionTest, RulesApplyOnlyWithoutConflicts) {
   const ComponentTable table =

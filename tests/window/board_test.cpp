@@ -59,7 +59,7 @@ class BoardTest : public QObject {
     QCOMPARE(board.WorkDir(), QStringLiteral("/boards/"));
     QCOMPARE(told(), (QList<qsizetype>{0, 0, 0, 1, 1, 0}));
 
-    QCOMPARE(board.LoadNetlist(QStringLiteral("/boards/board.net"), kBoard), 4);
+    QCOMPARE(board.LoadNetlist(QStringLiteral("/boards/board.net"), kBoard).components, 4);
     QCOMPARE(board.NetlistBytes(), std::string(kBoard));
     QCOMPARE(board.TableNetlistPath(), QStringLiteral("/boards/board.net"));
     QCOMPARE(board.ComponentCount(), std::optional<int>(4));
@@ -87,7 +87,7 @@ class BoardTest : public QObject {
 
     // A netlist without components leaves the table, its count and its history; its bytes are
     // the ones Save ALT compares from now on.
-    QCOMPARE(board.LoadNetlist(QStringLiteral("/boards/empty.net"), "PARTS\r\n"), 0);
+    QCOMPARE(board.LoadNetlist(QStringLiteral("/boards/empty.net"), "PARTS\r\n").components, 0);
     QCOMPARE(board.Table().Cell(kPart, 1), std::string("7400"));
     QCOMPARE(board.ComponentCount(), std::optional<int>(4));
     QCOMPARE(opened.count(), 1);
@@ -103,7 +103,7 @@ class BoardTest : public QObject {
     board.NameRow(2, "X");
     board.SetAltPath(QStringLiteral("/boards/empty.alt"));
     board.MarkSaved(QStringLiteral("/boards/empty.mpf"));
-    QCOMPARE(board.LoadNetlist(QStringLiteral("/boards/board.net"), kBoard), 4);
+    QCOMPARE(board.LoadNetlist(QStringLiteral("/boards/board.net"), kBoard).components, 4);
     QVERIFY(board.IsSaved());
     QVERIFY(!board.Undo());
     QVERIFY(board.AltPath().isEmpty() && board.MapPath().isEmpty());

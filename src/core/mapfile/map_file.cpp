@@ -211,7 +211,7 @@ bool MapLineSplitter::Next(Line& line) {
   return true;
 }
 
-MapLines::MapLines(std::string_view map) : splitter_(map) {
+map_merge::MapLines::MapLines(std::string_view map) : splitter_(map) {
   lines_.reserve(splitter_.LineBound());
   MapLineSplitter::Line line;
   while (splitter_.Next(line)) lines_.push_back(line);

@@ -117,6 +117,35 @@ class RefDesIndex {
   std::vector<uint8_t> has_earlier_twin_;
 };
 
+// The lines of a map file, all split at once, as a merge takes them, in file order: line i is
+// line number i + 1. Made apart from any table, once for every merge of the map. The texts are
+// views of the map's bytes, valid while those are (and the object lives). At most 4 GiB of map;
+// beyond, the constructor throws std::length_error.
+class MapLines {
+ public:
+  explicit MapLines(std::string_view map);
+
+  // Whether there is a line i.
+  bool Has(size_t i) const { return i < lines_.size(); }
+  // Whether line i splits into a map record.
+  bool IsSplit(size_t i) const { return MapLineSplitter::IsSplit(lines_[i]); }
+  // The record of line i, one that splits.
+  MapRecord Record(size_t i) const { return splitter_.Record(lines_[i]); }
+  // The hash of the reference of line i, one that splits, for the merge's index.
+  uint32_t Hash(size_t i) const { return lines_[i].hash; }
+  // Line i, one that does not split, as a whole, without its line feed.
+  std::string_view Unsplit(size_t i) const { return splitter_.Unsplit(lines_[i]); }
+  // The record and reference hash of line 0 read with the bytes of a byte-order mark before it,
+  // when the map begins with them and the line splits so (MapLineSplitter::FirstRecordWithMark).
+  bool FirstRecordWithMark(MapRecord& record, uint32_t& hash) const {
+    return splitter_.FirstRecordWithMark(record, hash);
+  }
+
+ private:
+  MapLineSplitter splitter_;
+  std::vector<MapLineSplitter::Line> lines_;
+};
+
 // The lines of a map split as the merge comes to them, some lines ahead, in the interface of
 // MapLines: for a merge that goes through the map once, without keeping every line. Lines are
 // asked for in file order, each at most kLines - 1 behind the last one asked for; the texts of a

@@ -86,11 +86,8 @@ bool RevisionReport::FitsExactly() const {
          unread_lines.empty();
 }
 
-RevisionMerge MergeMapFileWithReport(std::string_view map, const ComponentTable& table) {
-  return MergeMapFileWithReport(MapLines(map), table);
-}
-
-RevisionMerge MergeMapFileWithReport(const MapLines& map, const ComponentTable& table) {
+RevisionMerge MergeMapFileWithReport(std::string_view map_bytes, const ComponentTable& table) {
+  const map_merge::MapLines map(map_bytes);
   ReportMerge merge(table);
   map_merge::Merge(map, table, merge);
 

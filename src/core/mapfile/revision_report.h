@@ -76,7 +76,6 @@ struct RevisionMerge {
   RevisionReport report;
 };
 RevisionMerge MergeMapFileWithReport(std::string_view map, const ComponentTable& table);
-RevisionMerge MergeMapFileWithReport(const MapLines& map, const ComponentTable& table);
 
 // The counts of a report, as its text and the window begin with them:
 // "287 parts back, 3 footprints changed, 8 new, 5 gone, 2 lines unread".

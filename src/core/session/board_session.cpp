@@ -1,6 +1,24 @@
 #include "core/session/board_session.h"
 
+#include "core/netlist/netlist_reader.h"
+#include "core/session/board_texts.h"
+
 namespace tavrino {
+
+NetlistReading ReadBoardNetlist(std::string_view file, const SharedBytes& bytes,
+                                ComponentTable& table) {
+  NetlistReading reading;
+  reading.refusal = RefuseNetlist(file, bytes.View());
+  if (!reading.refusal) reading.components = ReadNetlist(bytes, table);
+  return reading;
+}
+
+std::string RevisionReportText(const RevisionReport& report, std::string_view netlist_path,
+                               std::string_view map_path) {
+  std::string text;
+  WriteRevisionReport(report, ReportFileName(netlist_path), ReportFileName(map_path), text);
+  return text;
+}
 
 RulesApplication ApplyRulesFile(std::string_view bytes, const ComponentTable& table) {
   PartRules rules = ReadPartRules(bytes);

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/mapfile/revision_report.h"
 #include "core/rules/part_rules.h"
 #include "core/rules/proven_rules.h"
 #include "core/table/component_table.h"
@@ -13,6 +15,21 @@
 // step changes, for the caller to write (tavrino-cli at once, the window as a step of its
 // history), and what the user is told of it.
 namespace tavrino {
+
+// Open NET: the netlist `bytes`, from the file the user knows as `file`, read into `table`, and
+// how many components it lists. A netlist refused as a whole (UTF-16, no PARTS section: see
+// RefuseNetlist) is not read: the table stays as it was and `refusal` says why.
+struct NetlistReading {
+  int components = 0;
+  std::optional<std::string> refusal;
+};
+NetlistReading ReadBoardNetlist(std::string_view file, const SharedBytes& bytes,
+                                ComponentTable& table);
+
+// The revision report of a map merge as a file holds it, naming the netlist and the map by
+// their paths as the user gave them (see ReportFileName).
+std::string RevisionReportText(const RevisionReport& report, std::string_view netlist_path,
+                               std::string_view map_path);
 
 // Apply rules: the rules file `bytes` read, and the parts it gives the rows without one. Rules
 // that give one footprint and remark different parts apply none: `conflicts` then holds them.
