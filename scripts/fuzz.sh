@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 runs="${1:-20000}"
 shift || true
 targets=("$@")
-if [ ${#targets[@]} -eq 0 ]; then targets=(line_reader netlist_reader map_merge alt_writer part_rules); fi
+if [ ${#targets[@]} -eq 0 ]; then targets=(line_reader netlist_reader map_merge alt_writer part_rules revision_comparison); fi
 
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++-14 \
   -DTAVRINO_BUILD_FUZZERS=ON >/dev/null
