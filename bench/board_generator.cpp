@@ -90,7 +90,16 @@ std::string_view FootprintOf(const Component& c) {
   return Families()[c.family].footprints[c.footprint];
 }
 
-void AppendNetlist(const std::vector<Component>& components, Random& random, std::string& out) {
+// The part a component was given: its footprint and value joined by "_".
+std::string PartOf(const Component& c) {
+  std::string part(FootprintOf(c));
+  part += '_';
+  part += c.value >= 0 ? Families()[c.family].values[c.value] : std::string_view("X");
+  return part;
+}
+
+void AppendNetlist(const std::vector<Component>& components, Random& random, std::string& out,
+                   char net_letter = 'N') {
   out += "( OrCAD netlist of a generated board )\r\n";
   out += "( " + std::to_string(components.size()) + " components )\r\n";
   out += "PARTS\r\n";
@@ -119,7 +128,7 @@ void AppendNetlist(const std::vector<Component>& components, Random& random, std
   const int nets = static_cast<int>(components.size());
   const int count = static_cast<int>(components.size());
   for (int net = 1; net <= nets; ++net) {
-    std::string line("N");
+    std::string line(1, net_letter);
     line += std::to_string(100000 + net).substr(1);
     line += " =";
     const int pins = 2 + random.Below(5);
@@ -174,9 +183,7 @@ int AppendMap(const std::vector<Component>& components, Random& random, std::str
       const Component& c = components[next];
       next = (next + 1) % components.size();
       const Family& family = families[c.family];
-      std::string part(FootprintOf(c));
-      part += '_';
-      part += c.value >= 0 ? family.values[c.value] : std::string_view("X");
+      const std::string part = PartOf(c);
       std::string_view footprint = FootprintOf(c);
       if (kind >= 85) {  // the footprint has changed since the map was saved
         const int other = (c.footprint + 1) % static_cast<int>(family.footprints.size());
@@ -239,6 +246,40 @@ Board MakeBoard(int components, std::uint32_t start_value) {
   AppendNetlist(list, random, board.netlist);
   board.map_lines = AppendMap(list, random, board.map);
   return board;
+}
+
+RenumberedRevision MakeRenumberedRevision(int components, int renumbered, int values,
+                                          std::uint32_t start_value) {
+  Random random(start_value);
+  const std::vector<Component> list = MakeComponents(components, random);
+  // The later nets are drawn as the earlier ones were: the same pins of the same components.
+  Random same_nets = random;
+  RenumberedRevision revision;
+  revision.components = components;
+  revision.renumbered = renumbered;
+  revision.values = values;
+  AppendNetlist(list, random, revision.earlier_netlist);
+  for (const Component& c : list) {
+    AppendMapLine(c.reference, PartOf(c), FootprintOf(c), revision.earlier_map);
+  }
+
+  std::vector<Component> later = list;
+  std::vector<int> order(list.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+  Random picks(start_value + 1);
+  for (size_t i = order.size(); i > 1; --i) {
+    std::swap(order[i - 1], order[static_cast<size_t>(picks.Below(static_cast<int>(i)))]);
+  }
+  for (int i = 0; i < renumbered && i < components; ++i) {
+    Component& c = later[order[i]];
+    c.reference = std::string(Families()[c.family].prefix) + std::to_string(500000 + i);
+  }
+  for (int i = renumbered; i < renumbered + values && i < components; ++i) {
+    Component& c = later[order[i]];
+    c.value = c.value + 1 < static_cast<int>(Families()[c.family].values.size()) ? c.value + 1 : -1;
+  }
+  AppendNetlist(later, same_nets, revision.netlist, 'M');
+  return revision;
 }
 
 }  // namespace tavrino::bench

@@ -25,6 +25,22 @@ struct Board {
 
 Board MakeBoard(int components, std::uint32_t start_value = kGeneratorStart);
 
+// Two revisions of a made-up board: the earlier one as MakeBoard makes its netlist, with the map
+// saved from it (a line with a part for every component), and a later one whose netlist has the
+// same components and connections but `renumbered` of them under new references, `values` of
+// the others with another value (or one where they had none), and nets of other names.
+struct RenumberedRevision {
+  std::string earlier_netlist;
+  std::string earlier_map;
+  std::string netlist;
+  int components = 0;
+  int renumbered = 0;
+  int values = 0;
+};
+
+RenumberedRevision MakeRenumberedRevision(int components, int renumbered, int values,
+                                          std::uint32_t start_value = kGeneratorStart);
+
 // A rules file of `rules` rules (CR LF line ends) for the boards MakeBoard makes: one for every
 // footprint and value they use (as many as `rules` allows), then one with any remark for every
 // footprint, then rules for values of those footprints that no board has, so that a lookup

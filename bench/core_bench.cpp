@@ -1,9 +1,12 @@
 // The core on boards of 10,000, 100,000 and 200,000 components: what "Open NET", "Save ALT",
 // "Load MPF" (with its revision report), "Save MPF", the recount, a part pick, "Find NoParts",
-// "Apply rules" and "Save rules" cost without the window.
+// "Apply rules" and "Save rules" cost without the window, and the comparison of a merged revision
+// with the earlier netlist.
 
 #include <benchmark/benchmark.h>
 
+#include <map>
+#include <memory>
 #include <string>
 
 #include "boards.h"
@@ -13,6 +16,7 @@
 #include "core/mapfile/revision_report.h"
 #include "core/netlist/alt_writer.h"
 #include "core/netlist/netlist_reader.h"
+#include "core/revision/revision_comparison.h"
 #include "core/rules/part_rules.h"
 #include "core/rules/proven_rules.h"
 #include "core/table/component_table.h"
@@ -243,6 +247,49 @@ void BM_SaveRules(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * (table.RowCount() - 1));
 }
 BENCHMARK(BM_SaveRules)->Apply(BoardSizes)->Apply(TimedLikeTheRest);
+
+// A later revision of each board, 1 in 200 of its components renumbered (1,000 of 200,000) and
+// 20 values changed, read and merged with the earlier revision's map, as "Load MPF" leaves it.
+struct MergedRevision {
+  RenumberedRevision files;
+  ComponentTable table;
+  RevisionReport report;
+};
+
+const MergedRevision& MergedRevisionOf(int components) {
+  static std::map<int, std::unique_ptr<MergedRevision>> revisions;
+  std::unique_ptr<MergedRevision>& revision = revisions[components];
+  if (!revision) {
+    revision = std::make_unique<MergedRevision>();
+    revision->files = MakeRenumberedRevision(components, components / 200, 20);
+    revision->table = ComponentTable(15);
+    ReadNetlist(SharedBytes(nullptr, revision->files.netlist), revision->table);
+    RevisionMerge merge = MergeMapFileWithReport(revision->files.earlier_map, revision->table);
+    ApplyPartChanges(revision->table, merge.merge.changes, /*undo=*/false);
+    revision->report = std::move(merge.report);
+  }
+  return *revision;
+}
+
+// 14. "Compare with the earlier netlist" after that merge: the earlier netlist's PARTS and both
+// netlists' NETS read, the values changed and the renumbered components found.
+void BM_CompareWithEarlier(benchmark::State& state) {
+  const MergedRevision& revision = MergedRevisionOf(Components(state));
+  RevisionComparison comparison;
+  for (auto _ : state) {
+    comparison = CompareWithEarlier(revision.files.earlier_netlist, revision.files.netlist,
+                                    revision.table, revision.report);
+    benchmark::DoNotOptimize(comparison.renumbered.data());
+  }
+  state.counters["renumbered"] = static_cast<double>(comparison.renumbered.size());
+  state.counters["ambiguous"] = static_cast<double>(comparison.ambiguous.size());
+  state.counters["value_changes"] = static_cast<double>(comparison.value_changes.size());
+  state.SetBytesProcessed(
+      state.iterations() *
+      static_cast<int64_t>(revision.files.earlier_netlist.size() + revision.files.netlist.size()));
+  state.SetItemsProcessed(state.iterations() * revision.files.components);
+}
+BENCHMARK(BM_CompareWithEarlier)->Apply(BoardSizes)->Apply(TimedLikeTheRest);
 
 }  // namespace
 }  // namespace tavrino::bench
