@@ -55,8 +55,8 @@ struct AmbiguousRenumbering {
 };
 
 struct RevisionComparison {
-  std::vector<ValueChange> value_changes;
-  std::vector<Renumbering> renumbered;
+  std::vector<ValueChange> value_changes;       // in row order
+  std::vector<Renumbering> renumbered;          // in row order
   std::vector<AmbiguousRenumbering> ambiguous;  // in the order of their first rows
 
   // True when no list has an entry.
