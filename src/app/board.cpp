@@ -92,7 +92,8 @@ QString Board::DescribeNamingByRules(int rows, const QString& rules_name) {
   return Counted(rows, "row") + QStringLiteral(" named by ") + rules_name;
 }
 
-Board::MapMergeResult Board::MergeMap(const QString& path, std::string_view bytes) {
+Board::MapMergeResult Board::MergeMap(const QString& path, std::string_view bytes,
+                                      const EarlierNetlist* earlier) {
   map_path_ = path;
   emit MapUsed();
   map_part_names_ = tavrino::PartNamesOfMap(bytes);
@@ -109,9 +110,36 @@ Board::MapMergeResult Board::MergeMap(const QString& path, std::string_view byte
   }
   if (IsSaved() != was_saved) emit SavedChanged();
   result.problems = std::move(revision.merge.problems);
-  last_report_ = MergeReport{std::move(revision.report), table_netlist_path_, path};
+  last_report_ = MergeReport{std::move(revision.report), table_netlist_path_, path, {}, {}};
+  if (earlier) result.earlier_refusal = Compare(*earlier);
   emit ReportReady();
   return result;
+}
+
+std::optional<std::string> Board::Compare(const EarlierNetlist& earlier) {
+  tavrino::EarlierComparison compared =
+      tavrino::CompareRevision(ui::PathToBytes(FileNameOfPath(earlier.path)), earlier.bytes,
+                               table_.Netlist().View(), table_, last_report_->report);
+  if (compared.refusal) return compared.refusal;
+  last_report_->comparison = std::move(compared.comparison);
+  last_report_->earlier_path = earlier.path;
+  return std::nullopt;
+}
+
+std::optional<std::string> Board::CompareWithEarlier(const EarlierNetlist& earlier) {
+  if (!last_report_) return std::string("no map merged to compare");
+  std::optional<std::string> refusal = Compare(earlier);
+  if (!refusal) emit ReportReady();
+  return refusal;
+}
+
+tavrino::PartChangeSummary Board::CarryRenumbered() {
+  if (!last_report_ || !last_report_->comparison) return {};
+  std::vector<tavrino::PartChange> changes =
+      tavrino::CarryRenumbered(table_, *last_report_->comparison);
+  const QString what = Counted(static_cast<int>(changes.size()), "part") +
+                       QStringLiteral(" carried to renumbered components");
+  return Commit(std::move(changes), what);
 }
 
 void Board::KeepFootprintChanges(const std::vector<tavrino::FootprintChange>& changes) {

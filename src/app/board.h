@@ -93,25 +93,42 @@ class Board : public QObject {
   QString DescribeNaming(int rows, std::string_view part_name) const;
   static QString DescribeNamingByRules(int rows, const QString& rules_name);
 
+  // A netlist of the revision a map was saved from: its path and bytes.
+  struct EarlierNetlist {
+    QString path;
+    std::string bytes;
+  };
   // What a map merge did: its changes summed up (the parts given back are the rows it changed
-  // that it did not mark NEW) and the lines it could not use.
+  // that it did not mark NEW), the lines it could not use, and why the earlier netlist was not
+  // compared when it was refused.
   struct MapMergeResult {
     tavrino::PartChangeSummary summary;
     std::vector<tavrino::MapLineProblem> problems;
+    std::optional<std::string> earlier_refusal;
   };
   // Merges the map file `bytes`, read from `path`, into the Part column as one step of the
-  // history; `path` becomes the map file loaded last, and the merge's report the last one
-  // (ReportReady). Names that came from a map file are no work of the user's to lose: a saved
-  // board stays saved.
-  MapMergeResult MergeMap(const QString& path, std::string_view bytes);
+  // history, and compares the revision with `earlier` when it is given; `path` becomes the map
+  // file loaded last, and the merge's report the last one (ReportReady). Names that came from a
+  // map file are no work of the user's to lose: a saved board stays saved.
+  MapMergeResult MergeMap(const QString& path, std::string_view bytes,
+                          const EarlierNetlist* earlier = nullptr);
   // The report of the last map merged into the rows of this netlist, with the files it was made
-  // of; nothing before one, or once another netlist's components fill the table.
+  // of and its comparison with the earlier netlist; nothing before one, or once another
+  // netlist's components fill the table.
   struct MergeReport {
     tavrino::RevisionReport report;
     QString netlist_path;
     QString map_path;
+    std::optional<tavrino::RevisionComparison> comparison;
+    QString earlier_path;
   };
   const std::optional<MergeReport>& LastReport() const { return last_report_; }
+  // Compares the last report's revision, as the table now stands, with `earlier` (ReportReady);
+  // returns why not when the netlist is refused, or there is no report.
+  std::optional<std::string> CompareWithEarlier(const EarlierNetlist& earlier);
+  // Gives each renumbered component of the last report's comparison the part of the component it
+  // was, where it still has none, as one step of the history.
+  tavrino::PartChangeSummary CarryRenumbered();
   // What a merge of this netlist's components found of `row` while the row is marked NEW: its
   // footprint change; nothing for any other row.
   const tavrino::FootprintChange* FootprintChangeOf(int row) const;
@@ -175,6 +192,8 @@ class Board : public QObject {
   // Makes `changes` one step of the history, described by `what`, and writes them into the
   // table; see the naming operations. Returns what they do.
   tavrino::PartChangeSummary Commit(std::vector<tavrino::PartChange> changes, const QString& what);
+  // Compares the last report with `earlier`, keeping the comparison in it; why not when refused.
+  std::optional<std::string> Compare(const EarlierNetlist& earlier);
   // Adds a merge's footprint changes (in row order) to those kept for the rows.
   void KeepFootprintChanges(const std::vector<tavrino::FootprintChange>& changes);
 

@@ -1,6 +1,7 @@
 #include "app/file_commands.h"
 
 #include <QWidget>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -18,11 +19,12 @@
 #include "ui/text_codec.h"
 
 FileCommands::FileCommands(Board& board, FileDialogs& dialogs, std::function<void()> store_edit,
-                           QWidget* window)
+                           EarlierNetlistOf earlier_netlist_of, QWidget* window)
     : QObject(window),
       board_(board),
       dialogs_(dialogs),
       store_edit_(std::move(store_edit)),
+      earlier_netlist_of_(std::move(earlier_netlist_of)),
       window_(window) {}
 
 bool FileCommands::OpenNetlist() {
@@ -68,12 +70,38 @@ void FileCommands::LoadMapFile(const QString& path) {
   board_.SetWorkDirOf(path);
   std::string map;
   if (!ReadTextOrReport(window_, path, map)) return;
-  const Board::MapMergeResult merge = board_.MergeMap(path, map);
+  // An earlier netlist that cannot be read is said to be so; the map merges all the same.
+  std::optional<Board::EarlierNetlist> earlier;
+  if (const QString earlier_path = earlier_netlist_of_(path); !earlier_path.isEmpty()) {
+    earlier.emplace(Board::EarlierNetlist{earlier_path, {}});
+    if (!ReadOrReport(window_, earlier_path, earlier->bytes)) earlier.reset();
+  }
+  const Board::MapMergeResult merge = board_.MergeMap(path, map, earlier ? &*earlier : nullptr);
+  if (merge.earlier_refusal) {
+    ui::ShowMessage(window_,
+                    ui::PathFromBytes(tavrino::EarlierNotCompared(*merge.earlier_refusal)));
+  }
 
   const int marked_new = merge.summary.marked_new;
   const int parts_back = merge.summary.rows - marked_new;
   emit Note(
       QString::fromStdString(tavrino::MapMergeNote(parts_back, marked_new, merge.problems.size())));
+}
+
+void FileCommands::CompareWithEarlierNetlist() {
+  const auto path = dialogs_.AskEarlierNetlist();
+  if (!path) return;
+  Board::EarlierNetlist earlier{*path, {}};
+  if (!ReadOrReport(window_, *path, earlier.bytes)) return;
+  if (const auto refusal = board_.CompareWithEarlier(earlier)) {
+    ui::ShowMessage(window_, ui::PathFromBytes(tavrino::EarlierNotCompared(*refusal)));
+  }
+}
+
+void FileCommands::CarryRenumbered() {
+  const tavrino::PartChangeSummary carried = board_.CarryRenumbered();
+  emit Note(Counted(carried.rows, "part") + QStringLiteral(" carried to renumbered components") +
+            (carried.rows > 0 ? QStringLiteral(" (Ctrl+Z)") : QString()));
 }
 
 bool FileCommands::SaveMap() {

@@ -18,8 +18,12 @@ class FileCommands : public QObject {
   Q_OBJECT
 
  public:
+  // The netlist of the revision that the map file at a path was saved from, as far as the
+  // boards worked on last know it; empty when they know none.
+  using EarlierNetlistOf = std::function<QString(const QString& map_path)>;
+
   FileCommands(Board& board, FileDialogs& dialogs, std::function<void()> store_edit,
-               QWidget* window);
+               EarlierNetlistOf earlier_netlist_of, QWidget* window);
 
   // Open NET: asks about unsaved part names (MaybeSaveMap), then for the netlist, and opens it.
   // Returns whether a netlist's components now fill the table.
@@ -37,8 +41,14 @@ class FileCommands : public QObject {
   // Load MPF: asks for a map file and merges it into the Part column.
   void LoadMap();
   // Merges the map file at `path` into the Part column, as one step of its history; the board
-  // keeps the report of the revision.
+  // keeps the report of the revision, compared with the netlist the map was saved from when
+  // that is known, still there and not the open one.
   void LoadMapFile(const QString& path);
+  // Compare with an earlier netlist…: asks for the netlist the last map merged was saved from
+  // and compares the revision with it.
+  void CompareWithEarlierNetlist();
+  // Gives the renumbered components of the report the parts of the components they were.
+  void CarryRenumbered();
   // Save MPF: writes the map file of the table and marks the Part column as saved. Returns
   // whether the file was written (false when the dialog was cancelled or the save failed).
   bool SaveMap();
@@ -72,5 +82,6 @@ class FileCommands : public QObject {
   Board& board_;
   FileDialogs& dialogs_;
   std::function<void()> store_edit_;
+  EarlierNetlistOf earlier_netlist_of_;
   QWidget* window_;
 };

@@ -81,6 +81,13 @@ std::optional<QString> FileDialogs::AskMap() {
                                .default_ext = QStringLiteral("mpf")});
 }
 
+std::optional<QString> FileDialogs::AskEarlierNetlist() {
+  return open_dialog_.Execute({.filter_index = kOpenNetlist,
+                               .file_name = QString(),
+                               .initial_dir = FolderOfPath(board_.TableNetlistPath()),
+                               .default_ext = QStringLiteral("net")});
+}
+
 std::optional<QString> FileDialogs::AskPartFile() {
   return open_dialog_.Execute({.filter_index = kOpenPartFile,
                                .file_name = QStringLiteral(" "),

@@ -34,6 +34,9 @@ class FileDialogs {
   // netlist of the same folder (its earlier revision's); else the one beside it with its base
   // name; the dialog starts in the folder of the map proposed.
   std::optional<QString> AskMap();
+  // The netlist of the revision the last map merged was saved from, in the folder of the
+  // board's netlist.
+  std::optional<QString> AskEarlierNetlist();
   // A part file, in the folder of the one picked last; "RES_0805" opens "RES_0805.prt".
   std::optional<QString> AskPartFile();
   // Where to save the ALT netlist or the map file; a new name typed without an extension gets

@@ -175,7 +175,9 @@ MainWindow::MainWindow(QWidget* parent)
   dialogs_ = std::make_unique<FileDialogs>(*board_, *settings_, this);
   editor_ = new PartEditor(*board_, *grid_, *part_edit_, *dialogs_, this);
   const auto store_edit = [this] { editor_->StoreEdit(); };
-  files_ = new FileCommands(*board_, *dialogs_, store_edit, this);
+  files_ = new FileCommands(
+      *board_, *dialogs_, store_edit,
+      [this](const QString& map_path) { return recent_->EarlierNetlistOf(map_path); }, this);
   searches_ = new RowSearches(*board_, *grid_, *find_no_part_button_, *find_new_button_);
   rules_ = new RulesCommands(*board_, *dialogs_, this);
   drops_ = new FileDrops(*board_, *grid_, store_edit, this);
@@ -212,6 +214,10 @@ MainWindow::MainWindow(QWidget* parent)
   connect(rules_, &RulesCommands::Note, this, &MainWindow::ShowNote);
   connect(searches_, &RowSearches::Note, this, &MainWindow::ShowNote);
   connect(report_window_, &RevisionReportWindow::RowChosen, searches_, &RowSearches::GoToRow);
+  connect(report_window_, &RevisionReportWindow::CompareAsked, files_,
+          &FileCommands::CompareWithEarlierNetlist);
+  connect(report_window_, &RevisionReportWindow::CarryAsked, files_,
+          &FileCommands::CarryRenumbered);
   // The designer works on the row chosen at once: the keys and the tooltips are the table's.
   connect(report_window_, &RevisionReportWindow::RowChosen, this, [this] {
     activateWindow();

@@ -149,3 +149,14 @@ void RecentBoards::Forget(const QString& netlist, bool map_only) {
   }
   settings_.SaveRecentBoards(std::move(boards));
 }
+
+QString RecentBoards::EarlierNetlistOf(const QString& map_path) const {
+  const QFileInfo map(map_path);
+  const QFileInfo open_netlist(board_.TableNetlistPath());
+  for (const RecentBoard& recent : settings_.RecentBoards()) {
+    if (recent.map.isEmpty() || QFileInfo(recent.map) != map) continue;
+    const QFileInfo netlist(recent.netlist);
+    if (netlist.isFile() && netlist != open_netlist) return recent.netlist;
+  }
+  return {};
+}

@@ -38,6 +38,11 @@ class RecentBoards : public QObject {
   void ShowMenu(QWidget* anchor);
   QMenu* Menu() const { return menu_; }
 
+  // The netlist that the map file at `map_path` was last used with, when that is still a file
+  // and not the netlist whose components fill the table: the earlier revision's. Empty when no
+  // board knows one.
+  QString EarlierNetlistOf(const QString& map_path) const;
+
   // Opens the board of entry `index` of Settings::RecentBoards (0 is the latest), as a choice of
   // it in the menu does.
   void OpenBoard(int index);

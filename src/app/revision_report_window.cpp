@@ -22,9 +22,10 @@
 #include "ui/screen_placement.h"
 #include "ui/text_codec.h"
 
-// The report's lists as one list of lines: each list's title with its count, then its entries.
-// An entry's text is made only when the view shows it, so that a map that names none of 100,000
-// components costs nothing more than one that names a few.
+// The report's lists as one list of lines: each list's title with its count, then its entries;
+// the lists of the comparison with the earlier netlist only when there is one. An entry's text is
+// made only when the view shows it, so that a map that names none of 100,000 components costs
+// nothing more than one that names a few.
 class RevisionEntries : public QAbstractListModel {
  public:
   RevisionEntries(const Board& board, QObject* parent)
@@ -35,11 +36,15 @@ class RevisionEntries : public QAbstractListModel {
     beginResetModel();
     endResetModel();
   }
+  // The table changed under the report: whether a renumbered component is carried.
+  void Refresh() {
+    if (rowCount({}) > 0) emit dataChanged(index(0, 0), index(rowCount({}) - 1, 0));
+  }
 
   int rowCount(const QModelIndex& parent) const override {
     if (parent.isValid()) return 0;
     int rows = 0;
-    for (int list = 0; list < kLists; ++list) rows += 1 + Size(list);
+    for (int list = 0; list < Lists(); ++list) rows += 1 + Size(list);
     return rows;
   }
 
@@ -59,7 +64,9 @@ class RevisionEntries : public QAbstractListModel {
     if (line.entry < 0) {
       static constexpr std::array<std::string_view, kLists> kTitles = {
           tavrino::kFootprintChangesTitle, tavrino::kNewComponentsTitle,
-          tavrino::kGoneComponentsTitle, tavrino::kUnreadLinesTitle};
+          tavrino::kGoneComponentsTitle,   tavrino::kUnreadLinesTitle,
+          tavrino::kValueChangesTitle,     tavrino::kRenumberedTitle,
+          tavrino::kAmbiguousTitle};
       return QString::fromLatin1(kTitles[line.list].data(), std::ssize(kTitles[line.list])) +
              QStringLiteral(": ") + QString::number(Size(line.list));
     }
@@ -69,24 +76,45 @@ class RevisionEntries : public QAbstractListModel {
   // The line of the first entry of any list; 0 (the first title) when every list is empty.
   int FirstEntry() const {
     int line = 0;
-    for (int list = 0; list < kLists; ++list) {
+    for (int list = 0; list < Lists(); ++list) {
       if (Size(list) > 0) return line + 1;
       line += 1;
     }
     return 0;
   }
 
-  // The table row an entry names: a footprint changed or a new component; 0 for any other line.
+  // The table row an entry names: a footprint changed, a new component, a value changed, a
+  // renumbered component (the first of them when it is ambiguous); 0 for any other line.
   int RowOf(int list_row) const {
     const Line line = LineAt(list_row);
     if (line.entry < 0) return 0;
-    if (line.list == 0) return Report().footprint_changes[line.entry].row;
-    if (line.list == 1) return Report().new_components[line.entry].row;
-    return 0;
+    switch (line.list) {
+      case kFootprintChanges:
+        return Report().footprint_changes[line.entry].row;
+      case kNewComponents:
+        return Report().new_components[line.entry].row;
+      case kValueChanges:
+        return Comparison().value_changes[line.entry].row;
+      case kRenumbered:
+        return Comparison().renumbered[line.entry].row;
+      case kAmbiguous:
+        return Comparison().ambiguous[line.entry].rows.front();
+      default:
+        return 0;
+    }
   }
 
  private:
-  static constexpr int kLists = 4;
+  enum List {
+    kFootprintChanges,
+    kNewComponents,
+    kGoneComponents,
+    kUnreadLines,
+    kValueChanges,
+    kRenumbered,
+    kAmbiguous,
+    kLists
+  };
   // A line of the list: which of the report's lists (-1: none), and which entry of it (-1: its
   // title).
   struct Line {
@@ -94,28 +122,41 @@ class RevisionEntries : public QAbstractListModel {
     int entry = -1;
   };
 
-  // The board's last report; an empty one while there is none.
+  // The board's last report and its comparison; empty ones while there is none.
   const tavrino::RevisionReport& Report() const {
     static const tavrino::RevisionReport kNone;
     return board_.LastReport() ? board_.LastReport()->report : kNone;
   }
+  bool HasComparison() const {
+    return board_.LastReport() && board_.LastReport()->comparison.has_value();
+  }
+  const tavrino::RevisionComparison& Comparison() const {
+    static const tavrino::RevisionComparison kNone;
+    return HasComparison() ? *board_.LastReport()->comparison : kNone;
+  }
+  int Lists() const { return HasComparison() ? kLists : kValueChanges; }
 
   int Size(int list) const {
-    const tavrino::RevisionReport& report = Report();
     switch (list) {
-      case 0:
-        return static_cast<int>(report.footprint_changes.size());
-      case 1:
-        return static_cast<int>(report.new_components.size());
-      case 2:
-        return static_cast<int>(report.gone_components.size());
+      case kFootprintChanges:
+        return static_cast<int>(Report().footprint_changes.size());
+      case kNewComponents:
+        return static_cast<int>(Report().new_components.size());
+      case kGoneComponents:
+        return static_cast<int>(Report().gone_components.size());
+      case kUnreadLines:
+        return static_cast<int>(Report().unread_lines.size());
+      case kValueChanges:
+        return static_cast<int>(Comparison().value_changes.size());
+      case kRenumbered:
+        return static_cast<int>(Comparison().renumbered.size());
       default:
-        return static_cast<int>(report.unread_lines.size());
+        return static_cast<int>(Comparison().ambiguous.size());
     }
   }
 
   Line LineAt(int row) const {
-    for (int list = 0; list < kLists; ++list) {
+    for (int list = 0; list < Lists(); ++list) {
       if (row <= Size(list)) return {list, row - 1};
       row -= 1 + Size(list);
     }
@@ -123,16 +164,23 @@ class RevisionEntries : public QAbstractListModel {
   }
 
   std::string Describe(Line line) const {
-    const tavrino::RevisionReport& report = Report();
     switch (line.list) {
-      case 0:
-        return tavrino::DescribeEntry(report.footprint_changes[line.entry]);
-      case 1:
-        return tavrino::DescribeEntry(report.new_components[line.entry]);
-      case 2:
-        return tavrino::DescribeEntry(report.gone_components[line.entry]);
+      case kFootprintChanges:
+        return tavrino::DescribeEntry(Report().footprint_changes[line.entry]);
+      case kNewComponents:
+        return tavrino::DescribeEntry(Report().new_components[line.entry]);
+      case kGoneComponents:
+        return tavrino::DescribeEntry(Report().gone_components[line.entry]);
+      case kUnreadLines:
+        return tavrino::DescribeEntry(Report().unread_lines[line.entry]);
+      case kValueChanges:
+        return tavrino::DescribeEntry(Comparison().value_changes[line.entry]);
+      case kRenumbered: {
+        const tavrino::Renumbering& renumbering = Comparison().renumbered[line.entry];
+        return tavrino::DescribeEntry(renumbering, tavrino::IsCarried(board_.Table(), renumbering));
+      }
       default:
-        return tavrino::DescribeEntry(report.unread_lines[line.entry]);
+        return tavrino::DescribeEntry(Comparison().ambiguous[line.entry]);
     }
   }
 
@@ -151,6 +199,9 @@ RevisionReportWindow::RevisionReportWindow(const Board& board, FileDialogs& dial
       files_(new QLabel(this)),
       counts_(new QLabel(this)),
       entries_(new QListView(this)),
+      compare_button_(
+          new QPushButton(QStringLiteral("Compare with an earlier netlist\u2026"), this)),
+      carry_button_(new QPushButton(QStringLiteral("Carry renumbered parts"), this)),
       save_button_(new QPushButton(QStringLiteral("Save report\u2026"), this)),
       close_button_(new QPushButton(QStringLiteral("Close"), this)),
       model_(new RevisionEntries(board, this)) {
@@ -167,6 +218,11 @@ RevisionReportWindow::RevisionReportWindow(const Board& board, FileDialogs& dial
   entries_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   entries_->setAccessibleName(QStringLiteral("Revision report"));
 
+  // The comparison's buttons above the window's own, so that the report stays narrow.
+  auto* comparison_buttons = new QHBoxLayout;
+  comparison_buttons->addStretch();
+  comparison_buttons->addWidget(compare_button_);
+  comparison_buttons->addWidget(carry_button_);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(save_button_);
@@ -175,6 +231,7 @@ RevisionReportWindow::RevisionReportWindow(const Board& board, FileDialogs& dial
   layout->addWidget(files_);
   layout->addWidget(counts_);
   layout->addWidget(entries_, 1);
+  layout->addLayout(comparison_buttons);
   layout->addLayout(buttons);
   resize(360, 420);
 
@@ -182,6 +239,12 @@ RevisionReportWindow::RevisionReportWindow(const Board& board, FileDialogs& dial
   connect(entries_, &QListView::activated, this,
           [this](const QModelIndex& index) { ChooseEntry(index.row()); });
   connect(save_button_, &QPushButton::clicked, this, &RevisionReportWindow::SaveReport);
+  connect(compare_button_, &QPushButton::clicked, this, &RevisionReportWindow::CompareAsked);
+  connect(carry_button_, &QPushButton::clicked, this, &RevisionReportWindow::CarryAsked);
+  connect(&board_, &Board::RowsChanged, this, [this] {
+    model_->Refresh();
+    ShowButtons();
+  });
   connect(&board_, &Board::ReportReady, this, &RevisionReportWindow::ShowReport);
   connect(&board_, &Board::NetlistOpened, this, &RevisionReportWindow::Clear);
   connect(close_button_, &QPushButton::clicked, this, &QWidget::close);
@@ -204,10 +267,16 @@ void RevisionReportWindow::ShowReport() {
     return;
   }
   const Board::MergeReport& merge = *board_.LastReport();
-  files_->setText(FileNameOfPath(merge.map_path) + QStringLiteral(" merged into ") +
-                  FileNameOfPath(merge.netlist_path));
-  const std::string counts = tavrino::DescribeCounts(merge.report);
+  QString files = FileNameOfPath(merge.map_path) + QStringLiteral(" merged into ") +
+                  FileNameOfPath(merge.netlist_path);
+  std::string counts = tavrino::DescribeCounts(merge.report);
+  if (merge.comparison) {
+    files += QStringLiteral(", compared with ") + FileNameOfPath(merge.earlier_path);
+    counts.append("; ").append(tavrino::DescribeComparisonCounts(*merge.comparison));
+  }
+  files_->setText(files);
   counts_->setText(QString::fromLatin1(counts.data(), std::ssize(counts)));
+  ShowButtons();
   entries_->scrollToTop();
   entries_->setCurrentIndex(model_->index(model_->FirstEntry(), 0));
   if (!placed_) PlaceBesideMainWindow();
@@ -217,7 +286,17 @@ void RevisionReportWindow::ShowReport() {
 }
 
 bool RevisionReportWindow::HasReport() const {
-  return board_.LastReport() && !board_.LastReport()->report.FitsExactly();
+  if (!board_.LastReport()) return false;
+  const Board::MergeReport& merge = *board_.LastReport();
+  return !merge.report.FitsExactly() || (merge.comparison && !merge.comparison->IsEmpty());
+}
+
+void RevisionReportWindow::ShowButtons() {
+  const Board::MergeReport* merge = board_.LastReport() ? &*board_.LastReport() : nullptr;
+  compare_button_->setVisible(merge && !merge->comparison);
+  carry_button_->setVisible(merge && merge->comparison && !merge->comparison->renumbered.empty());
+  carry_button_->setEnabled(merge && merge->comparison &&
+                            !tavrino::CarryRenumbered(board_.Table(), *merge->comparison).empty());
 }
 
 void RevisionReportWindow::ShowWithFocus() {
@@ -241,8 +320,13 @@ bool RevisionReportWindow::SaveReport() {
   }
   if (!board_.LastReport()) return false;
   const Board::MergeReport& merge = *board_.LastReport();
-  const std::string text = tavrino::RevisionReportText(
-      merge.report, ui::PathToBytes(merge.netlist_path), ui::PathToBytes(merge.map_path));
+  const std::string netlist = ui::PathToBytes(merge.netlist_path);
+  const std::string map = ui::PathToBytes(merge.map_path);
+  const std::string text =
+      merge.comparison
+          ? tavrino::RevisionReportText(merge.report, netlist, map, *merge.comparison,
+                                        ui::PathToBytes(merge.earlier_path), board_.Table())
+          : tavrino::RevisionReportText(merge.report, netlist, map);
   if (!SaveOrReport(this, *path, text)) return false;
   saved_path_ = *path;
   return true;

@@ -17,9 +17,13 @@ class RevisionEntries;
 // The revision report of the last map file merged that did not fit the netlist exactly: a window
 // of its own beside the main window, not modal, so that the designer works down its lists in the
 // table. At its top the files and the counts; below, the four lists, each under its title with
-// its count, one entry a line. A double-click or Return on an entry that names a row (a footprint
-// changed, a new component) makes that row the table's current cell. "Save report…" writes the
-// report as text, the bytes tavrino-cli --report writes for the same files.
+// its count, one entry a line, and when the revision was compared with the earlier netlist, the
+// values changed, the components renumbered and those whose renumbering is ambiguous. A
+// double-click or Return on an entry that names a row (a footprint changed, a new component, a
+// value changed, a renumbered component) makes that row the table's current cell. "Compare with
+// an earlier netlist…" asks for one when none was known; "Carry renumbered parts" gives the
+// renumbered components their parts. "Save report…" writes the report as text, the bytes
+// tavrino-cli --report writes for the same files.
 class RevisionReportWindow : public QWidget {
   Q_OBJECT
 
@@ -51,6 +55,10 @@ class RevisionReportWindow : public QWidget {
  signals:
   // The user chose the entry of `row`, a data row of the table.
   void RowChosen(int row);
+  // The user asked to compare the revision with an earlier netlist, or to carry the renumbered
+  // components' parts.
+  void CompareAsked();
+  void CarryAsked();
 
  protected:
   // Escape closes the window, as it does a dialog.
@@ -64,6 +72,9 @@ class RevisionReportWindow : public QWidget {
   // right part, clear of the table's current cell (ui::PlaceBeside).
   void PlaceBesideMainWindow();
   void ChooseEntry(int list_row);
+  // Shows the comparison's buttons that apply to the report: Compare while it has none, Carry
+  // while it has renumbered components (enabled while some are still to carry).
+  void ShowButtons();
 
   const Board& board_;
   FileDialogs& dialogs_;
@@ -72,6 +83,8 @@ class RevisionReportWindow : public QWidget {
   QLabel* files_;
   QLabel* counts_;
   QListView* entries_;
+  QPushButton* compare_button_;
+  QPushButton* carry_button_;
   QPushButton* save_button_;
   QPushButton* close_button_;
   RevisionEntries* model_;

@@ -82,6 +82,16 @@ std::string HelpText(Platform platform) {
       "then lists each footprint and remark whose components do not all have the\n"
       "same part (\"left out: ...\").\n"
       "\n"
+      "With --earlier, the netlist of the revision the maps were made for, each map\n"
+      "merged is compared with it. A component whose reference and footprint stayed\n"
+      "but whose value changed keeps the part the map gives it, and is listed\n"
+      "(\"Value changed: U3 LM358 -> LM393, part LM358_SO8 kept\"). A component gone\n"
+      "from NETLIST and a new one of the same footprint and value, joined to the\n"
+      "same pins of the same components, is one component renumbered (\"Renumbered:\n"
+      "R12 -> R15 (part RES_0805 not carried)\"); where several fit equally, none is.\n"
+      "The summary counts and lists them, and --report lists them too. An earlier\n"
+      "netlist that cannot be read is reported on standard error, and not compared.\n"
+      "\n"
       "Options:\n"
       "  -m, --map=FILE        merge the map file FILE into the components; may be\n"
       "                          repeated: maps are merged in the order given, the\n"
@@ -101,8 +111,14 @@ std::string HelpText(Platform platform) {
       "                          prove, merged with the rules FILE holds: its\n"
       "                          rules stay unless the components prove another\n"
       "                          part\n"
+      "      --earlier=FILE    compare each map's revision with the earlier netlist\n"
+      "                          FILE (its PARTS and NETS sections)\n"
+      "      --carry-renumbered\n"
+      "                          give each renumbered component the part of the\n"
+      "                          component it was\n"
       "  -c, --check           exit with status 3 while any component has no part or\n"
       "                          is marked NEW\n"
+      "      --check-values    as --check, and also while a value changed\n"
       "  -q, --quiet           print nothing but errors\n");
   help.append(words.help_option);
   help.append(
@@ -135,7 +151,8 @@ std::string HelpText(Platform platform) {
       "      or two rules of a rules file give one footprint and remark different\n"
       "      parts (\"PATH: lines 3 and 7 give ...\")\n"
       "  2   usage error\n"
-      "  3   --check found components without a part or marked NEW\n");
+      "  3   --check found components without a part or marked NEW (or a value\n"
+      "      changed, with --check-values)\n");
   return help;
 }
 

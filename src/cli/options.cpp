@@ -19,7 +19,10 @@ enum class Switch {
   kReport,
   kRules,
   kSaveRules,
+  kEarlier,
   kCheck,
+  kCheckValues,
+  kCarryRenumbered,
   kQuiet,
   kHelp,
   kVersion
@@ -33,11 +36,19 @@ struct OptionName {
 };
 
 constexpr OptionName kOptionNames[] = {
-    {'m', "map", Switch::kMap, true},          {'o', "alt", Switch::kAlt, true},
-    {'s', "save-map", Switch::kSaveMap, true}, {0, "report", Switch::kReport, true},
-    {0, "rules", Switch::kRules, true},        {0, "save-rules", Switch::kSaveRules, true},
-    {'c', "check", Switch::kCheck, false},     {'q', "quiet", Switch::kQuiet, false},
-    {'h', "help", Switch::kHelp, false},       {0, "version", Switch::kVersion, false},
+    {'m', "map", Switch::kMap, true},
+    {'o', "alt", Switch::kAlt, true},
+    {'s', "save-map", Switch::kSaveMap, true},
+    {0, "report", Switch::kReport, true},
+    {0, "rules", Switch::kRules, true},
+    {0, "save-rules", Switch::kSaveRules, true},
+    {0, "earlier", Switch::kEarlier, true},
+    {'c', "check", Switch::kCheck, false},
+    {0, "check-values", Switch::kCheckValues, false},
+    {0, "carry-renumbered", Switch::kCarryRenumbered, false},
+    {'q', "quiet", Switch::kQuiet, false},
+    {'h', "help", Switch::kHelp, false},
+    {0, "version", Switch::kVersion, false},
 };
 
 const OptionName* FindLongOption(std::string_view name) {
@@ -69,6 +80,7 @@ void SetFile(const OptionName& option, const std::string& spelled, const std::st
   std::string& output = option.what == Switch::kAlt       ? options.alt
                         : option.what == Switch::kSaveMap ? options.save_map
                         : option.what == Switch::kReport  ? options.report
+                        : option.what == Switch::kEarlier ? options.earlier
                                                           : options.save_rules;
   if (!output.empty()) throw UsageError("option " + spelled + " given more than once");
   output = file;
@@ -79,6 +91,13 @@ Request SetFlag(const OptionName& option, Options& options) {
   switch (option.what) {
     case Switch::kCheck:
       options.check = true;
+      break;
+    case Switch::kCheckValues:
+      options.check = true;
+      options.check_values = true;
+      break;
+    case Switch::kCarryRenumbered:
+      options.carry_renumbered = true;
       break;
     case Switch::kQuiet:
       options.quiet = true;
@@ -146,11 +165,16 @@ Request Parse(const std::vector<std::string>& args, Platform platform, Options& 
   for (const std::string& map : options.maps) readers_of_input += map == kStandardStream;
   int rules_from_input = 0;
   for (const std::string& rules : options.rules) rules_from_input += rules == kStandardStream;
-  if (readers_of_input + rules_from_input > 1) {
-    throw UsageError(rules_from_input == 0
-                         ? "standard input (\"-\") can be read only once: by NETLIST or one --map"
-                         : "standard input (\"-\") can be read only once: by NETLIST, one --map "
-                           "or one --rules");
+  const int earlier_from_input = options.earlier == kStandardStream;
+  if (readers_of_input + rules_from_input + earlier_from_input > 1) {
+    // The message names the readers the command line has, as it has long named them.
+    std::string readers = "by NETLIST";
+    const bool more = rules_from_input > 0 || earlier_from_input > 0;
+    readers.append(more ? ", one --map" : " or one --map");
+    if (rules_from_input > 0)
+      readers.append(earlier_from_input > 0 ? ", one --rules" : " or one --rules");
+    if (earlier_from_input > 0) readers.append(" or --earlier");
+    throw UsageError("standard input (\"-\") can be read only once: " + readers);
   }
   // The message names the first two outputs that ask for it.
   std::vector<std::string_view> to_standard_output;
@@ -164,6 +188,14 @@ Request Parse(const std::vector<std::string>& args, Platform platform, Options& 
   }
   if (!options.report.empty() && options.maps.empty()) {
     throw UsageError("option --report needs a --map to report on");
+  }
+  if (!options.earlier.empty() && options.maps.empty()) {
+    throw UsageError("option --earlier needs a --map made for the earlier netlist");
+  }
+  if (options.earlier.empty() && (options.check_values || options.carry_renumbered)) {
+    throw UsageError(std::string("option ") +
+                     (options.check_values ? "--check-values" : "--carry-renumbered") +
+                     " needs --earlier to compare with");
   }
   return Request::kRun;
 }

@@ -19,7 +19,10 @@ struct Options {
   std::string save_map{};
   std::string report{};
   std::string save_rules{};
+  std::string earlier{};  // the netlist of the revision the maps were made for; empty: none
   bool check = false;
+  bool check_values = false;  // --check also counts the components whose value changed
+  bool carry_renumbered = false;
   bool quiet = false;
 
   bool operator==(const Options&) const = default;
@@ -38,7 +41,8 @@ struct CommandLine {
 // "--opt=FILE" or "--opt FILE", "-oFILE" or "-o FILE", flags combined as "-qc", "--" before
 // arguments that are never options. --help and --version end the reading where they stand.
 // On Windows "/?" asks for the help as well. Checks what no single option shows: a NETLIST
-// given, standard input read once, standard output taken by one output, --report with a --map.
+// given, standard input read once, standard output taken by one output, --report and --earlier
+// with a --map, --check-values and --carry-renumbered with --earlier.
 CommandLine ParseCommandLine(const std::vector<std::string>& args, Platform platform);
 
 // A usage error as the user sees it: the problem and where to read about the options.

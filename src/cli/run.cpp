@@ -1,6 +1,7 @@
 #include "cli/run.h"
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -68,11 +69,16 @@ struct RulesSummary {
 };
 
 std::string Summary(const ComponentTable& table, int components, tavrino::PartCounts counts,
-                    const Options& options, const RulesSummary& rules) {
+                    const Options& options, const RulesSummary& rules,
+                    const std::optional<tavrino::RevisionComparison>& comparison) {
   std::string out;
   out.append(tavrino::ComponentsCount(components)).append("\n");
   out.append(tavrino::NoPartsCount(counts.no_part)).append("\n");
   out.append(tavrino::NewCount(counts.marked_new)).append("\n");
+  if (comparison) {
+    out.append(tavrino::ValueChangedCount(*comparison)).append("\n");
+    out.append(tavrino::RenumberedCount(*comparison)).append("\n");
+  }
   if (!options.rules.empty()) {
     out.append("Named by rules :").append(std::to_string(rules.named));
     out.append(tavrino::NamedNewSuffix(rules.named_new)).append("\n");
@@ -86,6 +92,7 @@ std::string Summary(const ComponentTable& table, int components, tavrino::PartCo
       out.append(tavrino::RowToDoLine(table, row)).append("\n");
     }
   }
+  if (comparison) out.append(tavrino::ComparisonLines(*comparison, table));
   for (const tavrino::LeftOutRule& left_out : rules.saved.left_out) {
     out.append(tavrino::LeftOutLine(left_out)).append("\n");
   }
@@ -100,25 +107,66 @@ int Refuse(const std::string& refusal) {
   return kFileFailed;
 }
 
-// Merges each map in turn, with the revision report of each when one is asked for. The merged
-// parts are named where they stand in the maps, which `map_files` keeps open for as long as
-// the table lives.
-int MergeMaps(const Options& options, ComponentTable& table,
-              std::deque<tavrino::InputFile>& map_files, std::string& report) {
+// The earlier netlist, when one is given and can be read: its bytes, else why not, told on
+// standard error. A bad earlier netlist fails nothing: the maps merge as they would without it.
+struct Earlier {
+  tavrino::InputFile file;
+  bool readable = false;
+};
+
+void ReadEarlier(const Options& options, Earlier& earlier) {
+  if (options.earlier.empty()) return;
+  if (FileResult read = ReadInput(options.earlier, earlier.file); !read.ok()) {
+    std::string reason(tavrino::FailureHeadline(read.status));
+    reason.append(": ").append(tavrino::FailureDetail(read));
+    PrintToStandardError("tavrino-cli: " + tavrino::EarlierNotCompared(reason) + "\n");
+    return;
+  }
+  earlier.readable = true;
+}
+
+// Merges each map in turn, with the revision report of each when one is asked for, and compares
+// the revision each map leaves with the earlier netlist when there is one; `comparison` is the
+// last map's. The merged parts are named where they stand in the maps, which `map_files` keeps
+// open for as long as the table lives.
+int MergeMaps(const Options& options, std::string_view netlist, Earlier& earlier,
+              ComponentTable& table, std::deque<tavrino::InputFile>& map_files, std::string& report,
+              std::optional<tavrino::RevisionComparison>& comparison) {
   for (const std::string& map_path : options.maps) {
     tavrino::InputFile& map = map_files.emplace_back();
     if (FileResult read = ReadInput(map_path, map); !read.ok()) return FileError(read);
     if (auto refusal = tavrino::RefuseText(map_path, map.Bytes())) return Refuse(*refusal);
     std::vector<tavrino::MapLineProblem> problems;
-    if (options.report.empty()) {
+    if (options.report.empty() && !earlier.readable) {
       table.ShareBytes(tavrino::SharedBytes(nullptr, map.Bytes()));
       problems = tavrino::MergeMapFile(map.Bytes(), table);
     } else {
       tavrino::RevisionMerge revision = tavrino::MergeMapFileWithReport(map.Bytes(), table);
       tavrino::ApplyPartChanges(table, revision.merge.changes, /*undo=*/false);
       problems = std::move(revision.merge.problems);
-      if (!report.empty()) report.append("\r\n");
-      report.append(tavrino::RevisionReportText(revision.report, options.netlist, map_path));
+      if (earlier.readable) {
+        tavrino::EarlierComparison compared = tavrino::CompareRevision(
+            options.earlier, earlier.file.Bytes(), netlist, table, revision.report);
+        if (compared.refusal) {
+          PrintToStandardError("tavrino-cli: " + tavrino::EarlierNotCompared(*compared.refusal) +
+                               "\n");
+          earlier.readable = false;
+        } else {
+          comparison = std::move(compared.comparison);
+          if (options.carry_renumbered) {
+            tavrino::ApplyPartChanges(table, tavrino::CarryRenumbered(table, *comparison),
+                                      /*undo=*/false);
+          }
+        }
+      }
+      if (!options.report.empty()) {
+        if (!report.empty()) report.append("\r\n");
+        report.append(
+            earlier.readable
+                ? tavrino::RevisionReportText(revision.report, options.netlist, map_path,
+                                              *comparison, options.earlier, table)
+                : tavrino::RevisionReportText(revision.report, options.netlist, map_path));
+      }
     }
     if (!options.quiet) ReportMapProblems(map_path, problems);
   }
@@ -202,8 +250,14 @@ int Run(const Options& options) {
   if (reading.refusal) return Refuse(*reading.refusal);
   const int components = reading.components;
 
+  Earlier earlier;
+  ReadEarlier(options, earlier);
   std::string report;
-  if (int status = MergeMaps(options, table, map_files, report); status != kDone) return status;
+  std::optional<tavrino::RevisionComparison> comparison;
+  if (int status = MergeMaps(options, netlist, earlier, table, map_files, report, comparison);
+      status != kDone) {
+    return status;
+  }
   RulesSummary rules;
   if (int status = ApplyRules(options, table, rules); status != kDone) return status;
   if (!options.save_rules.empty()) {
@@ -246,7 +300,7 @@ int Run(const Options& options) {
   // Made while the disk takes the files staged, and printed once they are in place.
   const tavrino::PartCounts counts = tavrino::CountParts(table);
   std::string summary;
-  if (!options.quiet) summary = Summary(table, components, counts, options, rules);
+  if (!options.quiet) summary = Summary(table, components, counts, options, rules, comparison);
   if (FileResult written = saves.Commit(); !written.ok()) return FileError(written);
 
   if (!options.quiet) {
@@ -259,7 +313,11 @@ int Run(const Options& options) {
       return status;
     }
   }
-  if (options.check && counts.no_part + counts.marked_new > 0) return kNeedsAttention;
+  const size_t values_changed =
+      options.check_values && comparison ? comparison->value_changes.size() : 0;
+  if (options.check && counts.no_part + counts.marked_new + values_changed > 0) {
+    return kNeedsAttention;
+  }
   return kDone;
 }
 

@@ -1007,12 +1007,91 @@ TEST_F(CliTest, OutputsIntoOneDeviceAreAllowed) {
 TEST_F(CliTest, HelpTellsOfTheReportAndTheRules) {
   const std::string help = Run({"--help"}).out;
   for (const char* text : {"--report=FILE", "--rules=FILE", "--save-rules=FILE",
-                           "FOOTPRINT<TAB>REMARK<TAB>PART", "Named by rules"}) {
+                           "FOOTPRINT<TAB>REMARK<TAB>PART", "Named by rules", "--earlier=FILE",
+                           "--carry-renumbered", "--check-values", "Value changed: "}) {
     EXPECT_NE(help.find(text), std::string::npos) << text;
   }
   std::string line;
   for (std::istringstream lines(help); std::getline(lines, line);) {
     EXPECT_LE(line.size(), 80u) << line;
+  }
+}
+
+// Revision 1, the map saved from it, and revision 2: U3's value changed, R12 is now R15.
+const char kRevision1[] =
+    "PARTS\r\n"
+    "SO8 = U3;LM358\r\n"
+    "R0805 = R12;10k\r\n"
+    "      R13;4k7\r\n"
+    "NETS\r\n"
+    "N00001 = U3.1, R12.1\r\n"
+    "N00002 = R12.2, R13.1\r\n"
+    "N00003 = U3.4, R13.2\r\n";
+const char kRevision1Map[] =
+    " U3=LM358_SO8  :SO8 \r\n"
+    " R12=RES_0805  :R0805 \r\n"
+    " R13=RES_0805  :R0805 \r\n";
+const char kRevision2[] =
+    "PARTS\r\n"
+    "SO8 = U3;LM393\r\n"
+    "R0805 = R15;10k\r\n"
+    "      R13;4k7\r\n"
+    "NETS\r\n"
+    "N00007 = U3.1, R15.1\r\n"
+    "N00008 = R15.2, R13.1\r\n"
+    "N00009 = U3.4, R13.2\r\n";
+
+// With --earlier the summary counts and lists what the comparison found, and --report holds it;
+// --carry-renumbered carries the part, --check-values counts the changed value as still to do.
+TEST_F(CliTest, ComparesTheRevisionWithTheEarlierNetlist) {
+  Write("rev1.net", kRevision1);
+  Write("rev1.mpf", kRevision1Map);
+  Write("rev2.net", kRevision2);
+  const QStringList merge = {"rev2.net", "-m", "rev1.mpf", "--earlier", "rev1.net"};
+  const std::string gone = "rev1.mpf:2: R12 gone from the netlist\n";
+
+  const Result found = Run(merge + QStringList{"--check", "--report", "r.txt"});
+  EXPECT_EQ(found.status, 3);
+  EXPECT_EQ(found.out,
+            "Components : 3\n"
+            "No parts :1\n"
+            "New :0\n"
+            "Value changed :1\n"
+            "Renumbered :1\n"
+            "no part: row 2 R15 R0805 (10k)\n"
+            "Value changed: U3 LM358 -> LM393, part LM358_SO8 kept\n"
+            "Renumbered: R12 -> R15 (part RES_0805 not carried)\n");
+  EXPECT_EQ(found.err, gone);
+  EXPECT_EQ(Read("r.txt"),
+            "Revision report: rev1.mpf merged into rev2.net\r\n"
+            "2 parts back, 0 footprints changed, 1 new, 1 gone, 0 lines unread\r\n"
+            "\r\nFootprint changed: 0\r\n"
+            "\r\nNew: 1\r\n  R15: R0805 (10k)\r\n"
+            "\r\nGone: 1\r\n  R12: R0805, RES_0805 (line 2)\r\n"
+            "\r\nUnread: 0\r\n"
+            "\r\nCompared with the earlier netlist rev1.net\r\n"
+            "\r\nValue changed: 1\r\n  U3 LM358 -> LM393, part LM358_SO8 kept\r\n"
+            "\r\nRenumbered: 1\r\n  R12 -> R15 (part RES_0805 not carried)\r\n");
+
+  const Result carried = Run(merge + QStringList{"--carry-renumbered", "--check", "-o", "b.alt"});
+  EXPECT_EQ(carried.status, 0) << carried.err;
+  EXPECT_NE(carried.out.find("No parts :0\n"), std::string::npos);
+  EXPECT_NE(carried.out.find("Renumbered: R12 -> R15 (part RES_0805 carried)\n"),
+            std::string::npos);
+  EXPECT_NE(Read("b.alt").find("RES_0805  =  R15;10k\r\n"), std::string::npos);
+  EXPECT_EQ(Run(merge + QStringList{"--carry-renumbered", "--check-values", "-q"}).status, 3);
+
+  // An earlier netlist that cannot be compared is said to be so, and the run goes on as
+  // without it.
+  const Result plain = Run({"rev2.net", "-m", "rev1.mpf", "-o", "plain.alt"});
+  for (const QString& earlier : {QStringLiteral("missing.net"), QStringLiteral("rev1.mpf")}) {
+    const Result bad = Run({"rev2.net", "-m", "rev1.mpf", "--earlier", earlier, "-o", "bad.alt"});
+    EXPECT_EQ(bad.status, 0);
+    EXPECT_EQ(bad.out, plain.out);
+    EXPECT_EQ(Read("bad.alt"), Read("plain.alt"));
+    EXPECT_EQ(FirstLine(bad.err).rfind("tavrino-cli: earlier netlist not compared: ", 0), 0u)
+        << bad.err;
+    EXPECT_NE(bad.err.find(gone), std::string::npos);
   }
 }
 

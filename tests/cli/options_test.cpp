@@ -23,8 +23,10 @@ void PrintTo(const Options& options, std::ostream* out) {
   *out << ", rules";
   list(options.rules);
   *out << ", alt '" << options.alt << "', save-map '" << options.save_map << "', report '"
-       << options.report << "', save-rules '" << options.save_rules << "', check " << options.check
-       << ", quiet " << options.quiet << "}";
+       << options.report << "', save-rules '" << options.save_rules << "', earlier '"
+       << options.earlier << "', check " << options.check << ", check-values "
+       << options.check_values << ", carry-renumbered " << options.carry_renumbered << ", quiet "
+       << options.quiet << "}";
 }
 
 namespace {
@@ -70,6 +72,14 @@ TEST(OptionsTest, ReadsFilesAndFlagsTheGnuWay) {
       {{"-qox.alt", "b.net"}, {.netlist = "b.net", .alt = "x.alt", .quiet = true}},
       {{"-qo", "x.alt", "b.net"}, {.netlist = "b.net", .alt = "x.alt", .quiet = true}},
       {{"-c", "-c", "b.net"}, {.netlist = "b.net", .check = true}},
+      // The earlier netlist, and what is done with the comparison: --check-values is a --check.
+      {{"b.net", "-m", "a.mpf", "--earlier=r1.net", "--check-values", "--carry-renumbered"},
+       {.netlist = "b.net",
+        .maps = {"a.mpf"},
+        .earlier = "r1.net",
+        .check = true,
+        .check_values = true,
+        .carry_renumbered = true}},
       // "--" ends the options, once: a second "--" is the netlist.
       {{"--", "-x.net"}, {.netlist = "-x.net"}},
       {{"-q", "--", "--"}, {.netlist = "--", .quiet = true}},
@@ -131,6 +141,19 @@ TEST(OptionsTest, RefusesACommandLineWithTheProblemInOneLine) {
        "standard input (\"-\") can be read only once: by NETLIST or one --map"},
       {{"-", "--rules", "-"},
        "standard input (\"-\") can be read only once: by NETLIST, one --map or one --rules"},
+      {{"b.net", "-m", "a", "--earlier", "-", "--rules", "-"},
+       "standard input (\"-\") can be read only once: by NETLIST, one --map, one --rules or "
+       "--earlier"},
+      {{"b.net", "-m", "-", "--earlier=-"},
+       "standard input (\"-\") can be read only once: by NETLIST, one --map or --earlier"},
+      {{"b.net", "--earlier", "a.net"},
+       "option --earlier needs a --map made for the earlier netlist"},
+      {{"b.net", "-m", "a", "--earlier", "x", "--earlier", "y"},
+       "option --earlier given more than once"},
+      {{"b.net", "-m", "a", "--check-values"},
+       "option --check-values needs --earlier to compare with"},
+      {{"b.net", "-m", "a", "--carry-renumbered"},
+       "option --carry-renumbered needs --earlier to compare with"},
       {{"b.net", "--alt", "-", "--save-map", "-"},
        "standard output (\"-\") can take only one of --alt and --save-map"},
       {{"b.net", "--map", "a", "--save-rules", "-", "--report=/dev/stdout", "--alt", "-"},

@@ -100,6 +100,22 @@ TEST(RevisionComparisonTest, FindsRenumberedComponentsByTheirConnections) {
                "N7 = U1.1, R15.2\nN8 = R15.1, U1.2, C1.1\nN9 = C1.2, U1.4\n"),
        {"R12 -> R15"},
        {}},
+      {"a transistor renumbered, its pins as before",
+       Netlist(kParts1 + "SOT23 = Q1;BC847\n",
+               kNets1 + "N4 = Q1.1, U1.5\nN5 = Q1.2, C1.2\nN6 = Q1.3, U1.6\n"),
+       kMap1 + " Q1=BC847_SOT23  :SOT23 \r\n",
+       Netlist("SO8 = U1;LM358\nR0805 = R12;10k\nC0603 = C1;100nF\nSOT23 = Q7;BC847\n",
+               kNets1 + "N4 = Q7.1, U1.5\nN5 = Q7.2, C1.2\nN6 = Q7.3, U1.6\n"),
+       {"Q1 -> Q7"},
+       {}},
+      {"a transistor whose collector and emitter changed places",
+       Netlist(kParts1 + "SOT23 = Q1;BC847\n",
+               kNets1 + "N4 = Q1.1, U1.5\nN5 = Q1.2, C1.2\nN6 = Q1.3, U1.6\n"),
+       kMap1 + " Q1=BC847_SOT23  :SOT23 \r\n",
+       Netlist("SO8 = U1;LM358\nR0805 = R12;10k\nC0603 = C1;100nF\nSOT23 = Q7;BC847\n",
+               kNets1 + "N4 = Q7.3, U1.5\nN5 = Q7.2, C1.2\nN6 = Q7.1, U1.6\n"),
+       {},
+       {}},
       {"moved to another net as well",
        Netlist(kParts1, kNets1),
        kMap1,
@@ -259,22 +275,19 @@ TEST(RevisionComparisonTest, TextAppendedToTheReport) {
       "  R12 -> R15 (part RES_10K carried)\r\n"
       "\r\nRenumbered, ambiguous: 1\r\n"
       "  R20, R21 -> R30 (R20 had RES_1K, R21 had RES_1K_1%; not carried)\r\n";
-  const std::string title = "Compared with the earlier netlist board_rev1.net\r\n";
+  const std::string title = "\r\nCompared with the earlier netlist board_rev1.net\r\n";
 
-  std::string text = "report\r\n";
-  WriteRevisionComparison(compared.comparison, "board_rev1.net", true, text);
-  EXPECT_EQ(text, "report\r\n" + title + lists);
-
-  std::string before_carrying;
+  std::string before_carrying = "report\r\n";
   WriteRevisionComparison(compared.comparison, "board_rev1.net", compared.table, before_carrying);
-  EXPECT_EQ(before_carrying, title + std::string(lists).replace(lists.find("carried"), 0, "not "));
+  EXPECT_EQ(before_carrying,
+            "report\r\n" + title + std::string(lists).replace(lists.find("carried"), 0, "not "));
   ApplyPartChanges(compared.table, CarryRenumbered(compared.table, compared.comparison), false);
   std::string carried;
   WriteRevisionComparison(compared.comparison, "board_rev1.net", compared.table, carried);
   EXPECT_EQ(carried, title + lists);
 
   std::string nothing;
-  WriteRevisionComparison(RevisionComparison{}, "board_rev1.net", false, nothing);
+  WriteRevisionComparison(RevisionComparison{}, "board_rev1.net", compared.table, nothing);
   EXPECT_EQ(nothing, title) << "lists without an entry are left out";
 }
 

@@ -70,6 +70,8 @@ class MainWindowTestAccess {
   }
   QListView* report_list() const { return report_window()->entries_; }
   QPushButton* report_save_button() const { return report_window()->save_button_; }
+  QPushButton* report_compare_button() const { return report_window()->compare_button_; }
+  QPushButton* report_carry_button() const { return report_window()->carry_button_; }
   QStringList ReportLines() const {
     QStringList lines;
     const QAbstractItemModel* model = report_list()->model();

@@ -239,8 +239,10 @@ NetSide ReadNetSide(std::string_view netlist, const OneSided& one_sided) {
   return side;
 }
 
-// A component's connections in one hash: the same for the same multiset of "the other members
-// of the net on each pin", whatever the pins' names.
+// A component's connections in one hash: the same for the same "other members of the net on
+// each pin". The pins of a two-pin component may be swapped (a resistor or a capacitor drawn the
+// other way round joins the same nets); those of any other count by name, so that a transistor
+// whose collector and emitter changed places is another circuit.
 struct Connections {
   uint64_t a = 0;
   uint64_t b = 0;
@@ -250,9 +252,11 @@ struct Connections {
 // The connections of one-sided component `component` of `side`.
 Connections ConnectionsOf(const NetSide& side, int component) {
   Connections connections;
+  const size_t begin = side.first_pin[static_cast<size_t>(component)];
   const size_t end = side.first_pin[static_cast<size_t>(component) + 1];
+  const bool pins_may_swap = end - begin <= 2;
   uint64_t pins = 0;
-  for (size_t i = side.first_pin[static_cast<size_t>(component)]; i < end;) {
+  for (size_t i = begin; i < end;) {
     const size_t net = static_cast<size_t>(side.pins[i].net);
     size_t net_end = i;
     MemberSum as_own;
@@ -265,8 +269,9 @@ Connections ConnectionsOf(const NetSide& side, int component) {
       MemberSum others = side.nets[net];
       others += as_own;
       others -= MemberHash(kOwnReferenceHash, side.pins[i].pin);
-      connections.a += Mix(others.a ^ Mix(size));
-      connections.b += Mix(others.b + size * kOdd);
+      const uint64_t pin = pins_may_swap ? 0 : side.pins[i].pin;
+      connections.a += Mix(others.a ^ Mix(size) ^ pin);
+      connections.b += Mix(others.b + size * kOdd + Mix(pin));
       ++pins;
     }
   }
@@ -522,12 +527,9 @@ bool IsCarried(const ComponentTable& table, const Renumbering& renumbering) {
          table.Cell(kPart, renumbering.row) == renumbering.part;
 }
 
-namespace {
-
-template <class IsCarriedFunction>
-void AppendComparison(const RevisionComparison& comparison, std::string_view earlier_name,
-                      IsCarriedFunction is_carried, std::string& out) {
-  out.append("Compared with the earlier netlist ");
+void WriteRevisionComparison(const RevisionComparison& comparison, std::string_view earlier_name,
+                             const ComponentTable& table, std::string& out) {
+  out.append("\r\nCompared with the earlier netlist ");
   AppendText(out, earlier_name);
   out.append("\r\n");
   AppendList(
@@ -536,27 +538,12 @@ void AppendComparison(const RevisionComparison& comparison, std::string_view ear
   AppendList(
       kRenumberedTitle, comparison.renumbered,
       [&](const Renumbering& renumbering) {
-        return DescribeEntry(renumbering, is_carried(renumbering));
+        return DescribeEntry(renumbering, IsCarried(table, renumbering));
       },
       out);
   AppendList(
       kAmbiguousTitle, comparison.ambiguous,
       [](const AmbiguousRenumbering& renumbering) { return DescribeEntry(renumbering); }, out);
-}
-
-}  // namespace
-
-void WriteRevisionComparison(const RevisionComparison& comparison, std::string_view earlier_name,
-                             bool carried, std::string& out) {
-  AppendComparison(
-      comparison, earlier_name, [carried](const Renumbering&) { return carried; }, out);
-}
-
-void WriteRevisionComparison(const RevisionComparison& comparison, std::string_view earlier_name,
-                             const ComponentTable& table, std::string& out) {
-  AppendComparison(
-      comparison, earlier_name,
-      [&table](const Renumbering& renumbering) { return IsCarried(table, renumbering); }, out);
 }
 
 }  // namespace tavrino

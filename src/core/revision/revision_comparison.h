@@ -81,13 +81,14 @@ struct RevisionComparison {
 // no part whose reference names one row of the table fit when their FootPrint and Remark cells
 // are the same and so are their connections: for each pin, the other members of the net on that
 // pin (REFERENCE.PIN, the component's own other pins as its own in both). Nets are known by
-// their members only, never by their names; which pin is on which of the nets does not count,
-// so that a resistor drawn the other way round fits. Only components that both netlists have
-// (by reference) count as members; a component that one of them lacks (renumbered, deleted or
-// added) counts once it is found renumbered, under its new reference. A component connected to
-// no such member fits nothing. Where exactly one gone and one new component fit, they are a
-// Renumbering; the rest are tried again with what that adds, until no new pair is found. Gone and
-// new components that fit one another then, more than one on either side, are ambiguous.
+// their members only, never by their names. The pins count by name, except those of a
+// component with two pins, which may be swapped: a resistor drawn the other way round fits. Only
+// components that both netlists have (by reference) count as members; a component that one of them
+// lacks (renumbered, deleted or added) counts once it is found renumbered, under its new reference.
+// A component connected to no such member fits nothing. Where exactly one gone and one new
+// component fit, they are a Renumbering; the rest are tried again with what that adds, until no new
+// pair is found. Gone and new components that fit one another then, more than one on either side,
+// are ambiguous.
 RevisionComparison CompareWithEarlier(std::string_view earlier_netlist, std::string_view netlist,
                                       const ComponentTable& table, const RevisionReport& report);
 
@@ -114,14 +115,12 @@ std::string DescribeEntry(const ValueChange& change);
 std::string DescribeEntry(const Renumbering& renumbering, bool carried);
 std::string DescribeEntry(const AmbiguousRenumbering& renumbering);
 
-// Appends the comparison to a report text that WriteRevisionReport wrote, CR LF line ends: a line
-// naming the earlier netlist by `earlier_name` (the NamePart of its path), "Compared with the
-// earlier netlist board_rev1.net", then each list that has an entry: a blank line, its title with
-// its count ("Renumbered: 3"), and one entry a line, indented by two blanks. `carried` says
-// whether the renumbered components' parts were carried (CarryRenumbered applied); the second
-// form says it of each as `table` shows it (IsCarried).
-void WriteRevisionComparison(const RevisionComparison& comparison, std::string_view earlier_name,
-                             bool carried, std::string& out);
+// Appends the comparison to a report text that WriteRevisionReport wrote, CR LF line ends: a
+// blank line and a line naming the earlier netlist by `earlier_name` (the NamePart of its path),
+// "Compared with the earlier netlist board_rev1.net", then each list that has an entry: a blank
+// line, its title with its count ("Renumbered: 3"), and one entry a line, indented by two
+// blanks. Each renumbered component is said to be carried or not as `table` shows it
+// (IsCarried).
 void WriteRevisionComparison(const RevisionComparison& comparison, std::string_view earlier_name,
                              const ComponentTable& table, std::string& out);
 

@@ -13,10 +13,28 @@ NetlistReading ReadBoardNetlist(std::string_view file, const SharedBytes& bytes,
   return reading;
 }
 
+EarlierComparison CompareRevision(std::string_view earlier_file, std::string_view earlier_bytes,
+                                  std::string_view netlist, const ComponentTable& table,
+                                  const RevisionReport& report) {
+  EarlierComparison compared;
+  compared.refusal = RefuseNetlist(earlier_file, earlier_bytes);
+  if (!compared.refusal)
+    compared.comparison = CompareWithEarlier(earlier_bytes, netlist, table, report);
+  return compared;
+}
+
 std::string RevisionReportText(const RevisionReport& report, std::string_view netlist_path,
                                std::string_view map_path) {
   std::string text;
   WriteRevisionReport(report, ReportFileName(netlist_path), ReportFileName(map_path), text);
+  return text;
+}
+
+std::string RevisionReportText(const RevisionReport& report, std::string_view netlist_path,
+                               std::string_view map_path, const RevisionComparison& comparison,
+                               std::string_view earlier_path, const ComponentTable& table) {
+  std::string text = RevisionReportText(report, netlist_path, map_path);
+  WriteRevisionComparison(comparison, ReportFileName(earlier_path), table, text);
   return text;
 }
 

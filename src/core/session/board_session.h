@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/mapfile/revision_report.h"
+#include "core/revision/revision_comparison.h"
 #include "core/rules/part_rules.h"
 #include "core/rules/proven_rules.h"
 #include "core/table/component_table.h"
@@ -26,10 +27,27 @@ struct NetlistReading {
 NetlistReading ReadBoardNetlist(std::string_view file, const SharedBytes& bytes,
                                 ComponentTable& table);
 
+// A map merged into the table, compared with the earlier netlist (the one the map was saved
+// from: `earlier_bytes`, read from the file the user knows as `earlier_file`): `netlist` the
+// bytes the table was read from, `table` with the merge's changes applied, `report` the merge's.
+// An earlier netlist refused as a whole (RefuseNetlist) is not compared: `refusal` says why.
+struct EarlierComparison {
+  std::optional<RevisionComparison> comparison;
+  std::optional<std::string> refusal;
+};
+EarlierComparison CompareRevision(std::string_view earlier_file, std::string_view earlier_bytes,
+                                  std::string_view netlist, const ComponentTable& table,
+                                  const RevisionReport& report);
+
 // The revision report of a map merge as a file holds it, naming the netlist and the map by
-// their paths as the user gave them (see ReportFileName).
+// their paths as the user gave them (see ReportFileName); with the comparison with the earlier
+// netlist at `earlier_path` when there is one, each renumbered component carried or not as
+// `table` shows it.
 std::string RevisionReportText(const RevisionReport& report, std::string_view netlist_path,
                                std::string_view map_path);
+std::string RevisionReportText(const RevisionReport& report, std::string_view netlist_path,
+                               std::string_view map_path, const RevisionComparison& comparison,
+                               std::string_view earlier_path, const ComponentTable& table);
 
 // Apply rules: the rules file `bytes` read, and the parts it gives the rows without one. Rules
 // that give one footprint and remark different parts apply none: `conflicts` then holds them.

@@ -115,6 +115,43 @@ std::optional<std::string> RefuseNetlist(std::string_view file, std::string_view
   return std::nullopt;
 }
 
+std::string EarlierNotCompared(std::string_view reason) {
+  return std::string("earlier netlist not compared: ").append(reason);
+}
+
+std::string ValueChangedCount(const RevisionComparison& comparison) {
+  return "Value changed :" + std::to_string(comparison.value_changes.size());
+}
+
+std::string RenumberedCount(const RevisionComparison& comparison) {
+  return "Renumbered :" + std::to_string(comparison.renumbered.size());
+}
+
+std::string ComparisonLines(const RevisionComparison& comparison, const ComponentTable& table) {
+  std::string lines;
+  const auto add = [&lines](std::string_view title, const std::string& entry) {
+    lines.append(title).append(": ").append(entry).append("\n");
+  };
+  for (const ValueChange& change : comparison.value_changes) {
+    add(kValueChangesTitle, DescribeEntry(change));
+  }
+  for (const Renumbering& renumbering : comparison.renumbered) {
+    add(kRenumberedTitle, DescribeEntry(renumbering, IsCarried(table, renumbering)));
+  }
+  for (const AmbiguousRenumbering& ambiguous : comparison.ambiguous) {
+    add(kAmbiguousTitle, DescribeEntry(ambiguous));
+  }
+  return lines;
+}
+
+std::string DescribeComparisonCounts(const RevisionComparison& comparison) {
+  std::string text = Counted(static_cast<long long>(comparison.value_changes.size()), "value");
+  text.append(" changed, ");
+  text.append(std::to_string(comparison.renumbered.size())).append(" renumbered, ");
+  text.append(std::to_string(comparison.ambiguous.size())).append(" ambiguous");
+  return text;
+}
+
 std::string ReportFileName(std::string_view path) {
   if (path == "-") return "standard input";
   return std::string(NamePart(path));

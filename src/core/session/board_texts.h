@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/mapfile/map_file.h"
+#include "core/revision/revision_comparison.h"
 #include "core/rules/part_rules.h"
 #include "core/rules/proven_rules.h"
 #include "core/table/component_table.h"
@@ -61,6 +62,20 @@ std::string OneFileRefusal(std::string_view first, std::string_view second, std:
 // another text file (a map, rules: UTF-16); nothing when they may be read.
 std::optional<std::string> RefuseNetlist(std::string_view file, std::string_view bytes);
 std::optional<std::string> RefuseText(std::string_view file, std::string_view bytes);
+
+// Why the earlier netlist of a revision was not compared, the merge going on without it:
+// "earlier netlist not compared: " and the reason (a refusal, a file that could not be read).
+std::string EarlierNotCompared(std::string_view reason);
+// What the comparison with the earlier netlist found, as the summary counts it ("Value changed
+// :2", "Renumbered :3": the renumbered components found, carried or not) and lists it, one
+// entry a line with its list's title: "Value changed: U3 LM358 -> LM393, part LM358_SO8 kept",
+// "Renumbered: R12 -> R15 (part RES_0805 carried)", "Renumbered, ambiguous: ...". Each
+// renumbered component is carried or not as `table` shows it.
+std::string ValueChangedCount(const RevisionComparison& comparison);
+std::string RenumberedCount(const RevisionComparison& comparison);
+std::string ComparisonLines(const RevisionComparison& comparison, const ComponentTable& table);
+// The same counts in a sentence, for the window: "2 values changed, 3 renumbered, 1 ambiguous".
+std::string DescribeComparisonCounts(const RevisionComparison& comparison);
 
 // How a revision report names a file: by its name part, so that both front ends write the same
 // bytes for the same files; standard input ("-") as such.
