@@ -211,6 +211,7 @@ RevisionReportWindow::RevisionReportWindow(const Board& board, FileDialogs& dial
   // the merge); ShowWithFocus() comes to the report.
   setAttribute(Qt::WA_ShowWithoutActivating, true);
   files_->setTextFormat(Qt::PlainText);
+  files_->setWordWrap(true);
   counts_->setTextFormat(Qt::PlainText);
   counts_->setWordWrap(true);
   entries_->setModel(model_);
