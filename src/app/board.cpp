@@ -1,5 +1,6 @@
 #include "app/board.h"
 
+#include <QDir>
 #include <QSignalBlocker>
 #include <QUndoStack>
 #include <algorithm>
@@ -79,6 +80,12 @@ tavrino::PartChangeSummary Board::NameRows(std::span<const int> rows, std::strin
   return Commit(std::move(changes), what);
 }
 
+Board::GroupNaming Board::NameFootprintGroup(int row, std::string_view part_name) {
+  tavrino::FootprintGroupNaming naming = tavrino::NameFootprintGroup(table_, row, part_name);
+  const QString what = DescribeNaming(static_cast<int>(naming.changes.size()), part_name);
+  return {Commit(std::move(naming.changes), what), naming.left};
+}
+
 tavrino::PartChangeSummary Board::ClearParts(std::span<const int> rows) {
   return NameRows(rows, tavrino::kNoPartMarker);
 }
@@ -90,6 +97,19 @@ QString Board::DescribeNaming(int rows, std::string_view part_name) const {
 
 QString Board::DescribeNamingByRules(int rows, const QString& rules_name) {
   return Counted(rows, "row") + QStringLiteral(" named by ") + rules_name;
+}
+
+QString Board::DescribePick(const QString& part_name, const tavrino::PartChangeSummary& named,
+                            int left) {
+  QString note = part_name + QStringLiteral(" \u2192 ") + Counted(named.rows, "row") +
+                 QStringLiteral(" named, ") + QString::number(named.replaced) +
+                 QStringLiteral(" replaced");
+  if (left > 0) {
+    note += QStringLiteral(", ") + QString::number(left) +
+            QStringLiteral(" named already left as they were");
+  }
+  if (named.rows > 0) note += QStringLiteral(" (Ctrl+Z)");
+  return note;
 }
 
 Board::MapMergeResult Board::MergeMap(const QString& path, std::string_view bytes,
@@ -247,6 +267,14 @@ void Board::StartIn(const QString& work_dir, const QString& part_dir) {
 
 void Board::SetWorkDirOf(const QString& path) {
   work_dir_ = FolderOfPath(path);
+  emit FoldersChanged();
+}
+
+void Board::SetPartDir(const QString& folder) {
+  const QString separator = QDir::separator();
+  part_dir_ = folder.endsWith(QLatin1Char('/')) || folder.endsWith(separator)
+                  ? QDir::toNativeSeparators(folder)
+                  : QDir::toNativeSeparators(folder) + separator;
   emit FoldersChanged();
 }
 

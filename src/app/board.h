@@ -86,12 +86,23 @@ class Board : public QObject {
   tavrino::PartChangeSummary NameByFootprint(int row, std::string_view part_name);
   // Any set of rows, such as a selection.
   tavrino::PartChangeSummary NameRows(std::span<const int> rows, std::string_view part_name);
+  // A part chosen from the library for `row`: that row and the later rows of its footprint still
+  // to do; `left` counts the later ones that keep the part they hold.
+  struct GroupNaming {
+    tavrino::PartChangeSummary summary;
+    int left = 0;
+  };
+  GroupNaming NameFootprintGroup(int row, std::string_view part_name);
   // Gives the rows the no-part marker back, as the netlist gave it to them.
   tavrino::PartChangeSummary ClearParts(std::span<const int> rows);
   // What naming `rows` rows is called in notes and the history: "12 rows named TP_1MM", or
   // "12 parts cleared" for a name that is no part; by rules, "12 rows named by parts.rules".
   QString DescribeNaming(int rows, std::string_view part_name) const;
   static QString DescribeNamingByRules(int rows, const QString& rules_name);
+  // What a part picked from a file or the library did, as the note says it: "RES_0805 → 3 rows
+  // named, 1 replaced", with the key that takes it back when it named any.
+  static QString DescribePick(const QString& part_name, const tavrino::PartChangeSummary& named,
+                              int left = 0);
 
   // A netlist of the revision a map was saved from: its path and bytes.
   struct EarlierNetlist {
@@ -164,6 +175,8 @@ class Board : public QObject {
   void SetWorkDirOf(const QString& path);
   // The folder of the part file at `path` becomes the start folder of the next pick.
   void SetPartDirOf(const QString& path);
+  // `folder` (a folder's path, with or without a separator at its end) becomes the part folder.
+  void SetPartDir(const QString& folder);
 
  signals:
   // A netlist that lists components was loaded: the table, its encoding, its files, its history

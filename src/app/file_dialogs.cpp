@@ -26,7 +26,8 @@ FileDialogs::FileDialogs(const Board& board, const Settings& settings, QWidget* 
       side_file_save_dialog_(ui::FileDialog::Kind::kSave,
                              QStringLiteral("Part rules (*.rules)|*.rules|"
                                             "Revision report (*.txt)|*.txt|All files|*.*"),
-                             parent) {}
+                             parent),
+      folder_dialog_(ui::FileDialog::Kind::kFolder, QString(), parent) {}
 
 QString FileDialogs::NameFieldText(const QString& path) {
   if (path.isEmpty()) return QStringLiteral("        ");
@@ -88,9 +89,18 @@ std::optional<QString> FileDialogs::AskEarlierNetlist() {
                                .default_ext = QStringLiteral("net")});
 }
 
-std::optional<QString> FileDialogs::AskPartFile() {
+std::optional<QString> FileDialogs::AskPartFolder() {
+  // Before any part folder, the netlist's: part libraries often lie beside the boards.
+  return folder_dialog_.Execute(
+      {.filter_index = 1,
+       .file_name = QString(),
+       .initial_dir = board_.PartDir().isEmpty() ? board_.WorkDir() : board_.PartDir(),
+       .default_ext = QString()});
+}
+
+std::optional<QString> FileDialogs::AskPartFile(const QString& best_fit) {
   return open_dialog_.Execute({.filter_index = kOpenPartFile,
-                               .file_name = QStringLiteral(" "),
+                               .file_name = best_fit.isEmpty() ? QStringLiteral(" ") : best_fit,
                                .initial_dir = board_.PartDir(),
                                .default_ext = QStringLiteral("prt")});
 }

@@ -37,8 +37,11 @@ class FileDialogs {
   // The netlist of the revision the last map merged was saved from, in the folder of the
   // board's netlist.
   std::optional<QString> AskEarlierNetlist();
-  // A part file, in the folder of the one picked last; "RES_0805" opens "RES_0805.prt".
-  std::optional<QString> AskPartFile();
+  // A part file, in the folder of the one picked last, `best_fit` (a file name there) selected
+  // when there is one; "RES_0805" opens "RES_0805.prt".
+  std::optional<QString> AskPartFile(const QString& best_fit = {});
+  // The folder of the part library, starting in the one shown now, else in the netlist's.
+  std::optional<QString> AskPartFolder();
   // Where to save the ALT netlist or the map file; a new name typed without an extension gets
   // ".alt" or ".mpf", so that a map never lands on the ALT netlist.
   std::optional<QString> AskAltSaveName();
@@ -56,6 +59,7 @@ class FileDialogs {
   const ui::FileDialog& SaveDialog() const { return save_dialog_; }
   const ui::FileDialog& RulesDialog() const { return rules_dialog_; }
   const ui::FileDialog& SideFileSaveDialog() const { return side_file_save_dialog_; }
+  const ui::FileDialog& FolderDialog() const { return folder_dialog_; }
 
   // What a name field shows for `path`, and the name a dialog proposes: its base name; blanks
   // for none.
@@ -73,4 +77,5 @@ class FileDialogs {
   ui::FileDialog save_dialog_;
   ui::FileDialog rules_dialog_;
   ui::FileDialog side_file_save_dialog_;
+  ui::FileDialog folder_dialog_;
 };

@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFont>
@@ -10,6 +11,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
@@ -23,6 +25,7 @@
 #include "app/file_dialogs.h"
 #include "app/file_drops.h"
 #include "app/part_editor.h"
+#include "app/part_library_commands.h"
 #include "app/path_names.h"
 #include "app/recent_boards.h"
 #include "app/revision_report_window.h"
@@ -34,6 +37,7 @@
 #include "ui/component_grid.h"
 #include "ui/edit_box.h"
 #include "ui/light_palette.h"
+#include "ui/part_library_panel.h"
 #include "ui/push_button.h"
 #include "ui/screen_placement.h"
 #include "ui/status_bar.h"
@@ -57,6 +61,11 @@ constexpr QRect kFindNewRect(184, 416, 75, 20);
 constexpr QRect kApplyRulesRect(272, 416, 75, 20);
 constexpr QRect kSaveRulesRect(351, 416, 75, 20);
 constexpr QRect kStatusBarRect(0, 453, 459, 15);
+// The part library, when shown, along the right edge from the top to above the status bar; the
+// window grows by its room.
+constexpr int kLibraryWidth = 230;
+constexpr int kLibraryGap = 12;
+constexpr int kLibraryTop = 13;
 
 QPushButton* MakeButton(QWidget* parent, const char* caption, QRect geometry) {
   auto* button = new ui::PushButton(QString::fromLatin1(caption), parent);
@@ -152,6 +161,9 @@ MainWindow::MainWindow(QWidget* parent)
   apply_rules_button_ = MakeButton(this, "Apply rules", kApplyRulesRect);
   save_rules_button_ = MakeButton(this, "Save rules", kSaveRulesRect);
 
+  library_panel_ = new ui::PartLibraryPanel(this);
+  library_panel_->hide();
+
   status_bar_ = new ui::StatusBar(this);
   status_bar_->setGeometry(kStatusBarRect);
   // In the order of StatusPanel; wide enough for the counts of a board of 999,999 components.
@@ -186,6 +198,7 @@ MainWindow::MainWindow(QWidget* parent)
       {.netlist = [this](const QString& path) { return files_->OpenNetlistFile(path); },
        .map = [this](const QString& path) { files_->LoadMapFile(path); }},
       this);
+  library_ = new PartLibraryCommands(*board_, *grid_, *library_panel_, *dialogs_, *searches_, this);
   report_window_ = new RevisionReportWindow(*board_, *dialogs_, this, [this] {
     const QRect cell = grid_->CellRect(grid_->Col(), grid_->Row());
     if (cell.isEmpty()) return QRect();
@@ -203,6 +216,7 @@ MainWindow::MainWindow(QWidget* parent)
   setTabOrder(find_new_button_, apply_rules_button_);
   setTabOrder(apply_rules_button_, save_rules_button_);
   setTabOrder(save_rules_button_, part_edit_);
+  setTabOrder(part_edit_, library_panel_);
 
   connect(open_net_button_, &QPushButton::clicked, files_, &FileCommands::OpenNetlist);
   connect(load_map_button_, &QPushButton::clicked, files_, &FileCommands::LoadMap);
@@ -224,6 +238,8 @@ MainWindow::MainWindow(QWidget* parent)
     grid_->setFocus();
   });
   connect(editor_, &PartEditor::Note, this, &MainWindow::ShowNote);
+  connect(library_, &PartLibraryCommands::Note, this, &MainWindow::ShowNote);
+  connect(library_panel_, &ui::PartLibraryPanel::BackToTable, this, [this] { grid_->setFocus(); });
   connect(hint_timer_, &QTimer::timeout, this, &MainWindow::TickHint);
   connect(note_timer_, &QTimer::timeout, status_bar_, [this] { status_bar_->setToolTip({}); });
   connect(files_, &FileCommands::RowToShow, searches_, &RowSearches::GoToRow);
@@ -270,6 +286,8 @@ MainWindow::MainWindow(QWidget* parent)
     return QStringLiteral("Footprint changed: ") +
            ui::ToScreenText(tavrino::DescribeEntry(*change), board_->Encoding());
   });
+  // The window opens as it closed, with the library's room.
+  if (settings_->PartLibraryShown()) ShowPartLibrary(true, /*resize_window=*/false);
   grid_->setFocus();
 }
 
@@ -282,6 +300,7 @@ MainWindow::~MainWindow() {
   delete rules_;
   delete files_;
   delete editor_;
+  delete library_;
   qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
 }
 
@@ -301,15 +320,51 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   }
 }
 
+int MainWindow::PartLibraryRoom() const {
+  return library_panel_->isVisibleTo(this) ? kLibraryWidth + kLibraryGap : 0;
+}
+
+void MainWindow::ShowPartLibrary(bool shown, bool resize_window) {
+  if (shown == library_panel_->isVisibleTo(this)) return;
+  const int room = kLibraryWidth + kLibraryGap;
+  // Taken before the least size changes, which widens a window that is narrower.
+  const int width_before = width();
+  library_panel_->setVisible(shown);
+  setMinimumSize(kClientWidth + PartLibraryRoom(), kClientHeight);
+  // A window of its own size makes room for the library, or gives it back; a maximised one
+  // shares its room.
+  if (resize_window && !isMaximized() && !isFullScreen()) {
+    const QRect screen_room = screen() ? screen()->availableGeometry() : QRect();
+    int width = shown ? width_before + room : std::max(kClientWidth, width_before - room);
+    if (shown && !screen_room.isEmpty()) {
+      width =
+          std::min(width, std::max(minimumWidth(), screen_room.right() - x() -
+                                                       (frameGeometry().width() - this->width())));
+    }
+    resize(std::max(width, minimumWidth()), height());
+  }
+  QResizeEvent layout(size(), size());
+  resizeEvent(&layout);
+  if (shown) library_->Follow();
+  settings_->SavePartLibraryShown(shown);
+}
+
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  const QSize gain = size() - QSize(kClientWidth, kClientHeight);
+  const int library_room = PartLibraryRoom();
+  const QSize gain = size() - QSize(kClientWidth + library_room, kClientHeight);
   grid_->setGeometry(kGridRect.adjusted(0, 0, gain.width(), gain.height()));
   find_no_part_button_->setGeometry(kFindNoPartRect.translated(0, gain.height()));
   find_new_button_->setGeometry(kFindNewRect.translated(0, gain.height()));
   apply_rules_button_->setGeometry(kApplyRulesRect.translated(gain.width(), gain.height()));
   save_rules_button_->setGeometry(kSaveRulesRect.translated(gain.width(), gain.height()));
-  status_bar_->setGeometry(kStatusBarRect.adjusted(0, gain.height(), gain.width(), gain.height()));
+  status_bar_->setGeometry(
+      kStatusBarRect.adjusted(0, gain.height(), gain.width() + library_room, gain.height()));
+  if (library_room > 0) {
+    const int left = kGridRect.right() + 1 + gain.width() + kLibraryGap;
+    library_panel_->setGeometry(left, kLibraryTop, kLibraryWidth,
+                                status_bar_->geometry().top() - 8 - kLibraryTop);
+  }
 }
 
 void MainWindow::TickHint() {
@@ -450,6 +505,33 @@ void MainWindow::SetUpKeys() {
   close_report->setShortcutContext(Qt::WidgetShortcut);
   connect(close_report, &QAction::triggered, report_window_, &QWidget::close);
   grid_->addAction(close_report);
+
+  // The part library beside the table, and the focus between the two.
+  auto* toggle_library = new QAction(this);
+  toggle_library->setShortcut(QKeySequence(Qt::Key_F9));
+  connect(toggle_library, &QAction::triggered, this, [this] {
+    editor_->StoreEdit();
+    const bool shown = !library_panel_->isVisibleTo(this);
+    ShowPartLibrary(shown);
+    if (shown) {
+      library_panel_->FocusList();
+    } else {
+      grid_->setFocus();
+    }
+  });
+  addAction(toggle_library);
+  auto* switch_focus = new QAction(this);
+  switch_focus->setShortcut(QKeySequence(Qt::Key_F6));
+  connect(switch_focus, &QAction::triggered, this, [this] {
+    if (!library_panel_->isVisibleTo(this)) return;
+    editor_->StoreEdit();
+    if (library_panel_->isAncestorOf(QApplication::focusWidget())) {
+      grid_->setFocus();
+    } else {
+      library_panel_->FocusList();
+    }
+  });
+  addAction(switch_focus);
 
   // Closing goes through the question about unsaved part names, as the title bar's button does.
   auto* quit = new QAction(this);

@@ -19,6 +19,7 @@ class FileCommands;
 class FileDialogs;
 class FileDrops;
 class PartEditor;
+class PartLibraryCommands;
 class RecentBoards;
 class RevisionReportWindow;
 class RowSearches;
@@ -28,6 +29,7 @@ class Settings;
 namespace ui {
 class ComponentGrid;
 class EditBox;
+class PartLibraryPanel;
 class StatusBar;
 }  // namespace ui
 
@@ -35,8 +37,9 @@ class StatusBar;
 // commands that change it. The commands live in classes of their own: FileCommands (Open NET,
 // Load MPF, Save MPF, Save ALT), PartEditor (the edit box and the part-file pick), RowSearches
 // (the search buttons and the letter jump), RulesCommands (Apply rules, Save rules), FileDrops
-// (files dropped on the window) and RecentBoards (the boards worked on last); the report of a
-// map's revision has a window of its own (RevisionReportWindow). What the window itself does: it
+// (files dropped on the window), RecentBoards (the boards worked on last) and PartLibraryCommands
+// (the part library beside the table, F9); the report of a map's revision has a window of its own
+// (RevisionReportWindow). What the window itself does: it
 // lays the widgets out, gives the commands their keys, shows the board's table, counts and files as
 // they change, and the usage hint and notes in the status bar; and it opens as it was last closed
 // (Settings).
@@ -64,8 +67,9 @@ class MainWindow : public QWidget {
   // user cancels or the map file is not saved. A window that closes remembers its size, place
   // and column widths for the next run.
   void closeEvent(QCloseEvent* event) override;
-  // The grid takes the room the window gains over its first size; the search buttons and the
-  // status bar keep to the bottom edge, the file names and buttons to the top left.
+  // The grid takes the room the window gains over its first size, but for the part library's
+  // when it is shown, which lies along the right edge; the search buttons and the status bar
+  // keep to the bottom edge, the file names and buttons to the top left.
   void resizeEvent(QResizeEvent* event) override;
 
  private:
@@ -76,8 +80,15 @@ class MainWindow : public QWidget {
   // button while it can be clicked, named in its tooltip; Ctrl+Shift+R brings the revision
   // report;
   // F2 on the grid edits its current cell; Ctrl+Z undoes a step of the Part column's history,
-  // Ctrl+Shift+Z and Ctrl+Y redo it.
+  // Ctrl+Shift+Z and Ctrl+Y redo it; F9 shows or hides the part library, F6 moves the focus
+  // between the table and the library.
   void SetUpKeys();
+  // Shows or hides the part library beside the table: the window widens by the library's room
+  // where the screen has it, so that the table keeps its size, and narrows again. Remembered for
+  // the next run. A window that opens with its library shown has its room already.
+  void ShowPartLibrary(bool shown, bool resize_window = true);
+  // The room the part library takes at the window's right edge; 0 while it is hidden.
+  int PartLibraryRoom() const;
 
   // What the widgets show of the board. The counts: the number of components, of rows without a
   // part and of NEW rows.
@@ -115,6 +126,7 @@ class MainWindow : public QWidget {
   QPushButton* apply_rules_button_;
   QPushButton* save_rules_button_;
   ui::StatusBar* status_bar_;
+  ui::PartLibraryPanel* library_panel_;
   QTimer* hint_timer_;
 
   // The usage hint that scrolls through status panel 3, one character per tick, unless a note
@@ -131,6 +143,7 @@ class MainWindow : public QWidget {
   RowSearches* searches_ = nullptr;
   FileDrops* drops_ = nullptr;
   RulesCommands* rules_ = nullptr;
+  PartLibraryCommands* library_ = nullptr;
   // The report of the last map merged that did not fit, in a window of its own.
   RevisionReportWindow* report_window_ = nullptr;
 

@@ -10,9 +10,9 @@
 #include <unordered_set>
 
 #include "app/board.h"
-#include "app/counted_noun.h"
 #include "app/file_dialogs.h"
 #include "core/editing/part_names.h"
+#include "core/library/part_library.h"
 #include "core/table/component_table.h"
 #include "core/textfile/file_names.h"
 #include "ui/component_grid.h"
@@ -66,8 +66,28 @@ void PartEditor::EditCell(int col, int row) {
   }
 }
 
+QString PartEditor::BestFittingPartFile(int row) const {
+  if (board_.PartDir().isEmpty()) return {};
+  const QStringList files =
+      QDir(board_.PartDir()).entryList({QStringLiteral("*.prt")}, QDir::Files | QDir::Readable);
+  std::vector<std::string> names;
+  names.reserve(static_cast<size_t>(files.size()));
+  for (const QString& file : files) {
+    names.emplace_back(tavrino::PartNameOfFile(ui::PathToBytes(file)));
+  }
+  const tavrino::PartLibrary library(names);
+  const std::string footprint = ui::PathToBytes(grid_.CellText(tavrino::kFootPrint, row));
+  const tavrino::PartOrder order = library.Order(footprint, {});
+  if (order.given_start == 0) return {};
+  const std::string& best = library.Name(order.names.front());
+  for (qsizetype i = 0; i < files.size(); ++i) {
+    if (names[static_cast<size_t>(i)] == best) return files[i];
+  }
+  return {};
+}
+
 void PartEditor::PickPartFile(int row) {
-  const auto path = dialogs_.AskPartFile();
+  const auto path = dialogs_.AskPartFile(BestFittingPartFile(row));
   if (!path) return;
   NameFromPartFile(row, *path);
 }
@@ -95,11 +115,7 @@ void PartEditor::NameFromPartFile(int row, const QString& path) {
   // The name is cut at its first dot (SO8.V2.prt gives SO8), and a pick names later rows of the
   // footprint over names typed there: the user sees which name, how many, and how to take it
   // back.
-  QString note = part_name + QStringLiteral(" \u2192 ") + Counted(named.rows, "row") +
-                 QStringLiteral(" named, ") + QString::number(named.replaced) +
-                 QStringLiteral(" replaced");
-  if (named.rows > 0) note += QStringLiteral(" (Ctrl+Z)");
-  emit Note(note);
+  emit Note(Board::DescribePick(part_name, named));
 }
 
 void PartEditor::ClearSelectedParts() {
@@ -144,7 +160,13 @@ QStringList PartEditor::KnownPartNames() const {
 
 void PartEditor::OpenEditBox(int row) {
   edit_rows_ = SelectionAt(row);
-  known_names_->setStringList(KnownPartNames());
+  // The names that fit the row's footprint come first, each part in name order.
+  QStringList names = KnownPartNames();
+  const std::string footprint = ui::PathToBytes(grid_.CellText(tavrino::kFootPrint, row));
+  std::stable_partition(names.begin(), names.end(), [&footprint](const QString& name) {
+    return tavrino::PartFitsFootprint(ui::PathToBytes(name), footprint);
+  });
+  known_names_->setStringList(names);
   edit_box_.setGeometry(grid_.EditorRect(tavrino::kPart, row));
   // All of it selected: typing replaces the part, as in an empty box.
   edit_box_.setText(grid_.CellText(tavrino::kPart, row));

@@ -58,6 +58,9 @@ class PartEditor : public QObject {
   friend class MainWindowTestAccess;
 
   void PickPartFile(int row);
+  // The part file of the part folder whose name fits the footprint of `row` best (see
+  // tavrino::PartLibrary), for the pick to propose; empty when none fits.
+  QString BestFittingPartFile(int row) const;
   void OpenEditBox(int row);
   // The rows a change on `row` names: the selection when there are several selected rows and
   // `row` is one of them; else nothing, for the one row (or the footprint's rows) alone.

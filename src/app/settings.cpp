@@ -32,6 +32,7 @@ const QString kHeightKey = QStringLiteral("Window/Height");
 const QString kXKey = QStringLiteral("Window/X");
 const QString kYKey = QStringLiteral("Window/Y");
 const QString kMaximizedKey = QStringLiteral("Window/Maximized");
+const QString kPartLibraryKey = QStringLiteral("Window/PartLibrary");
 const std::array<QString, tavrino::kColumnCount> kColumnKeys = {
     QStringLiteral("Columns/No"), QStringLiteral("Columns/FootPrint"),
     QStringLiteral("Columns/Part"), QStringLiteral("Columns/RefDes"),
@@ -196,6 +197,7 @@ Settings::Settings() : store_(OpenStore()) {
   const std::optional<int> y = ReadInt(store, kYKey, -kMaxExtent - 1, kMaxExtent);
   if (x && y) placement_.position = QPoint(*x, *y);
   placement_.maximized = ReadFlag(store, kMaximizedKey).value_or(false);
+  part_library_shown_ = ReadFlag(store, kPartLibraryKey).value_or(false);
   for (int col = 0; col < tavrino::kColumnCount; ++col) {
     column_widths_[col] =
         ReadInt(store, kColumnKeys[col], ui::ComponentGrid::kMinColWidth, kMaxExtent);
@@ -226,6 +228,13 @@ void Settings::SavePlacement(const ui::WindowPlacement& placement) {
     store_->setValue(kYKey, placement.position->y());
   }
   store_->setValue(kMaximizedKey, placement.maximized);
+  WriteSoon();
+}
+
+void Settings::SavePartLibraryShown(bool shown) {
+  part_library_shown_ = shown;
+  if (!store_) return;
+  store_->setValue(kPartLibraryKey, shown);
   WriteSoon();
 }
 

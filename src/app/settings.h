@@ -54,6 +54,11 @@ class Settings {
   const ui::WindowPlacement& Placement() const { return placement_; }
   void SavePlacement(const ui::WindowPlacement& placement);
 
+  // Whether the part library was shown beside the table when the window last closed; hidden at
+  // first.
+  bool PartLibraryShown() const { return part_library_shown_; }
+  void SavePartLibraryShown(bool shown);
+
   // The grid's column widths as they were last closed, each from ComponentGrid::kMinColWidth to
   // `widest` pixels; nothing for a column without one.
   std::array<std::optional<int>, tavrino::kColumnCount> ColumnWidths(int widest) const;
@@ -93,6 +98,7 @@ class Settings {
   QTimer write_timer_;
   bool failure_reported_ = false;
   ui::WindowPlacement placement_;
+  bool part_library_shown_ = false;
   std::array<std::optional<int>, tavrino::kColumnCount> column_widths_;
   QString netlist_dir_;
   QString part_dir_;

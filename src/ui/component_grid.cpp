@@ -59,6 +59,7 @@ void ComponentGrid::Refresh() {
   UpdateScrollRange();
   viewport()->update();
   NotifyTableReset(this);
+  emit CurrentCellChanged();
 }
 
 void ComponentGrid::RefreshRows(int first_row, int last_row) {
@@ -211,6 +212,7 @@ void ComponentGrid::PickRow(QPoint cell) {
   ScrollToRow(cell.y());
   viewport()->update();
   NotifyCurrentCell(this);
+  emit CurrentCellChanged();
   NotifySelection(this);
 }
 
@@ -328,6 +330,7 @@ void ComponentGrid::MoveCurrent(QPoint cell) {
   ScrollToRow(cell.y());
   viewport()->update();
   NotifyCurrentCell(this);
+  emit CurrentCellChanged();
   if (was_several) NotifySelection(this);
 }
 
@@ -348,6 +351,7 @@ void ComponentGrid::MoveCurrentKeepingSelection(QPoint cell) {
   ScrollToRow(cell.y());
   viewport()->update();
   NotifyCurrentCell(this);
+  emit CurrentCellChanged();
 }
 
 void ComponentGrid::ScrollToRow(int row) {

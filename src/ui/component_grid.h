@@ -141,6 +141,8 @@ class ComponentGrid : public QAbstractScrollArea {
   void CellDoubleClicked(int col, int row);
   // A character typed while the grid has the focus.
   void CharacterTyped(QChar character);
+  // The current cell moved to another cell, or the table under it changed (Refresh).
+  void CurrentCellChanged();
   // The viewport was resized or a column's width changed: cells may stand elsewhere now. Not
   // emitted when the rows scroll.
   void LayoutChanged();

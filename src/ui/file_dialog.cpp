@@ -75,6 +75,19 @@ std::optional<QString> FileDialog::Execute(const Request& request) {
 }
 
 std::optional<QString> FileDialog::Show(const Request& request) {
+  if (kind_ == Kind::kFolder) {
+    QFileDialog dialog(parent_);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (!platform::UsesSystemFileDialogs()) dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (!request.initial_dir.isEmpty() && QFileInfo(request.initial_dir).isDir()) {
+      dialog.setDirectory(request.initial_dir);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+      return std::nullopt;
+    }
+    return dialog.selectedFiles().first();
+  }
   BareNameFileDialog dialog(parent_, request.default_ext);
   dialog.setAcceptMode(kind_ == Kind::kSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(kind_ == Kind::kSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

@@ -16,7 +16,8 @@ namespace ui {
 // before an existing file is chosen: the caller decides.
 class FileDialog {
  public:
-  enum class Kind { kOpen, kSave };
+  // kFolder chooses a folder: no filter, file name or extension applies.
+  enum class Kind { kOpen, kSave, kFolder };
 
   struct Request {
     int filter_index = 1;  // counted from 1

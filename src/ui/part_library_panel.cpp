@@ -337,9 +337,15 @@ void PartLibraryPanel::ApplyFolderField() {
 
 bool PartLibraryPanel::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::ShortcutOverride) {
+    const auto& key = *static_cast<QKeyEvent*>(event);
     // Escape is the panel's own, whatever the window binds it to.
-    if (IsEscape(*static_cast<QKeyEvent*>(event))) {
+    if (IsEscape(key)) {
       event->accept();
+      return true;
+    }
+    // The window's history takes back the naming just done, not the filter's typing.
+    if (key.matches(QKeySequence::Undo) || key.matches(QKeySequence::Redo)) {
+      event->ignore();
       return true;
     }
     return false;
@@ -356,6 +362,14 @@ bool PartLibraryPanel::eventFilter(QObject* watched, QEvent* event) {
   }
   if (watched == list_ && IsReturn(key)) {
     ChooseCurrent();
+    return true;
+  }
+  // Typed in the list, a name goes to the filter, as it would in the edit box's completion:
+  // the list narrows instead of jumping to the first name with that letter.
+  if (watched == list_ && !key.text().isEmpty() && key.text().at(0).isPrint() &&
+      !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+    filter_field_->setFocus(Qt::OtherFocusReason);
+    filter_field_->insert(key.text());
     return true;
   }
   if (watched == filter_field_) {

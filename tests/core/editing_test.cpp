@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/editing/part_assignment.h"
+#include "core/editing/part_names.h"
 #include "core/editing/row_search.h"
 #include "support/tables.h"
 
@@ -40,6 +41,33 @@ TEST(NameByFootprintTest, NamesTheStartRowAndMatchingRowsBelow) {
     EXPECT_EQ(ColumnOf(table, kPart), c.parts) << "start row " << c.start_row;
     EXPECT_EQ(table.Cell(kPart, 0), "Part");
   }
+}
+
+// A part chosen from the library names the row and the rows below of its footprint still to do;
+// those named already keep their names and are counted.
+TEST(NameFootprintGroupTest, NamesTheRowsStillToDoAndCountsTheOthers) {
+  const std::vector<RowCells> rows = {
+      {"SO8 ", "p1", " U1"}, {"SO8 ", " ", " U2"},  {"SO8 ", "NEW", " U3"},
+      {"SO8 ", "X", " U4"},  {"DIP8 ", " ", " U5"}, {"SO8 ", "p6", " U6"},
+  };
+  const struct {
+    int start_row;
+    std::vector<std::string> parts;
+    int left;
+  } cases[] = {
+      {1, {"X", "X", "X", "X", " ", "p6"}, 1},  // U4 holds X already: neither named nor left
+      {2, {"p1", "X", "X", "X", " ", "p6"}, 1},  {5, {"p1", " ", "NEW", "X", "X", "p6"}, 0},
+      {6, {"p1", " ", "NEW", "X", " ", "X"}, 0}, {0, {"p1", " ", "NEW", "X", " ", "p6"}, 0},
+  };
+  for (const auto& c : cases) {
+    ComponentTable table = MakeTable(rows);
+    const FootprintGroupNaming naming = NameFootprintGroup(table, c.start_row, "X");
+    ApplyPartChanges(table, naming.changes, /*undo=*/false);
+    EXPECT_EQ(ColumnOf(table, kPart), c.parts) << "start row " << c.start_row;
+    EXPECT_EQ(naming.left, c.left) << "start row " << c.start_row;
+  }
+  const ComponentTable table = MakeTable(rows);
+  EXPECT_EQ(PartNamesOfFootprint(table, "SO8 "), (std::vector<std::string_view>{"p1", "X", "p6"}));
 }
 
 TEST(PartChangesTest, OnlyCellsThatGetAnotherTextUndoneAndSummarized) {

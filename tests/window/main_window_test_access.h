@@ -23,6 +23,7 @@
 #include "ui/component_grid.h"
 #include "ui/edit_box.h"
 #include "ui/file_dialog.h"
+#include "ui/part_library_panel.h"
 #include "ui/status_bar.h"
 
 // What the tests see of the main window beyond what a user sees: the board it works on, its
@@ -72,6 +73,7 @@ class MainWindowTestAccess {
   QPushButton* report_save_button() const { return report_window()->save_button_; }
   QPushButton* report_compare_button() const { return report_window()->compare_button_; }
   QPushButton* report_carry_button() const { return report_window()->carry_button_; }
+  ui::PartLibraryPanel* library_panel() const { return w_->library_panel_; }
   QStringList ReportLines() const {
     QStringList lines;
     const QAbstractItemModel* model = report_list()->model();

@@ -203,7 +203,17 @@ class PartLibraryPanelTest : public QObject {
     for (int i = 0; i < 10; ++i) Press(Qt::Key_Up);
     QCOMPARE(panel_->CurrentPart(), QStringLiteral("SO8"));
 
+    // Typed in the list, the letters go to the filter.
+    FilterField()->clear();
+    panel_->FocusList();
+    QTRY_VERIFY(!FilterField()->hasFocus());
+    Type(QStringLiteral("so1"));
+    QCOMPARE(QApplication::focusWidget(), FilterField());
+    QCOMPARE(FilterField()->text(), QStringLiteral("so1"));
+    QCOMPARE(panel_->ShownParts(), QStringList({"SO14"}));
+
     // Nothing shown, nothing chosen.
+    FilterField()->clear();
     Type(QStringLiteral("xyz"));
     QCOMPARE(panel_->ShownParts(), QStringList());
     Press(Qt::Key_Return);

@@ -2,6 +2,7 @@
 // dialog, buttons of the real message boxes clicked. The other window tests answer them through
 // the seam, which cannot see what the real widget refuses.
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -105,6 +106,20 @@ class RealDialogsTest : public QObject {
         w.TypeIntoRealFileDialog(QStringLiteral("nothing"), [&] { Click(f.open_net_button()); });
     QVERIFY2(refusal.contains(QLatin1String("nothing")), qPrintable(refusal));
     QCOMPARE(f.net_name_field()->toolTip(), w.Path("board"));
+  }
+
+  // The part library's folder, typed into the real folder dialog.
+  void realFolderDialog() {
+    WindowFixture w;
+    MainWindowTestAccess& f = w.window();
+    w.OpenNetlist("board.net", kBoard);
+    QVERIFY(QDir().mkpath(w.Path("lib")));
+    w.WriteFile("lib/RES_0805.prt", "");
+    w.Press(Qt::Key_F9);
+    auto* choose = f.library_panel()->findChild<QPushButton*>(QStringLiteral("choose_folder"));
+    QCOMPARE(w.TypeIntoRealFileDialog(QStringLiteral("lib"), [&] { Click(choose); }), QString());
+    QCOMPARE(f.board().PartDir(), w.Path("lib") + QDir::separator());
+    QTRY_COMPARE(f.library_panel()->ShownParts(), QStringList{"RES_0805"});
   }
 
   // Save ALT: a new name typed without extension is saved with ".alt"; the question about a

@@ -18,6 +18,16 @@ namespace tavrino {
 std::vector<PartChange> NameByFootprint(const ComponentTable& table, int start_row,
                                         std::string_view part_name);
 
+// A part chosen from the library for row `start_row`: that row, and every row below it of the
+// same footprint that is still to do (without a part, or NEW). Rows below that already hold
+// another part keep it: `left` counts them.
+struct FootprintGroupNaming {
+  std::vector<PartChange> changes;
+  int left = 0;
+};
+FootprintGroupNaming NameFootprintGroup(const ComponentTable& table, int start_row,
+                                        std::string_view part_name);
+
 // The data rows of `rows`, in any order; a row named twice counts once, and rows outside the data
 // rows are left out.
 std::vector<PartChange> NameRows(const ComponentTable& table, std::span<const int> rows,

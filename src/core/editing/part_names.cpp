@@ -24,6 +24,18 @@ std::vector<std::string_view> PartNamesOfTable(const ComponentTable& table) {
   return names;
 }
 
+std::vector<std::string_view> PartNamesOfFootprint(const ComponentTable& table,
+                                                   std::string_view footprint) {
+  std::vector<std::string_view> names;
+  std::unordered_set<std::string_view> seen;
+  for (int row = 1; row < table.RowCount(); ++row) {
+    if (table.Cell(kFootPrint, row) != footprint) continue;
+    const std::string_view part = table.Cell(kPart, row);
+    if (NamesAPart(part) && seen.insert(part).second) names.push_back(part);
+  }
+  return names;
+}
+
 std::vector<std::string> PartNamesOfMap(std::string_view map) {
   std::vector<std::string> names;
   std::unordered_set<std::string> seen;
