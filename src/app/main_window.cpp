@@ -53,14 +53,15 @@ namespace {
 constexpr int kNoteMilliseconds = 6000;
 // Where the controls that follow the window's edges stand at its first size, 459 x 468. What the
 // window gains beyond it goes to the grid; the search buttons keep their distance from the bottom
-// edge, and the status bar lies along it from side to side.
+// edge, above the status bar.
 constexpr QRect kGridRect(20, 104, 406, 300);
 constexpr QRect kFindNoPartRect(88, 416, 75, 20);
 constexpr QRect kFindNewRect(184, 416, 75, 20);
 // The rules buttons keep to the grid's right edge.
 constexpr QRect kApplyRulesRect(272, 416, 75, 20);
 constexpr QRect kSaveRulesRect(351, 416, 75, 20);
-constexpr QRect kStatusBarRect(0, 453, 459, 15);
+// The status bar lies along the bottom edge from side to side.
+constexpr int kStatusBarHeight = 15;
 // The part library, when shown, along the right edge from the top to above the status bar; the
 // window grows by its room.
 constexpr int kLibraryWidth = 230;
@@ -93,9 +94,9 @@ QLabel* MakeNameField(QWidget* parent, QRect geometry) {
 }  // namespace
 
 MainWindow::MainWindow(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                              Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
       hint_ticker_(kInitialHint),
       settings_(std::make_unique<Settings>()) {
   setWindowTitle(QString::fromLatin1(kCaption));
@@ -116,30 +117,35 @@ MainWindow::MainWindow(QWidget* parent)
   font.setPixelSize(10);
   setFont(font);
 
-  name_frame_ = new QFrame(this);
+  // The controls lie on the central widget, which fills the window above the status bar, at the
+  // places that resizeEvent gives them.
+  auto* controls = new QWidget(this);
+  setCentralWidget(controls);
+
+  name_frame_ = new QFrame(controls);
   name_frame_->setGeometry(20, 13, 410, 40);
   name_frame_->setFrameStyle(QFrame::Panel | QFrame::Raised);
   name_frame_->setLineWidth(1);
-  net_label_ = MakeLabel(this, "NET :", QRect(26, 26, 28, 13));
-  net_name_field_ = MakeNameField(this, QRect(59, 24, 85, 17));
-  map_label_ = MakeLabel(this, "MPF :", QRect(166, 26, 28, 13));
-  map_name_field_ = MakeNameField(this, QRect(197, 24, 85, 17));
-  alt_label_ = MakeLabel(this, "ALT :", QRect(306, 26, 26, 13));
-  alt_name_field_ = MakeNameField(this, QRect(335, 24, 85, 17));
+  net_label_ = MakeLabel(controls, "NET :", QRect(26, 26, 28, 13));
+  net_name_field_ = MakeNameField(controls, QRect(59, 24, 85, 17));
+  map_label_ = MakeLabel(controls, "MPF :", QRect(166, 26, 28, 13));
+  map_name_field_ = MakeNameField(controls, QRect(197, 24, 85, 17));
+  alt_label_ = MakeLabel(controls, "ALT :", QRect(306, 26, 26, 13));
+  alt_name_field_ = MakeNameField(controls, QRect(335, 24, 85, 17));
   // The drop-down of the netlist's name: the boards worked on last. Its key is Ctrl+R, so it
   // stays out of the focus chain of the buttons below.
-  recent_button_ = new QToolButton(this);
+  recent_button_ = new QToolButton(controls);
   recent_button_->setGeometry(144, 24, 15, 17);
   recent_button_->setArrowType(Qt::DownArrow);
   recent_button_->setFocusPolicy(Qt::NoFocus);
   recent_button_->setAccessibleName(QStringLiteral("Recent boards"));
 
-  open_net_button_ = MakeButton(this, "Open NET", QRect(22, 65, 93, 20));
-  load_map_button_ = MakeButton(this, "Load MPF", QRect(126, 65, 93, 20));
-  save_map_button_ = MakeButton(this, "Save MPF", QRect(229, 65, 93, 20));
-  save_alt_button_ = MakeButton(this, "Save ALT", QRect(333, 65, 93, 20));
+  open_net_button_ = MakeButton(controls, "Open NET", QRect(22, 65, 93, 20));
+  load_map_button_ = MakeButton(controls, "Load MPF", QRect(126, 65, 93, 20));
+  save_map_button_ = MakeButton(controls, "Save MPF", QRect(229, 65, 93, 20));
+  save_alt_button_ = MakeButton(controls, "Save ALT", QRect(333, 65, 93, 20));
 
-  grid_ = new ui::ComponentGrid(this);
+  grid_ = new ui::ComponentGrid(controls);
   grid_->setGeometry(kGridRect);
   grid_->SetDefaultRowHeight(20);
   grid_->setToolTip(QStringLiteral("Dbl-Click on FootPrint or Part for change value"));
@@ -150,22 +156,24 @@ MainWindow::MainWindow(QWidget* parent)
   // Created after the grid so that it lies above it when shown over a cell. It takes the
   // encoding of the cells from the board, made below.
   part_edit_ = new ui::EditBox(
-      [this] { return board_ ? board_->Encoding() : tavrino::CellEncoding::kCodePage; }, this);
+      [this] { return board_ ? board_->Encoding() : tavrino::CellEncoding::kCodePage; }, controls);
   part_edit_->setGeometry(182, 85, 85, 21);
   part_edit_->setText(QStringLiteral("Edit1"));
+  part_edit_->setAccessibleName(QStringLiteral("Part"));
   part_edit_->hide();
 
   // Their captions and whether they are shown are the searches' (RowSearches).
-  find_no_part_button_ = MakeButton(this, "", kFindNoPartRect);
-  find_new_button_ = MakeButton(this, "", kFindNewRect);
-  apply_rules_button_ = MakeButton(this, "Apply rules", kApplyRulesRect);
-  save_rules_button_ = MakeButton(this, "Save rules", kSaveRulesRect);
+  find_no_part_button_ = MakeButton(controls, "", kFindNoPartRect);
+  find_new_button_ = MakeButton(controls, "", kFindNewRect);
+  apply_rules_button_ = MakeButton(controls, "Apply rules", kApplyRulesRect);
+  save_rules_button_ = MakeButton(controls, "Save rules", kSaveRulesRect);
 
-  library_panel_ = new ui::PartLibraryPanel(this);
+  library_panel_ = new ui::PartLibraryPanel(controls);
   library_panel_->hide();
 
   status_bar_ = new ui::StatusBar(this);
-  status_bar_->setGeometry(kStatusBarRect);
+  status_bar_->setFixedHeight(kStatusBarHeight);
+  setStatusBar(status_bar_);
   // In the order of StatusPanel; wide enough for the counts of a board of 999,999 components.
   const auto counts_width = [this](const char* widest, int least) {
     return std::max(least, fontMetrics().horizontalAdvance(QString::fromLatin1(widest)) + 12);
@@ -350,7 +358,7 @@ void MainWindow::ShowPartLibrary(bool shown, bool resize_window) {
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
+  QMainWindow::resizeEvent(event);
   const int library_room = PartLibraryRoom();
   const QSize gain = size() - QSize(kClientWidth + library_room, kClientHeight);
   grid_->setGeometry(kGridRect.adjusted(0, 0, gain.width(), gain.height()));
@@ -358,12 +366,10 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
   find_new_button_->setGeometry(kFindNewRect.translated(0, gain.height()));
   apply_rules_button_->setGeometry(kApplyRulesRect.translated(gain.width(), gain.height()));
   save_rules_button_->setGeometry(kSaveRulesRect.translated(gain.width(), gain.height()));
-  status_bar_->setGeometry(
-      kStatusBarRect.adjusted(0, gain.height(), gain.width() + library_room, gain.height()));
   if (library_room > 0) {
     const int left = kGridRect.right() + 1 + gain.width() + kLibraryGap;
     library_panel_->setGeometry(left, kLibraryTop, kLibraryWidth,
-                                status_bar_->geometry().top() - 8 - kLibraryTop);
+                                height() - kStatusBarHeight - 8 - kLibraryTop);
   }
 }
 

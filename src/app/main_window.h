@@ -1,7 +1,7 @@
 #pragma once
 
+#include <QMainWindow>
 #include <QString>
-#include <QWidget>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,8 +42,9 @@ class StatusBar;
 // (RevisionReportWindow). What the window itself does: it
 // lays the widgets out, gives the commands their keys, shows the board's table, counts and files as
 // they change, and the usage hint and notes in the status bar; and it opens as it was last closed
-// (Settings).
-class MainWindow : public QWidget {
+// (Settings). The controls lie on the central widget, the status bar along the bottom edge is the
+// window's own, so that a screen reader finds the frame, its caption and its status bar.
+class MainWindow : public QMainWindow {
   Q_OBJECT
 
  public:
@@ -68,8 +69,8 @@ class MainWindow : public QWidget {
   // and column widths for the next run.
   void closeEvent(QCloseEvent* event) override;
   // The grid takes the room the window gains over its first size, but for the part library's
-  // when it is shown, which lies along the right edge; the search buttons and the status bar
-  // keep to the bottom edge, the file names and buttons to the top left.
+  // when it is shown, which lies along the right edge; the search buttons keep to the bottom
+  // edge, above the status bar, the file names and buttons to the top left.
   void resizeEvent(QResizeEvent* event) override;
 
  private:

@@ -1,6 +1,8 @@
 #include "app/revision_report_window.h"
 
 #include <QAbstractListModel>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -187,6 +189,20 @@ class RevisionEntries : public QAbstractListModel {
   const Board& board_;
 };
 
+namespace {
+
+// Qt tells a screen reader that a window of a class it does not know is a mere filler; the
+// report is a window of its own, beside the main one, which the reader names by its title as
+// it does a dialog.
+QAccessibleInterface* ReportAccessible(const QString& class_name, QObject* object) {
+  if (class_name != QLatin1String(RevisionReportWindow::staticMetaObject.className())) {
+    return nullptr;
+  }
+  return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Dialog);
+}
+
+}  // namespace
+
 RevisionReportWindow::RevisionReportWindow(const Board& board, FileDialogs& dialogs,
                                            QWidget* main_window, CellOnScreen current_cell)
     // A tool window of the main window's: it stays above it and goes with it, and has no
@@ -205,6 +221,8 @@ RevisionReportWindow::RevisionReportWindow(const Board& board, FileDialogs& dial
       save_button_(new QPushButton(QStringLiteral("Save report\u2026"), this)),
       close_button_(new QPushButton(QStringLiteral("Close"), this)),
       model_(new RevisionEntries(board, this)) {
+  static const bool accessible_as_dialog = (QAccessible::installFactory(ReportAccessible), true);
+  Q_UNUSED(accessible_as_dialog);
   setWindowTitle(QStringLiteral("Revision report"));
   setAttribute(Qt::WA_QuitOnClose, false);
   // Shown by a merge, it leaves the focus in the table, where the designer goes on (Ctrl+Z undoes

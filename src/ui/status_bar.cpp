@@ -1,25 +1,51 @@
 #include "ui/status_bar.h"
 
+#include <QLabel>
 #include <QPainter>
 
 #include "ui/bevel.h"
 
 namespace ui {
+namespace {
 
-StatusBar::StatusBar(QWidget* parent) : QWidget(parent) {
+// A panel: its text inside a sunken border, drawn over any text that reaches it. Qt's styles
+// frame a label in their own way; the panels keep the one-pixel bevel of the table's cells.
+class PanelLabel : public QLabel {
+ public:
+  PanelLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+    setIndent(2);
+    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setTextFormat(Qt::PlainText);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QLabel::paintEvent(event);
+    QPainter painter(this);
+    DrawBevel(painter, rect(), palette(), Bevel::kSunken);
+  }
+};
+
+}  // namespace
+
+StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent) {
   setBackgroundRole(QPalette::Button);
   setAutoFillBackground(true);
+  setSizeGripEnabled(false);
 }
 
 void StatusBar::AddPanel(int width, const QString& text) {
-  panels_.append(Panel{width, text});
-  update();
+  auto* label = new PanelLabel(text, this);
+  panels_.append(PanelEntry{width, label});
+  PlacePanels();
+  label->show();
 }
 
+QString StatusBar::PanelText(int index) const { return panels_[index].label->text(); }
+
 void StatusBar::SetPanelText(int index, const QString& text) {
-  if (panels_[index].text == text) return;
-  panels_[index].text = text;
-  update(PanelRect(index));
+  QLabel* label = panels_[index].label;
+  if (label->text() != text) label->setText(text);
 }
 
 QRect StatusBar::PanelRect(int index) const {
@@ -30,19 +56,15 @@ QRect StatusBar::PanelRect(int index) const {
   return QRect(left, 0, width, height());
 }
 
-void StatusBar::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  const QPalette& pal = palette();
+void StatusBar::resizeEvent(QResizeEvent* event) {
+  QStatusBar::resizeEvent(event);
+  PlacePanels();
+}
+
+void StatusBar::PlacePanels() {
+  // The bar's face shows between neighbours.
   for (int i = 0; i < PanelCount(); ++i) {
-    // Each panel is a sunken frame with a pixel of the bar's face between neighbours.
-    const QRect frame = PanelRect(i).adjusted(0, 0, -2, 0);
-    DrawBevel(painter, frame, pal, Bevel::kSunken);
-    painter.setPen(pal.color(QPalette::WindowText));
-    const QRect text_rect = frame.adjusted(2, 0, -1, 0);
-    painter.setClipRect(text_rect);
-    painter.drawText(text_rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     panels_[i].text);
-    painter.setClipping(false);
+    panels_[i].label->setGeometry(PanelRect(i).adjusted(0, 0, -2, 0));
   }
 }
 
