@@ -1,7 +1,12 @@
 #include "ui/component_grid.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
+#include <QHeaderView>
 #include <QHelpEvent>
+#include <QItemSelection>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -14,23 +19,27 @@
 #include <cstdlib>
 #include <utility>
 
-#include "ui/bevel.h"
-#include "ui/component_grid_accessible.h"
+#include "ui/component_grid_cells.h"
 
 namespace ui {
 
-namespace {
-
-const tavrino::ComponentTable& NoTable() {
-  static const tavrino::ComponentTable empty;
-  return empty;
-}
-
-}  // namespace
-
-ComponentGrid::ComponentGrid(QWidget* parent) : QAbstractScrollArea(parent), table_(&NoTable()) {
-  InstallComponentGridAccessibility();
+ComponentGrid::ComponentGrid(QWidget* parent)
+    : QTableView(parent), model_(new ComponentTableModel(this)) {
   col_widths_.fill(64);
+  setAccessibleName(QStringLiteral("Components"));
+  setHorizontalHeader(new GridHeader(Qt::Horizontal, *this));
+  setVerticalHeader(new GridHeader(Qt::Vertical, *this));
+  verticalHeader()->setDefaultSectionSize(RowPitch());
+  setItemDelegate(new GridCellDelegate(*this));
+  setModel(model_);
+  // The grid lines are part of each cell's drawing (GridCellDelegate).
+  setShowGrid(false);
+  setWordWrap(false);
+  setTabKeyNavigation(false);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setSelectionMode(QAbstractItemView::NoSelection);
+  setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  setAutoScroll(false);
   setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -39,9 +48,20 @@ ComponentGrid::ComponentGrid(QWidget* parent) : QAbstractScrollArea(parent), tab
   setFocusPolicy(Qt::WheelFocus);
   viewport()->setBackgroundRole(QPalette::Base);
   // Moves without a button show the resize cursor over a column border.
-  viewport()->setMouseTracking(true);
-  verticalScrollBar()->setSingleStep(1);
-  UpdateScrollRange();
+  for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) {
+    header->viewport()->setMouseTracking(true);
+    header->viewport()->installEventFilter(this);
+  }
+  // The corner is the No column's title: drawn as one, and no button that selects everything.
+  corner_ = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+  if (corner_) {
+    disconnect(corner_, nullptr, this, nullptr);
+    corner_->setFocusPolicy(Qt::NoFocus);
+    corner_->setMouseTracking(true);
+    corner_->installEventFilter(this);
+  }
+  ApplyColumnWidths();
+  SyncSelection();
   collapse_timer_ = new QTimer(this);
   collapse_timer_->setSingleShot(true);
   connect(collapse_timer_, &QTimer::timeout, this, [this] {
@@ -56,58 +76,102 @@ void ComponentGrid::Refresh() {
   const int last_row = std::max(kFixedRows, RowCount() - 1);
   current_.setY(std::clamp(current_.y(), kFixedRows, last_row));
   anchor_.setY(std::clamp(anchor_.y(), kFixedRows, last_row));
-  UpdateScrollRange();
-  viewport()->update();
-  NotifyTableReset(this);
+  const int top = verticalScrollBar()->value();
+  model_->Refresh();
+  // The view tells an assistive technology of the reset only while one listens; one that comes
+  // later must not be handed the cells of the table before.
+  if (!QAccessible::isActive()) {
+    if (QAccessibleInterface* table = QAccessible::queryAccessibleInterface(this);
+        table && table->tableInterface()) {
+      QAccessibleTableModelChangeEvent reset(this, QAccessibleTableModelChangeEvent::ModelReset);
+      table->tableInterface()->modelChange(&reset);
+    }
+  }
+  verticalScrollBar()->setValue(top);
+  SyncSelection();
   emit CurrentCellChanged();
 }
 
 void ComponentGrid::RefreshRows(int first_row, int last_row) {
-  // The view shows a few dozen rows at most: drawing them all again costs less than working out
-  // which of them changed.
-  if (first_row <= TopRow() + VisibleRowCount() && last_row >= TopRow()) viewport()->update();
-  NotifyRowsChanged(this, first_row, last_row);
+  model_->RefreshRows(first_row, last_row);
 }
 
 void ComponentGrid::SetTable(const tavrino::ComponentTable& table, EncodingSource encoding) {
-  table_ = &table;
-  encoding_ = std::move(encoding);
+  model_->SetTable(table, std::move(encoding));
   Refresh();
 }
 
-tavrino::CellEncoding ComponentGrid::Encoding() const {
-  return encoding_ ? encoding_() : tavrino::CellEncoding::kCodePage;
-}
+tavrino::CellEncoding ComponentGrid::Encoding() const { return model_->Encoding(); }
 
-QString ComponentGrid::CellText(int col, int row) const {
-  return ToScreenText(table_->Cell(col, row), Encoding());
-}
+QString ComponentGrid::CellText(int col, int row) const { return model_->CellText(col, row); }
 
 void ComponentGrid::SetDefaultRowHeight(int height) {
   row_height_ = height;
-  UpdateScrollRange();
-  viewport()->update();
+  verticalHeader()->setDefaultSectionSize(RowPitch());
+  ApplyColumnWidths();
 }
 
 void ComponentGrid::SetColWidth(int col, int width) {
   if (col_widths_[col] == width) return;
   col_widths_[col] = width;
-  viewport()->update();
+  ApplyColumnWidths();
   emit LayoutChanged();
 }
 
 void ComponentGrid::SetStretchCol(int col) {
   if (stretch_col_ == col) return;
   stretch_col_ = col;
-  viewport()->update();
+  ApplyColumnWidths();
   emit LayoutChanged();
 }
 
 int ComponentGrid::ShownColWidth(int col) const {
   if (col != stretch_col_) return col_widths_[col];
+  // The room is that of the viewport and the No column beside it.
   int used = 0;
   for (int c = 0; c < ColCount(); ++c) used += col_widths_[c] + GridLineWidth();
-  return col_widths_[col] + std::max(0, viewport()->width() - used);
+  const int room = viewport()->width() + verticalHeader()->width();
+  return col_widths_[col] + std::max(0, room - used);
+}
+
+void ComponentGrid::ApplyColumnWidths() {
+  QHeaderView* numbers = verticalHeader();
+  QHeaderView* titles = horizontalHeader();
+  if (numbers->width() != ShownColWidth(0) + GridLineWidth() || titles->height() != RowPitch()) {
+    numbers->setFixedWidth(ShownColWidth(0) + GridLineWidth());
+    titles->setFixedHeight(RowPitch());
+    updateGeometries();
+  }
+  for (int col = kFixedCols; col < ColCount(); ++col) {
+    const int size = ShownColWidth(col) + GridLineWidth();
+    if (titles->sectionSize(col - kFixedCols) != size)
+      titles->resizeSection(col - kFixedCols, size);
+  }
+  if (corner_) corner_->update();
+}
+
+void ComponentGrid::updateGeometries() {
+  QTableView::updateGeometries();
+  // The view would scroll sideways to a cell beyond the right edge; this grid never does.
+  horizontalScrollBar()->setRange(0, 0);
+  // The last rows scroll up as far as the rows that wholly fit below the title row.
+  const int visible = VisibleRowCount();
+  verticalScrollBar()->setRange(0, std::max(0, RowCount() - kFixedRows - visible));
+  verticalScrollBar()->setPageStep(visible);
+}
+
+void ComponentGrid::scrollTo(const QModelIndex& index, ScrollHint) {
+  if (index.isValid()) ScrollToRow(index.row() + kFixedRows);
+}
+
+QRect ComponentGrid::visualRect(const QModelIndex& index) const {
+  const QRect section = QTableView::visualRect(index);
+  if (section.isEmpty()) return section;
+  return section.adjusted(0, 0, -GridLineWidth(), -GridLineWidth());
+}
+
+QModelIndex ComponentGrid::IndexOf(QPoint cell) const {
+  return model_->index(cell.y() - kFixedRows, cell.x() - kFixedCols);
 }
 
 void ComponentGrid::SetCol(int col) {
@@ -176,8 +240,7 @@ void ComponentGrid::SelectAllRows() {
   picked_.assign(static_cast<size_t>(RowCount()), 1);
   for (int row = 0; row < kFixedRows && row < RowCount(); ++row) picked_[row] = 0;
   picked_count_ = std::max(0, RowCount() - kFixedRows);
-  viewport()->update();
-  NotifySelection(this);
+  SyncSelection();
 }
 
 void ComponentGrid::ClearPicked() {
@@ -210,29 +273,26 @@ void ComponentGrid::PickRow(QPoint cell) {
   current_ = cell;
   anchor_ = cell;
   ScrollToRow(cell.y());
-  viewport()->update();
-  NotifyCurrentCell(this);
+  SyncSelection();
   emit CurrentCellChanged();
-  NotifySelection(this);
 }
 
-int ComponentGrid::TopRow() const { return verticalScrollBar()->value(); }
+int ComponentGrid::TopRow() const { return verticalScrollBar()->value() + kFixedRows; }
 
 int ComponentGrid::VisibleRowCount() const {
-  const int room = viewport()->height() - kFixedRows * RowPitch();
-  return std::max(1, room / RowPitch());
+  return std::max(1, viewport()->height() / RowPitch());
 }
 
 int ComponentGrid::ColLeft(int col) const {
-  int left = 0;
+  int left = -(ShownColWidth(0) + GridLineWidth());
   for (int c = 0; c < col; ++c) left += ShownColWidth(c) + GridLineWidth();
   return left;
 }
 
 int ComponentGrid::ColBorderAt(QPoint client_pos) const {
-  if (client_pos.y() < 0 || client_pos.y() >= kFixedRows * RowPitch()) return -1;
+  if (client_pos.y() < ClientTop() || client_pos.y() >= 0) return -1;
   // The border of a column is the grid line along its right edge.
-  int line = -GridLineWidth();
+  int line = ClientLeft() - GridLineWidth();
   for (int col = 0; col < ColCount(); ++col) {
     line += ShownColWidth(col) + GridLineWidth();
     if (std::abs(client_pos.x() - line) <= kBorderGrip) return col;
@@ -241,35 +301,38 @@ int ComponentGrid::ColBorderAt(QPoint client_pos) const {
 }
 
 QPoint ComponentGrid::MouseToCell(QPoint client_pos) const {
-  if (client_pos.x() < 0 || client_pos.y() < 0) return QPoint(-1, -1);
+  if (client_pos.x() < ClientLeft() || client_pos.y() < ClientTop()) return QPoint(-1, -1);
   int col = -1;
-  for (int c = 0, left = 0; c < ColCount(); ++c) {
+  for (int c = 0, left = ClientLeft(); c < ColCount(); ++c) {
     left += ShownColWidth(c) + GridLineWidth();
     if (client_pos.x() < left) {
       col = c;
       break;
     }
   }
-  int row = client_pos.y() / RowPitch();
-  if (row >= kFixedRows) row += TopRow() - kFixedRows;
+  const int row = client_pos.y() < 0 ? 0 : client_pos.y() / RowPitch() + TopRow();
   if (col < 0 || row >= RowCount()) return QPoint(-1, -1);
   return QPoint(col, row);
 }
 
+QPoint ComponentGrid::ToClient(const QWidget* widget, QPoint pos) const {
+  return viewport()->mapFromGlobal(widget->mapToGlobal(pos));
+}
+
 QPoint ComponentGrid::CellAt(const QWidget* widget, QPoint pos) const {
-  const QPoint client_pos = viewport()->mapFrom(widget, pos);
-  if (!viewport()->rect().contains(client_pos)) return QPoint(-1, -1);
+  const QPoint client_pos = ToClient(widget, pos);
+  const QRect client(QPoint(ClientLeft(), ClientTop()), viewport()->rect().bottomRight());
+  if (!client.contains(client_pos)) return QPoint(-1, -1);
   return MouseToCell(client_pos);
 }
 
 QRect ComponentGrid::CellRect(int col, int row) const {
   if (col < 0 || col >= ColCount() || row < 0 || row >= RowCount()) return QRect();
-  int slot = row;
+  int top = ClientTop();
   if (row >= kFixedRows) {
     if (row < TopRow()) return QRect();
-    slot = kFixedRows + row - TopRow();
+    top = (row - TopRow()) * RowPitch();
   }
-  const int top = slot * RowPitch();
   const int left = ColLeft(col);
   if (top >= viewport()->height() || left >= viewport()->width()) return QRect();
   return QRect(left, top, ShownColWidth(col), row_height_);
@@ -305,7 +368,8 @@ QString ComponentGrid::StartOfCellText(int col, int row, int width) const {
 QString ComponentGrid::ToolTipAt(QPoint client_pos) const {
   const QPoint cell = MouseToCell(client_pos);
   if (cell.x() < 0) return toolTip();
-  const QRect shown = TextRect(CellRect(cell.x(), cell.y())).intersected(viewport()->rect());
+  const QRect client(QPoint(ClientLeft(), ClientTop()), viewport()->rect().bottomRight());
+  const QRect shown = TextRect(CellRect(cell.x(), cell.y())).intersected(client);
   // A tooltip shows one line, at most as wide as the screen.
   const int room = std::max(shown.width(), screen() ? screen()->geometry().width() : 0);
   const QString text = StartOfCellText(cell.x(), cell.y(), room);
@@ -322,16 +386,13 @@ QPoint ComponentGrid::ClampToData(QPoint cell) const {
 
 void ComponentGrid::MoveCurrent(QPoint cell) {
   cell = ClampToData(cell);
-  const bool was_several = HasSeveralSelectedRows();
   ClearPicked();
   range_selected_ = true;
   current_ = cell;
   anchor_ = cell;
   ScrollToRow(cell.y());
-  viewport()->update();
-  NotifyCurrentCell(this);
+  SyncSelection();
   emit CurrentCellChanged();
-  if (was_several) NotifySelection(this);
 }
 
 void ComponentGrid::MoveAnchor(QPoint cell) {
@@ -339,8 +400,16 @@ void ComponentGrid::MoveAnchor(QPoint cell) {
   range_selected_ = true;
   anchor_ = cell;
   ScrollToRow(cell.y());
-  viewport()->update();
-  NotifySelection(this);
+  SyncSelection();
+}
+
+void ComponentGrid::ExtendSelection(QPoint cell) {
+  cell = ClampToData(cell);
+  range_selected_ = true;
+  current_ = cell;
+  ScrollToRow(cell.y());
+  SyncSelection();
+  emit CurrentCellChanged();
 }
 
 void ComponentGrid::MoveCurrentKeepingSelection(QPoint cell) {
@@ -349,16 +418,15 @@ void ComponentGrid::MoveCurrentKeepingSelection(QPoint cell) {
   current_ = cell;
   anchor_ = cell;
   ScrollToRow(cell.y());
-  viewport()->update();
-  NotifyCurrentCell(this);
+  SyncSelection();
   emit CurrentCellChanged();
 }
 
 void ComponentGrid::ScrollToRow(int row) {
   if (row < TopRow()) {
-    verticalScrollBar()->setValue(row);
+    verticalScrollBar()->setValue(row - kFixedRows);
   } else if (row >= TopRow() + VisibleRowCount()) {
-    verticalScrollBar()->setValue(row - VisibleRowCount() + 1);
+    verticalScrollBar()->setValue(row - VisibleRowCount() + 1 - kFixedRows);
   }
 }
 
@@ -366,21 +434,14 @@ void ComponentGrid::ShowRowInContext(int row) {
   if (row < kFixedRows || row >= RowCount()) return;
   const int visible = VisibleRowCount();
   if (row < TopRow() || row >= TopRow() + visible) {
-    verticalScrollBar()->setValue(row - (visible - 1) / 2);
+    verticalScrollBar()->setValue(row - (visible - 1) / 2 - kFixedRows);
     return;
   }
   // A row in view keeps its place, unless it stands so low that the rows after it are hidden.
   const int last_wanted = std::min(row + kRowsBelowInContext, RowCount() - 1);
   if (last_wanted >= TopRow() + visible) {
-    verticalScrollBar()->setValue(std::min(row, last_wanted - visible + 1));
+    verticalScrollBar()->setValue(std::min(row, last_wanted - visible + 1) - kFixedRows);
   }
-}
-
-void ComponentGrid::UpdateScrollRange() {
-  QScrollBar* bar = verticalScrollBar();
-  const int visible = VisibleRowCount();
-  bar->setRange(kFixedRows, std::max(kFixedRows, RowCount() - visible));
-  bar->setPageStep(visible);
 }
 
 void ComponentGrid::PressAt(QPoint client_pos, Qt::KeyboardModifiers modifiers) {
@@ -420,12 +481,53 @@ void ComponentGrid::DragColTo(int x) {
   SetColWidth(col_drag_.col, std::max(kMinColWidth, width));
 }
 
-void ComponentGrid::ShowBorderCursor(bool on) {
-  if (viewport()->testAttribute(Qt::WA_SetCursor) == on) return;
-  if (on) {
-    viewport()->setCursor(Qt::SplitHCursor);
+void ComponentGrid::SyncSelection() {
+  QItemSelectionModel* selection = selectionModel();
+  if (!selection || model_->rowCount() == 0) return;
+  const int last_col = model_->columnCount() - 1;
+  QItemSelection cells;
+  auto add_rows = [&](int first, int last) {
+    cells.append(QItemSelectionRange(model_->index(first - kFixedRows, 0),
+                                     model_->index(last - kFixedRows, last_col)));
+  };
+  if (HasSeveralSelectedRows() || !range_selected_) {
+    // Whole rows, in runs of neighbours.
+    if (picked_count_ == 0) {
+      add_rows(Selection().top(), Selection().bottom());
+    } else {
+      int run_start = -1;
+      for (int row = kFixedRows; row <= RowCount(); ++row) {
+        const bool in = row < RowCount() && IsRowSelected(row);
+        if (in && run_start < 0) run_start = row;
+        if (!in && run_start >= 0) {
+          add_rows(run_start, row - 1);
+          run_start = -1;
+        }
+      }
+    }
   } else {
-    viewport()->unsetCursor();
+    const QRect range = Selection();
+    cells.append(QItemSelectionRange(IndexOf(range.topLeft()), IndexOf(range.bottomRight())));
+  }
+  selection->select(cells, QItemSelectionModel::ClearAndSelect);
+  SyncCurrentIndex();
+}
+
+void ComponentGrid::SyncCurrentIndex() {
+  // The view's current index is the focused cell an assistive technology is told of, and asks
+  // for: there is none while the focus is elsewhere. Set, the view tells of it.
+  const QModelIndex current = hasFocus() ? IndexOf(current_) : QModelIndex();
+  if (selectionModel() && selectionModel()->currentIndex() != current) {
+    selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+  }
+}
+
+void ComponentGrid::ShowBorderCursor(QWidget* widget, bool on) {
+  if (widget->testAttribute(Qt::WA_SetCursor) == on) return;
+  if (on) {
+    widget->setCursor(Qt::SplitHCursor);
+  } else {
+    widget->unsetCursor();
   }
 }
 
@@ -451,7 +553,6 @@ void ComponentGrid::mouseMoveEvent(QMouseEvent* event) {
     }
     col_drag_.col = -1;
   }
-  if (!left_down) ShowBorderCursor(ColBorderAt(pos) >= 0);
   if (!selecting_ || !left_down) {
     selecting_ = false;
     return;
@@ -481,6 +582,64 @@ void ComponentGrid::mouseDoubleClickEvent(QMouseEvent* event) {
   if (cell.x() >= 0) emit CellDoubleClicked(cell.x(), cell.y());
 }
 
+bool ComponentGrid::eventFilter(QObject* watched, QEvent* event) {
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (!widget || (watched != corner_ && watched != horizontalHeader()->viewport() &&
+                  watched != verticalHeader()->viewport())) {
+    return QTableView::eventFilter(watched, event);
+  }
+  if (event->type() == QEvent::Paint && watched == corner_) {
+    QPainter painter(corner_);
+    DrawGridCell(painter, *this, corner_->rect(), CellText(tavrino::kNo, 0), {.fixed = true});
+    return true;
+  }
+  if (event->type() == QEvent::ToolTip) {
+    const auto* help = static_cast<QHelpEvent*>(event);
+    return ShowToolTip(widget, *help, ToClient(widget, help->pos()));
+  }
+  return HeaderMouseEvent(widget, event);
+}
+
+bool ComponentGrid::HeaderMouseEvent(QWidget* widget, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove:
+      break;
+    default:
+      return false;
+  }
+  auto* mouse = static_cast<QMouseEvent*>(event);
+  const QPoint pos = ToClient(widget, mouse->position().toPoint());
+  const bool left_down = mouse->buttons() & Qt::LeftButton;
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+      if (mouse->button() == Qt::LeftButton && !StartColDrag(pos)) {
+        PressAt(pos, mouse->modifiers());
+      }
+      break;
+    case QEvent::MouseButtonDblClick:
+      if (mouse->button() == Qt::LeftButton && !StartColDrag(pos)) {
+        const QPoint cell = MouseToCell(pos);
+        if (cell.x() >= 0) emit CellDoubleClicked(cell.x(), cell.y());
+      }
+      break;
+    case QEvent::MouseButtonRelease:
+      if (mouse->button() == Qt::LeftButton) col_drag_.col = -1;
+      break;
+    default:
+      if (col_drag_.col >= 0 && left_down) {
+        DragColTo(pos.x());
+      } else {
+        if (!left_down) col_drag_.col = -1;
+        ShowBorderCursor(widget, ColBorderAt(pos) >= 0);
+      }
+      break;
+  }
+  return true;
+}
+
 void ComponentGrid::keyPressEvent(QKeyEvent* event) {
   if (event->matches(QKeySequence::SelectAll)) {
     SelectAllRows();
@@ -498,7 +657,7 @@ void ComponentGrid::keyPressEvent(QKeyEvent* event) {
     MoveCurrentKeepingSelection(current_ + QPoint(0, event->key() == Qt::Key_Up ? -1 : 1));
     return;
   }
-  QPoint target = extend ? anchor_ : current_;
+  QPoint target = current_;
   switch (event->key()) {
     case Qt::Key_Up:
       target.ry() -= 1;
@@ -531,108 +690,65 @@ void ComponentGrid::keyPressEvent(QKeyEvent* event) {
         target.setX(ColCount() - 1);
       break;
     default:
-      for (QChar c : event->text()) emit CharacterTyped(c);
+      keyboardSearch(event->text());
       return;
   }
   if (extend) {
-    MoveAnchor(target);
+    ExtendSelection(target);
   } else {
     MoveCurrent(target);
   }
 }
 
+// The letter jump is the window's: a typed character is only reported.
+void ComponentGrid::keyboardSearch(const QString& search) {
+  for (QChar c : search) emit CharacterTyped(c);
+}
+
 // Called for the grid's resizes and for its viewport's (which the scroll bar's coming and going
 // resizes on its own).
 void ComponentGrid::resizeEvent(QResizeEvent* event) {
-  QAbstractScrollArea::resizeEvent(event);
-  UpdateScrollRange();
+  QTableView::resizeEvent(event);
+  ApplyColumnWidths();
   emit LayoutChanged();
 }
 
-bool ComponentGrid::viewportEvent(QEvent* event) {
-  if (event->type() != QEvent::ToolTip) return QAbstractScrollArea::viewportEvent(event);
-  const auto* help = static_cast<QHelpEvent*>(event);
-  const QString text = ToolTipAt(help->pos());
+bool ComponentGrid::ShowToolTip(QWidget* widget, const QHelpEvent& help, QPoint client_pos) {
+  const QString text = ToolTipAt(client_pos);
   if (text.isEmpty()) {
     QToolTip::hideText();
     return true;
   }
   // A cell's text is shown for that cell: moved off it, the tip makes way for the next one's. The
   // hint stays up from cell to cell.
-  const QPoint cell = MouseToCell(help->pos());
-  const QRect area = text != toolTip() ? CellRect(cell.x(), cell.y()) : QRect();
+  const QPoint cell = MouseToCell(client_pos);
+  QRect area;
+  if (text != toolTip()) {
+    const QRect rect = CellRect(cell.x(), cell.y());
+    area = QRect(widget->mapFromGlobal(viewport()->mapToGlobal(rect.topLeft())), rect.size());
+  }
   // A cell is plain text, even one that looks like markup.
   const QString shown =
       Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNoWrap) : text;
-  QToolTip::showText(help->globalPos(), shown, viewport(), area);
+  QToolTip::showText(help.globalPos(), shown, widget, area);
   return true;
 }
 
+bool ComponentGrid::viewportEvent(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return QTableView::viewportEvent(event);
+  const auto* help = static_cast<QHelpEvent*>(event);
+  return ShowToolTip(viewport(), *help, help->pos());
+}
+
 void ComponentGrid::focusInEvent(QFocusEvent* event) {
-  QAbstractScrollArea::focusInEvent(event);
-  viewport()->update();
-  NotifyCurrentCell(this);
+  QTableView::focusInEvent(event);
+  SyncCurrentIndex();
 }
 
 void ComponentGrid::focusOutEvent(QFocusEvent* event) {
-  QAbstractScrollArea::focusOutEvent(event);
+  QTableView::focusOutEvent(event);
+  SyncCurrentIndex();
   viewport()->update();
-}
-
-void ComponentGrid::scrollContentsBy(int, int) { viewport()->update(); }
-
-void ComponentGrid::paintEvent(QPaintEvent* event) {
-  QPainter painter(viewport());
-  const QRect dirty = event->rect();
-  const int view_height = viewport()->height();
-  const int last_row = std::min(RowCount() - 1, TopRow() + view_height / RowPitch());
-  auto paint_row = [&](int row) {
-    for (int col = 0; col < ColCount(); ++col) {
-      const QRect rect = CellRect(col, row);
-      if (rect.isEmpty()) continue;
-      const QRect with_lines = rect.adjusted(0, 0, GridLineWidth(), GridLineWidth());
-      if (with_lines.intersects(dirty)) DrawCell(painter, col, row, rect, IsCellSelected(col, row));
-    }
-  };
-  for (int row = 0; row < kFixedRows && row < RowCount(); ++row) paint_row(row);
-  for (int row = TopRow(); row <= last_row; ++row) paint_row(row);
-}
-
-void ComponentGrid::DrawCell(QPainter& painter, int col, int row, const QRect& rect,
-                             bool in_selection) {
-  const QPalette& pal = palette();
-  const bool fixed = col < kFixedCols || row < kFixedRows;
-  const bool is_current = QPoint(col, row) == current_;
-  const bool focused = hasFocus() && is_current;
-  const bool selected = in_selection && !focused;
-
-  QColor background = fixed ? pal.color(QPalette::Button) : pal.color(QPalette::Base);
-  QColor text_colour = pal.color(QPalette::Text);
-  if (selected) {
-    background = pal.color(QPalette::Highlight);
-    text_colour = pal.color(QPalette::HighlightedText);
-  }
-  painter.fillRect(rect, background);
-
-  // Grid lines run along the right and bottom edge of every cell.
-  painter.setPen(fixed ? pal.color(QPalette::Shadow) : pal.color(QPalette::Mid));
-  painter.drawLine(rect.right() + 1, rect.top(), rect.right() + 1, rect.bottom() + 1);
-  painter.drawLine(rect.left(), rect.bottom() + 1, rect.right() + 1, rect.bottom() + 1);
-  // Fixed cells look raised.
-  if (fixed) DrawBevel(painter, rect, pal, Bevel::kRaised);
-
-  painter.setPen(text_colour);
-  painter.save();
-  painter.setClipRect(rect);
-  painter.drawText(TextRect(rect), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                   StartOfCellText(col, row, rect.width()));
-  painter.restore();
-  if (focused) {
-    painter.save();
-    painter.setPen(QPen(pal.color(QPalette::Text), 1, Qt::DotLine));
-    painter.drawRect(rect.adjusted(0, 0, -1, -1));
-    painter.restore();
-  }
 }
 
 }  // namespace ui

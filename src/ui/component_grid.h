@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QAbstractScrollArea>
 #include <QPoint>
 #include <QRect>
+#include <QTableView>
 #include <array>
 #include <functional>
 #include <string_view>
@@ -10,22 +10,28 @@
 #include <vector>
 
 #include "core/table/component_table.h"
+#include "ui/component_table_model.h"
 #include "ui/text_codec.h"
 
 namespace ui {
 
-// The component table on the screen: a grid of its text cells, the table and the encoding its
-// cells are in owned elsewhere. Row 0 and column 0 are fixed: drawn in the button face colour,
-// kept in view and never the current cell. Rows scroll vertically by whole rows; there is no
-// horizontal scrolling. The user moves the current cell with the mouse and the arrow keys and can
-// widen the selection with Shift or a drag; nobody types into a cell: a typed character is only
-// reported (CharacterTyped). A drag of a column's right border in row 0 sets the column's width;
-// one column may stretch to fill the room the columns leave at the right. Over a cell whose text
-// is cut, the tooltip is the whole text; elsewhere it is the grid's toolTip().
+// The component table on the screen: a table view of its text cells, the table and the encoding its
+// cells are in owned elsewhere. Row 0 (the title row) and column 0 (the No column) are fixed: the
+// view's headers, drawn in the button face colour, kept in view and never the current cell. Rows
+// scroll vertically by whole rows; there is no horizontal scrolling. The user moves the current
+// cell with the mouse and the arrow keys and can widen the selection with Shift or a drag; nobody
+// types into a cell: a typed character is only reported (CharacterTyped). A drag of a column's
+// right border in row 0 sets the column's width; one column may stretch to fill the room the
+// columns leave at the right. Over a cell whose text is cut, the tooltip is the whole text;
+// elsewhere it is the grid's toolTip().
 //
-// The grid is a view: painting reads the visible cells from the table, so a table of any size
-// costs nothing until it is shown. Whoever changes the table calls Refresh() when done.
-class ComponentGrid : public QAbstractScrollArea {
+// Cells, rows and columns are counted as in the table: row 0 is the title row, column 0 the No
+// column. Client coordinates are those of the viewport, where the data cells are; the title row
+// and the No column lie above and left of its origin.
+//
+// The model reads the visible cells from the table, so a table of any size costs nothing until it
+// is shown. Whoever changes the table calls Refresh() or RefreshRows() when done.
+class ComponentGrid : public QTableView {
   Q_OBJECT
 
  public:
@@ -46,7 +52,7 @@ class ComponentGrid : public QAbstractScrollArea {
   // The table shown, which must outlive the grid or the next SetTable, and where the grid asks
   // for the encoding of its cells.
   void SetTable(const tavrino::ComponentTable& table, EncodingSource encoding);
-  const tavrino::ComponentTable& Table() const { return *table_; }
+  const tavrino::ComponentTable& Table() const { return model_->Table(); }
   // The table's cells or rows changed: the current cell stays within the rows, and the view is
   // drawn again.
   void Refresh();
@@ -54,8 +60,8 @@ class ComponentGrid : public QAbstractScrollArea {
   void RefreshRows(int first_row, int last_row);
 
   int ColCount() const { return tavrino::kColumnCount; }
-  int RowCount() const { return table_->RowCount(); }
-  std::string_view Cell(int col, int row) const { return table_->Cell(col, row); }
+  int RowCount() const { return Table().RowCount(); }
+  std::string_view Cell(int col, int row) const { return Table().Cell(col, row); }
 
   // How the cells' bytes become the text on the screen: what the encoding source says; the code
   // page until SetTable.
@@ -78,7 +84,8 @@ class ComponentGrid : public QAbstractScrollArea {
   int ShownColWidth(int col) const;
 
   // The current cell, and the rectangle from it to the other end of a Shift or drag selection
-  // (the anchor). A move of the current cell by itself selects its row alone.
+  // (the anchor). A move of the current cell by itself selects its row alone. Shift+click and a
+  // drag move the anchor; Shift with the keys moves the current cell, the anchor staying.
   int Col() const { return current_.x(); }
   int Row() const { return current_.y(); }
   void SetCol(int col);
@@ -86,7 +93,7 @@ class ComponentGrid : public QAbstractScrollArea {
   QRect Selection() const;
 
   // The selected data rows: those the rectangle spans, and those picked with Ctrl+click or
-  // Ctrl+A. Shift+click, Shift+arrows and a drag select a range from the current cell; Ctrl+click
+  // Ctrl+A. Shift+click, Shift+arrows and a drag select a range to the anchor; Ctrl+click
   // adds a row or takes it away; Ctrl+A selects every row. While more than one row is selected,
   // their data cells are shown selected; with one, the rectangle is.
   bool IsRowSelected(int row) const;
@@ -116,7 +123,8 @@ class ComponentGrid : public QAbstractScrollArea {
   // another of its ancestors, such as the one a drop arrives at); both -1 when no cell of the
   // grid's viewport lies there.
   QPoint CellAt(const QWidget* widget, QPoint pos) const;
-  // The rectangle of a cell in client coordinates; empty when the cell is not in view.
+  // The rectangle of a cell in client coordinates (a title or No cell above or left of the
+  // viewport's origin); empty when the cell is not in view.
   QRect CellRect(int col, int row) const;
   // Where an edit box laid over a cell goes, in the coordinates of the grid's parent: from one
   // pixel above and left of the cell (over the grid lines there), as high as a row, as wide as the
@@ -135,6 +143,16 @@ class ComponentGrid : public QAbstractScrollArea {
   // under it; toolTip() when there is neither.
   QString ToolTipAt(QPoint client_pos) const;
 
+  // The start of a cell's screen text that is more than twice `width` pixels wide, or the whole
+  // text when it is not that wide: what painting and the tooltip need of a cell of any length,
+  // laid out at the cost of its start only.
+  QString StartOfCellText(int col, int row, int width) const;
+  // The room a cell's text is drawn in, within the cell's rectangle.
+  static QRect TextRect(const QRect& cell_rect) { return cell_rect.adjusted(2, 2, -1, 0); }
+
+  // Where the cells stand: a cell's rectangle in the view, as the item view lays it out.
+  QRect visualRect(const QModelIndex& index) const override;
+
  signals:
   // A double-click on the cell at `col`, `row` (titles included), after its press has been
   // handled like a single press; a press on a row of a selection of several keeps the selection.
@@ -149,39 +167,55 @@ class ComponentGrid : public QAbstractScrollArea {
 
  protected:
   bool viewportEvent(QEvent* event) override;
-  void paintEvent(QPaintEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void keyboardSearch(const QString& search) override;
   void resizeEvent(QResizeEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
-  void scrollContentsBy(int dx, int dy) override;
+  void updateGeometries() override;
+  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
  private:
   int RowPitch() const { return row_height_ + GridLineWidth(); }
+  // The left edge of a column in client coordinates, and the client area's: the No column's.
   int ColLeft(int col) const;
-  // The start of a cell's screen text that is more than twice `width` pixels wide, or the whole
-  // text when it is not that wide: what painting and the tooltip need of a cell of any length,
-  // laid out at the cost of its start only.
-  QString StartOfCellText(int col, int row, int width) const;
-  // The room a cell's text is drawn in, within the cell's rectangle.
-  static QRect TextRect(const QRect& cell_rect) { return cell_rect.adjusted(2, 2, -1, 0); }
+  int ClientLeft() const { return ColLeft(0); }
+  int ClientTop() const { return -RowPitch(); }
+  // Lays the headers and sections out as the widths and the stretch say.
+  void ApplyColumnWidths();
+  // A point of `widget` (a header, the corner) in client coordinates.
+  QPoint ToClient(const QWidget* widget, QPoint pos) const;
+  // The mouse over the headers and the corner, in client coordinates: true when taken.
+  bool HeaderMouseEvent(QWidget* widget, QEvent* event);
+  bool ShowToolTip(QWidget* widget, const class QHelpEvent& help, QPoint client_pos);
+  // The model's index of a data cell, and back.
+  QModelIndex IndexOf(QPoint cell) const;
+  // Writes the selection into the view's selection model, and the current cell into its current
+  // index while the grid has the focus.
+  void SyncSelection();
+  void SyncCurrentIndex();
   // The column whose right border in row 0 lies within kBorderGrip of the point; -1 for none.
   int ColBorderAt(QPoint client_pos) const;
   // Starts a drag of the border under the point; false when there is none.
   bool StartColDrag(QPoint client_pos);
   void DragColTo(int x);
-  // The resize cursor over the viewport while `on`, the usual one otherwise.
-  void ShowBorderCursor(bool on);
+  // The resize cursor over `widget` while `on`, the usual one otherwise.
+  void ShowBorderCursor(QWidget* widget, bool on);
   // The data cell nearest to `cell`.
   QPoint ClampToData(QPoint cell) const;
   // Moves the current cell, and with it the anchor; the row alone is selected.
   void MoveCurrent(QPoint cell);
-  // Moves the anchor: the range from the current cell to it is selected, besides picked rows.
+  // Moves the anchor (Shift+click, a drag): the range from the current cell to it is selected,
+  // besides picked rows.
   void MoveAnchor(QPoint cell);
+  // Moves the current cell, the anchor staying where it is (Shift with the keys): the range
+  // between them is selected, besides picked rows.
+  void ExtendSelection(QPoint cell);
   // Ctrl+click: the row of `cell` is added to the selection, or taken away when it was in it;
   // the current cell moves there.
   void PickRow(QPoint cell);
@@ -192,24 +226,22 @@ class ComponentGrid : public QAbstractScrollArea {
   // The press of a selection of several rows collapses to its row on the release, unless a
   // double-click or a drag comes first.
   void CollapseSelectionLater(QPoint cell);
-  void UpdateScrollRange();
   void PressAt(QPoint client_pos, Qt::KeyboardModifiers modifiers);
-  void DrawCell(class QPainter& painter, int col, int row, const QRect& rect, bool in_selection);
   // Whether `row` lies in the range from the current cell to the anchor, while that is selected.
   bool InRange(int row) const;
   // Moves the current cell to `cell`, the selection kept as it is (Ctrl+Up, Ctrl+Down, a press
   // on a row of a selection of several).
   void MoveCurrentKeepingSelection(QPoint cell);
 
-  const tavrino::ComponentTable* table_;
-  EncodingSource encoding_;
+  ComponentTableModel* model_;
+  QWidget* corner_ = nullptr;
   RowNoteSource row_notes_;
   std::array<int, tavrino::kColumnCount> col_widths_{};
   int stretch_col_ = -1;
   int row_height_ = 24;
   QPoint current_{1, 1};  // (column, row)
   QPoint anchor_{1, 1};
-  // Whether the rows from current_ to anchor_ are selected; not after a Ctrl+click that took the
+  // Whether the rows from anchor_ to current_ are selected; not after a Ctrl+click that took the
   // current row away.
   bool range_selected_ = true;
   // Rows selected beside the range, by row (empty while none is): Ctrl+click, Ctrl+A.

@@ -243,18 +243,30 @@ class DesktopTest : public QObject {
     QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(f.grid());
     QVERIFY(grid && grid->isValid());
     QCOMPARE(grid->role(), QAccessible::Table);
+    QCOMPARE(grid->text(QAccessible::Name), QStringLiteral("Components"));
     QAccessibleTableInterface* table = grid->tableInterface();
     QVERIFY(table);
 
-    // The title row and the number column describe the columns and rows.
+    // The title row and the number column describe the columns and rows, and are the table's
+    // header cells: the first child row holds the titles, the first child of each row its number.
     QCOMPARE(table->rowCount(), 3);
     QCOMPARE(table->columnCount(), 4);
-    QCOMPARE(grid->childCount(), 12);
+    QCOMPARE(grid->childCount(), (3 + 1) * (4 + 1));
     const QStringList titles = {"FootPrint", "Part", "RefDes", "Remark"};
     for (int column = 0; column < 4; ++column) {
       QCOMPARE(table->columnDescription(column), titles[column]);
+      QAccessibleInterface* header = grid->child(column + 1);
+      QVERIFY(header && header->isValid());
+      QCOMPARE(header->role(), QAccessible::ColumnHeader);
+      QCOMPARE(header->text(QAccessible::Name), titles[column]);
     }
     QCOMPARE(table->rowDescription(2), QStringLiteral("3"));
+    for (int row = 0; row < 3; ++row) {
+      QAccessibleInterface* header = grid->child((row + 1) * 5);
+      QVERIFY(header && header->isValid());
+      QCOMPARE(header->role(), QAccessible::RowHeader);
+      QCOMPARE(header->text(QAccessible::Name), QString::number(row + 1));
+    }
 
     for (int row = 0; row < 3; ++row) {
       for (int column = 0; column < 4; ++column) {
@@ -265,8 +277,16 @@ class DesktopTest : public QObject {
         QCOMPARE(cell->tableCellInterface()->rowIndex(), row);
         QCOMPARE(cell->tableCellInterface()->columnIndex(), column);
         QCOMPARE(cell->parent(), grid);
-        QCOMPARE(grid->indexOfChild(cell), row * 4 + column);
-        QCOMPARE(grid->child(row * 4 + column), cell);
+        QCOMPARE(grid->indexOfChild(cell), (row + 1) * 5 + column + 1);
+        QCOMPARE(grid->child((row + 1) * 5 + column + 1), cell);
+        const QList<QAccessibleInterface*> column_headers =
+            cell->tableCellInterface()->columnHeaderCells();
+        QCOMPARE(column_headers.size(), 1);
+        QCOMPARE(column_headers[0]->text(QAccessible::Name), titles[column]);
+        const QList<QAccessibleInterface*> row_headers =
+            cell->tableCellInterface()->rowHeaderCells();
+        QCOMPARE(row_headers.size(), 1);
+        QCOMPARE(row_headers[0]->text(QAccessible::Name), QString::number(row + 1));
         QCOMPARE(table->cellAt(row, column), cell);  // asked again: the same cell
         // Where it is on the screen, and found there.
         const QRect rect = f.grid()->CellRect(column + 1, row + 1);
@@ -282,11 +302,13 @@ class DesktopTest : public QObject {
     QVERIFY(!table->cellAt(-1, 0));
 
     // A shorter netlist: the table follows, and a cell beyond its end is no longer valid.
-    QAccessibleInterface* last_row = table->cellAt(2, 2);
+    const QAccessible::Id last_row = QAccessible::uniqueId(table->cellAt(2, 2));
     w.OpenNetlist("two.net", "PARTS\nSO8 = U7\nSO8 = U8\n");
     QCOMPARE(table->rowCount(), 2);
     QCOMPARE(table->cellAt(1, 2)->text(QAccessible::Name), QStringLiteral(" U8"));
-    QVERIFY(!last_row->isValid());
+    QVERIFY(!table->cellAt(2, 2));
+    const QAccessibleInterface* gone = QAccessible::accessibleInterface(last_row);
+    QVERIFY(!gone || !gone->isValid());
   }
 
   void gridTellsItsCurrentCellAndSelection() {
@@ -307,6 +329,8 @@ class DesktopTest : public QObject {
     // Within one row the cells from the current one are selected; over several rows, the rows.
     w.Press(Qt::Key_Right, Qt::ShiftModifier);
     QCOMPARE(table->selectedCellCount(), 2);
+    // The current cell goes with the end of the selection.
+    QCOMPARE(grid->focusChild(), table->cellAt(1, 2));
     QVERIFY(table->selectedRows().isEmpty());
     w.Press(Qt::Key_Down, Qt::ShiftModifier);
     QCOMPARE(table->selectedCellCount(), 8);
@@ -322,7 +346,7 @@ class DesktopTest : public QObject {
     QVERIFY(!table->cellAt(0, 1)->tableCellInterface()->isSelected());
 
     w.Press(Qt::Key_End, Qt::ControlModifier);
-    QCOMPARE(grid->focusChild(), table->cellAt(2, 1));
+    QCOMPARE(grid->focusChild(), table->cellAt(2, 2));
     f.open_net_button()->setFocus();
     QVERIFY(!grid->focusChild());
   }

@@ -27,7 +27,8 @@ std::string LongBoard(int rows) {
 // The box's place as the window computes it from the cell's rectangle, 74 x 20.
 QRect BoxOver(MainWindowTestAccess& f, int row) {
   const QRect cell = f.grid()->CellRect(kPart, row);
-  return QRect(cell.left() + f.grid()->x() + 1, cell.top() + f.grid()->y() + 1, 74, 20);
+  return QRect(f.grid()->viewport()->mapTo(f.widget(), cell.topLeft() - QPoint(1, 1)),
+               QSize(74, 20));
 }
 
 // The box stands open and focused over the Part cell of `row`, holding the cell's text all
@@ -425,7 +426,7 @@ class EditingTest : public QObject {
 
     w.AnswerNextDialog(w.Path("lib") + "/SO8.prt");  // would be taken by a wrong pick
     const QPoint at = w.CellCentre(col, row) + QPoint(0, rows_down * 21);
-    QVERIFY(f.grid()->viewport()->rect().contains(at));
+    QVERIFY(f.grid()->rect().contains(f.grid()->viewport()->mapTo(f.grid(), at)));
     const int dialogs = w.dialogs_shown();
     w.DoubleClickGrid(at);
 
@@ -447,7 +448,8 @@ class EditingTest : public QObject {
     for (int i = 0; i < 5; ++i) w.Press(Qt::Key_PageDown);
     const int top = g->TopRow();
     QVERIFY(top > 40);
-    QCOMPARE(g->verticalScrollBar()->value(), top);
+    // The scroll bar counts the rows below the title row from 0.
+    QCOMPARE(g->verticalScrollBar()->value(), top - 1);
 
     const int edited = top + 2;
     w.DoubleClickCell(kPart, edited);

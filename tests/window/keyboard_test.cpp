@@ -260,7 +260,7 @@ class KeyboardTest : public QObject {
     const QRect cell = g->CellRect(kPart, 2);
     QVERIFY(!cell.isEmpty());
     QVERIFY(f.part_edit()->isVisible());
-    QCOMPARE(f.part_edit()->pos(), QPoint(cell.left() + g->x() + 1, cell.top() + g->y() + 1));
+    QCOMPARE(f.part_edit()->pos(), g->viewport()->mapTo(f.widget(), cell.topLeft() - QPoint(1, 1)));
   }
 
   // Tab reaches each button; Return, Enter and Space then press it once.

@@ -144,11 +144,12 @@ class MainWindowTest : public QObject {
     QCOMPARE(g->verticalScrollBar()->value(), g->verticalScrollBar()->minimum());
     QCOMPARE(g->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QCOMPARE(g->toolTip(), QStringLiteral("Dbl-Click on FootPrint or Part for change value"));
-    // The first cells lie where the widths put them; the Remark column is cut by the grid's edge.
-    QCOMPARE(g->CellRect(0, 0), QRect(0, 0, 41, 20));
-    QCOMPARE(g->CellRect(2, 1), QRect(154, 21, 71, 20));
-    QCOMPARE(g->MouseToCell(QPoint(160, 30)), QPoint(2, 1));
-    QCOMPARE(g->MouseToCell(QPoint(10, 10)), QPoint(0, 0));
+    // The first cells lie where the widths put them, the title row and the No column above and
+    // left of the data cells' origin; the Remark column is cut by the grid's edge.
+    QCOMPARE(g->CellRect(0, 0), QRect(-42, -21, 41, 20));
+    QCOMPARE(g->CellRect(2, 1), QRect(154 - 42, 0, 71, 20));
+    QCOMPARE(g->MouseToCell(QPoint(160 - 42, 30 - 21)), QPoint(2, 1));
+    QCOMPARE(g->MouseToCell(QPoint(10 - 42, 10 - 21)), QPoint(0, 0));
     QVERIFY(g->viewport()->width() < 41 + 111 + 71 + 51 + 181 + 5);
   }
 

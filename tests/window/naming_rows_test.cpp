@@ -98,8 +98,9 @@ class NamingRowsTest : public QObject {
     w.Press(Qt::Key_Up, Qt::ShiftModifier);
     QCOMPARE(f.grid()->SelectedRows(), std::vector<int>({4, 5, 6}));
     QCOMPARE(f.grid()->Selection(), QRect(QPoint(kPart, 4), QPoint(kPart, 6)));
-    w.Press(Qt::Key_Down, Qt::ControlModifier);
-    w.Press(Qt::Key_Down, Qt::ControlModifier);
+    // The current cell went up with the selection's end.
+    QCOMPARE(f.grid()->Row(), 4);
+    for (int i = 0; i < 4; ++i) w.Press(Qt::Key_Down, Qt::ControlModifier);
     w.Press(Qt::Key_Space, Qt::ControlModifier);
     QCOMPARE(f.grid()->SelectedRows(), std::vector<int>({4, 5, 6, 8}));
     QCOMPARE(f.grid()->Row(), 8);

@@ -119,7 +119,7 @@ class WindowSizeTest : public QObject {
     ResizeWindow(f, QSize(900, 700));
     CheckLayoutFor(f, QSize(900, 700));
     QCOMPARE(g->VisibleRowCount(), 24);
-    QCOMPARE(g->verticalScrollBar()->maximum(), 30 - 24 + 1);
+    QCOMPARE(g->verticalScrollBar()->maximum(), 30 - 24);
     // Only the Part column widens, until the columns end at the grid's right edge.
     const QList<int> wide = ShownWidths(g);
     QVERIFY2(wide[kPart] > 71 + 300, qPrintable(QString::number(wide[kPart])));
@@ -210,7 +210,8 @@ class WindowSizeTest : public QObject {
     Drag(f, g->CellRect(kFootPrint, 0).center(),
          g->CellRect(kFootPrint, 0).center() + QPoint(40, 0));
     QCOMPARE(ShownWidths(g), widths);
-    const QPoint on_line_below = BorderOf(g, kFootPrint) + QPoint(0, g->CellRect(0, 1).top());
+    const QPoint on_line_below =
+        BorderOf(g, kFootPrint) + QPoint(0, g->CellRect(0, 1).top() - g->CellRect(0, 0).top());
     Drag(f, on_line_below, on_line_below + QPoint(40, 0));
     QCOMPARE(ShownWidths(g), widths);
     // That one selected from the cell under the press (the line belongs to the FootPrint cell).
@@ -226,9 +227,11 @@ class WindowSizeTest : public QObject {
     ui::ComponentGrid* g = f.grid();
     QWindow* window = f.widget()->windowHandle();
     auto move_to = [&](QPoint viewport_pos) {
-      QTest::mouseMove(window, g->viewport()->mapTo(f.widget(), viewport_pos));
-      return g->viewport()->testAttribute(Qt::WA_SetCursor) ? g->viewport()->cursor().shape()
-                                                            : Qt::ArrowCursor;
+      const QPoint pos = g->viewport()->mapTo(f.widget(), viewport_pos);
+      QTest::mouseMove(window, pos);
+      const QWidget* under = f.widget()->childAt(pos);
+      return under && under->testAttribute(Qt::WA_SetCursor) ? under->cursor().shape()
+                                                             : Qt::ArrowCursor;
     };
     for (int col : {kNo, kFootPrint, kPart, kRefDes}) {
       QCOMPARE(move_to(BorderOf(g, col)), Qt::SplitHCursor);
@@ -343,7 +346,7 @@ class WindowSizeTest : public QObject {
     QVERIFY(!cell.isEmpty());
     QVERIFY(cell.bottom() < g->viewport()->height());
     QCOMPARE(f.part_edit()->geometry(),
-             QRect(cell.left() + g->x() + 1, cell.top() + g->y() + 1, 74, 20));
+             QRect(g->viewport()->mapTo(f.widget(), cell.topLeft() - QPoint(1, 1)), QSize(74, 20)));
     QCOMPARE(f.widget()->childAt(g->viewport()->mapTo(f.widget(), cell.center())), f.part_edit());
     QVERIFY(f.part_edit()->isVisible());
     QVERIFY(f.part_edit()->hasFocus());

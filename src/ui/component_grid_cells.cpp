@@ -1,0 +1,71 @@
+#include "ui/component_grid_cells.h"
+
+#include <QPainter>
+
+#include "core/table/component_table.h"
+#include "ui/bevel.h"
+#include "ui/component_grid.h"
+
+namespace ui {
+
+void DrawGridCell(QPainter& painter, const ComponentGrid& grid, const QRect& section,
+                  const QString& text, GridCellLook look) {
+  const QPalette& pal = grid.palette();
+  const QRect rect = section.adjusted(0, 0, -grid.GridLineWidth(), -grid.GridLineWidth());
+  QColor background = look.fixed ? pal.color(QPalette::Button) : pal.color(QPalette::Base);
+  QColor text_colour = pal.color(QPalette::Text);
+  if (look.selected && !look.focused) {
+    background = pal.color(QPalette::Highlight);
+    text_colour = pal.color(QPalette::HighlightedText);
+  }
+  painter.save();
+  painter.setFont(grid.font());
+  painter.fillRect(rect, background);
+  painter.setPen(look.fixed ? pal.color(QPalette::Shadow) : pal.color(QPalette::Mid));
+  painter.drawLine(rect.right() + 1, rect.top(), rect.right() + 1, rect.bottom() + 1);
+  painter.drawLine(rect.left(), rect.bottom() + 1, rect.right() + 1, rect.bottom() + 1);
+  if (look.fixed) DrawBevel(painter, rect, pal, Bevel::kRaised);
+  painter.setPen(text_colour);
+  painter.setClipRect(rect, Qt::IntersectClip);
+  painter.drawText(ComponentGrid::TextRect(rect), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                   text);
+  if (look.focused) {
+    painter.setPen(QPen(pal.color(QPalette::Text), 1, Qt::DotLine));
+    painter.drawRect(rect.adjusted(0, 0, -1, -1));
+  }
+  painter.restore();
+}
+
+GridHeader::GridHeader(Qt::Orientation orientation, ComponentGrid& grid)
+    : QHeaderView(orientation, &grid), grid_(grid) {
+  setMinimumSectionSize(1);
+  setSectionResizeMode(QHeaderView::Fixed);
+  setSectionsClickable(false);
+  setHighlightSections(false);
+  setFrameStyle(QFrame::NoFrame);
+}
+
+void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logical_index) const {
+  const bool titles = orientation() == Qt::Horizontal;
+  const int col = titles ? logical_index + ComponentTableModel::kNumberCols : tavrino::kNo;
+  const int row = titles ? 0 : logical_index + ComponentTableModel::kTitleRows;
+  DrawGridCell(*painter, grid_, rect, grid_.CellText(col, row), {.fixed = true});
+}
+
+GridCellDelegate::GridCellDelegate(ComponentGrid& grid) : QStyledItemDelegate(&grid), grid_(grid) {}
+
+void GridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                             const QModelIndex& index) const {
+  const int col = index.column() + ComponentTableModel::kNumberCols;
+  const int row = index.row() + ComponentTableModel::kTitleRows;
+  const GridCellLook look{.selected = (option.state & QStyle::State_Selected) != 0,
+                          .focused = (option.state & QStyle::State_HasFocus) != 0};
+  DrawGridCell(*painter, grid_, option.rect, grid_.StartOfCellText(col, row, option.rect.width()),
+               look);
+}
+
+QSize GridCellDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
+  return QSize(grid_.DefaultRowHeight(), grid_.DefaultRowHeight());
+}
+
+}  // namespace ui
