@@ -590,7 +590,16 @@ bool ComponentGrid::eventFilter(QObject* watched, QEvent* event) {
   }
   if (event->type() == QEvent::Paint && watched == corner_) {
     QPainter painter(corner_);
-    DrawGridCell(painter, *this, corner_->rect(), CellText(tavrino::kNo, 0), {.fixed = true});
+    const QRect corner = corner_->rect();
+    DrawGridCell(painter, *this, corner, CellText(tavrino::kNo, 0), {.fixed = true});
+    // The edges of the cells beside it are lines on the border, which on a scaled screen fall
+    // partly on this side of it.
+    const QRect title(corner.topRight() + QPoint(1, 0), QSize(ShownColWidth(1) + 1, RowPitch()));
+    DrawGridCell(painter, *this, title, QString(), {.fixed = true});
+    if (TopRow() < RowCount()) {
+      const QRect number(corner.bottomLeft() + QPoint(0, 1), corner.size());
+      DrawGridCell(painter, *this, number, QString(), {.fixed = true});
+    }
     return true;
   }
   if (event->type() == QEvent::ToolTip) {

@@ -20,6 +20,9 @@ void DrawGridCell(QPainter& painter, const ComponentGrid& grid, const QRect& sec
   }
   painter.save();
   painter.setFont(grid.font());
+  // Under the grid lines lies the base colour, which a scaled screen shows beside a line of one
+  // pixel as the grid's own background.
+  painter.fillRect(section, pal.color(QPalette::Base));
   painter.fillRect(rect, background);
   painter.setPen(look.fixed ? pal.color(QPalette::Shadow) : pal.color(QPalette::Mid));
   painter.drawLine(rect.right() + 1, rect.top(), rect.right() + 1, rect.bottom() + 1);
@@ -43,6 +46,22 @@ GridHeader::GridHeader(Qt::Orientation orientation, ComponentGrid& grid)
   setSectionsClickable(false);
   setHighlightSections(false);
   setFrameStyle(QFrame::NoFrame);
+  viewport()->setBackgroundRole(QPalette::Base);
+}
+
+void GridHeader::paintEvent(QPaintEvent* event) {
+  QHeaderView::paintEvent(event);
+  // Beyond the last row or column lies the grid's background, as beside the data cells.
+  const int end = length() - offset();
+  QRect beyond = viewport()->rect();
+  if (orientation() == Qt::Horizontal) {
+    beyond.setLeft(end);
+  } else {
+    beyond.setTop(end);
+  }
+  if (beyond.isEmpty()) return;
+  QPainter painter(viewport());
+  painter.fillRect(beyond, grid_.palette().color(QPalette::Base));
 }
 
 void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logical_index) const {
@@ -50,6 +69,11 @@ void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logical_
   const int col = titles ? logical_index + ComponentTableModel::kNumberCols : tavrino::kNo;
   const int row = titles ? 0 : logical_index + ComponentTableModel::kTitleRows;
   DrawGridCell(*painter, grid_, rect, grid_.CellText(col, row), {.fixed = true});
+  // The grid lines of the data cell beside it end on the border, and on a scaled screen reach
+  // partly over it.
+  const QRect data_beside = titles ? rect.translated(0, rect.height())
+                                   : QRect(rect.topRight() + QPoint(1, 0), rect.size());
+  DrawGridCell(*painter, grid_, data_beside, QString(), {});
 }
 
 GridCellDelegate::GridCellDelegate(ComponentGrid& grid) : QStyledItemDelegate(&grid), grid_(grid) {}

@@ -27,6 +27,7 @@ class GridHeader : public QHeaderView {
   GridHeader(Qt::Orientation orientation, ComponentGrid& grid);
 
  protected:
+  void paintEvent(QPaintEvent* event) override;
   void paintSection(QPainter* painter, const QRect& rect, int logical_index) const override;
 
  private:
