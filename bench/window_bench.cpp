@@ -220,6 +220,37 @@ void BM_WindowUndoPick(benchmark::State& state) { WindowPickAndUndo(state, true)
 BENCHMARK(BM_WindowPickPart)->Apply(BoardSizes)->Apply(TimedLikeTheRest);
 BENCHMARK(BM_WindowUndoPick)->Apply(BoardSizes)->Apply(TimedLikeTheRest);
 
+// A Part cell of 50 MB on row 1 of an open board: the grid painted again with it in view, and
+// the tooltip over it worked out, both from the cell's start alone.
+void BM_WindowHugeCell(benchmark::State& state) {
+  const int components = static_cast<int>(state.range(0));
+  const AnsweredDialogs dialogs(NetlistFileOf(components));
+  std::unique_ptr<MainWindow> form = ShownWindow();
+  MainWindowTestAccess access(*form);
+  access.open_net_button()->click();
+  QCoreApplication::processEvents();
+  if (!ShowsOpenedBoard(*form, components)) {
+    state.SkipWithError("the board was not opened");
+    return;
+  }
+  std::string huge;
+  huge.reserve(50u << 20);
+  for (int i = 0; huge.size() < (50u << 20); ++i) huge.append("LM358_").append(std::to_string(i));
+  access.SetPart(1, huge);
+  QCoreApplication::processEvents();
+  ui::ComponentGrid& grid = *access.grid();
+  auto* painted = new PaintCounter(grid.viewport());
+  const QPoint over = grid.CellRect(kPart, 1).center();
+  bool tip = true;
+  for (auto _ : state) {
+    grid.viewport()->repaint();
+    tip &= !grid.ToolTipAt(over).isEmpty();
+  }
+  if (painted->paints == 0 || !tip) state.SkipWithError("the cell was not shown");
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(huge.size()));
+}
+BENCHMARK(BM_WindowHugeCell)->Arg(1'000)->Apply(TimedLikeTheRest);
+
 // 8c. The names offered in the edit box, on a board whose parts are 5,000 distinct names: the
 // box opened over a Part cell (the list of known names made) and a few characters typed (the
 // list filtered and shown), then the box closed unchanged.

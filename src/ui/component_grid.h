@@ -193,7 +193,7 @@ class ComponentGrid : public QTableView {
   // The mouse over the headers and the corner, in client coordinates: true when taken.
   bool HeaderMouseEvent(QWidget* widget, QEvent* event);
   bool ShowToolTip(QWidget* widget, const class QHelpEvent& help, QPoint client_pos);
-  // The model's index of a data cell, and back.
+  // The model's index of a data cell.
   QModelIndex IndexOf(QPoint cell) const;
   // Writes the selection into the view's selection model, and the current cell into its current
   // index while the grid has the focus.
