@@ -87,6 +87,17 @@ QPalette DarkPalette() {
 }
 
 // Gives the application a palette for the life of the object.
+// The names of the header cells a table cell gives. Qt makes them anew for each call without
+// keeping them: registered, they go with Qt's other interfaces.
+QStringList HeaderTexts(const QList<QAccessibleInterface*>& headers) {
+  QStringList texts;
+  for (QAccessibleInterface* header : headers) {
+    QAccessible::uniqueId(header);
+    texts.append(header->text(QAccessible::Name));
+  }
+  return texts;
+}
+
 class ApplicationPalette {
  public:
   explicit ApplicationPalette(const QPalette& palette) : saved_(QApplication::palette()) {
@@ -279,14 +290,10 @@ class DesktopTest : public QObject {
         QCOMPARE(cell->parent(), grid);
         QCOMPARE(grid->indexOfChild(cell), (row + 1) * 5 + column + 1);
         QCOMPARE(grid->child((row + 1) * 5 + column + 1), cell);
-        const QList<QAccessibleInterface*> column_headers =
-            cell->tableCellInterface()->columnHeaderCells();
-        QCOMPARE(column_headers.size(), 1);
-        QCOMPARE(column_headers[0]->text(QAccessible::Name), titles[column]);
-        const QList<QAccessibleInterface*> row_headers =
-            cell->tableCellInterface()->rowHeaderCells();
-        QCOMPARE(row_headers.size(), 1);
-        QCOMPARE(row_headers[0]->text(QAccessible::Name), QString::number(row + 1));
+        QCOMPARE(HeaderTexts(cell->tableCellInterface()->columnHeaderCells()),
+                 QStringList{titles[column]});
+        QCOMPARE(HeaderTexts(cell->tableCellInterface()->rowHeaderCells()),
+                 QStringList{QString::number(row + 1)});
         QCOMPARE(table->cellAt(row, column), cell);  // asked again: the same cell
         // Where it is on the screen, and found there.
         const QRect rect = f.grid()->CellRect(column + 1, row + 1);
