@@ -16,6 +16,8 @@ all_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   xvfb xauth time
+  # The window read through the accessibility bus, as a screen reader reads it.
+  at-spi2-core python3-pyatspi dbus dbus-x11
   # Install files, the Debian package and their checks.
   help2man gzip file binutils dpkg-dev lintian
   desktop-file-utils appstream shared-mime-info man-db bash-completion

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything (Release, in build/) and runs every test through
-# CTest, the install tree and the Debian package among them; then the same tests built with
+# CTest, the install tree and the Debian package among them, and the window as a screen reader
+# reads it (tests/a11y/window_a11y_test.sh); then the same tests built with
 # AddressSanitizer and UndefinedBehaviorSanitizer, a short pass of every fuzz target, and the
 # Windows build of tavrino.exe and tavrino-cli.exe, their installer and .zip, with their tests
 # under Wine (the first time with Qt for Windows built from its source, about 35 minutes). TAVRINO_SKIP_WINDOWS=1 leaves
@@ -11,6 +12,7 @@ bash scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTAVRINO_BUILD_TESTS=ON
 cmake --build build -j2
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure --no-tests=error -j2
+bash tests/a11y/window_a11y_test.sh build/tavrino
 
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Release -DTAVRINO_BUILD_TESTS=ON -DTAVRINO_SANITIZE=ON \
   -DTAVRINO_BUILD_BENCH=OFF
