@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -187,6 +189,60 @@ class NamingRowsTest : public QObject {
     QCOMPARE(w.Parts()[3], std::string("TQFP64_10X10MM_P0"));
     QCOMPARE(w.Parts()[4], std::string("TQFP64_10X10MM_P0"));
     QCOMPARE(w.Parts()[5], std::string(" "));  // an SO8
+  }
+
+  // A change of part names redraws the rows it changed and no others, without a reset of the
+  // table's model (which would lose the selection and the place scrolled to); only another
+  // netlist resets it.
+  void namingRedrawsItsRowsWithoutAReset() {
+    WindowFixture w;
+    MainWindowTestAccess& f = w.window();
+    w.OpenNetlist("board.net", Netlist(9));
+    w.WriteFile("TP_1MM.prt", "");
+    QAbstractItemModel* model = f.grid()->model();
+    QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+    QSignalSpy changes(model, &QAbstractItemModel::dataChanged);
+    const struct {
+      const char* what;
+      std::function<void()> act;
+      int first_row, last_row;  // of the table: the rows named
+    } steps[] = {
+        {"an edit stored",
+         [&] {
+           w.DoubleClickCell(kPart, 4);
+           w.Type("X");
+           w.Press(Qt::Key_Return);
+         },
+         4, 4},
+        {"a pick on a footprint from row 4",
+         [&] {
+           w.AnswerNextDialog(w.Path("TP_1MM.prt"));
+           w.DoubleClickCell(kFootPrint, 4);
+         },
+         4, 8},
+        {"its undo", [&] { w.Press(Qt::Key_Z, Qt::ControlModifier); }, 4, 8},
+    };
+    for (const auto& step : steps) {
+      changes.clear();
+      step.act();
+      QVERIFY2(!changes.isEmpty(), step.what);
+      int first = model->rowCount(), last = -1;
+      for (const QList<QVariant>& change : std::as_const(changes)) {
+        first = std::min(first, change[0].toModelIndex().row());
+        last = std::max(last, change[1].toModelIndex().row());
+      }
+      // Model rows start below the title row.
+      QCOMPARE(first + 1, step.first_row);
+      QCOMPARE(last + 1, step.last_row);
+      QCOMPARE(resets.count(), 0);
+    }
+    QCOMPARE(w.Parts(), Parts({" ", " ", " ", "X", " ", " ", " ", " ", " "}));
+    // Back to no unsaved work, so that the next netlist opens without a question.
+    w.Press(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(resets.count(), 0);
+    w.OpenNetlist("other.net", Netlist(3));
+    QCOMPARE(resets.count(), 1);
+    QCOMPARE(model->rowCount(), 3);
   }
 
   // A part file typed without its extension is the one with it, where that exists.
