@@ -168,9 +168,6 @@ MainWindow::MainWindow(QWidget* parent)
   apply_rules_button_ = MakeButton(controls, "Apply rules", kApplyRulesRect);
   save_rules_button_ = MakeButton(controls, "Save rules", kSaveRulesRect);
 
-  library_panel_ = new ui::PartLibraryPanel(controls);
-  library_panel_->hide();
-
   status_bar_ = new ui::StatusBar(this);
   status_bar_->setFixedHeight(kStatusBarHeight);
   setStatusBar(status_bar_);
@@ -206,7 +203,6 @@ MainWindow::MainWindow(QWidget* parent)
       {.netlist = [this](const QString& path) { return files_->OpenNetlistFile(path); },
        .map = [this](const QString& path) { files_->LoadMapFile(path); }},
       this);
-  library_ = new PartLibraryCommands(*board_, *grid_, *library_panel_, *dialogs_, *searches_, this);
   report_window_ = new RevisionReportWindow(*board_, *dialogs_, this, [this] {
     const QRect cell = grid_->CellRect(grid_->Col(), grid_->Row());
     if (cell.isEmpty()) return QRect();
@@ -224,7 +220,6 @@ MainWindow::MainWindow(QWidget* parent)
   setTabOrder(find_new_button_, apply_rules_button_);
   setTabOrder(apply_rules_button_, save_rules_button_);
   setTabOrder(save_rules_button_, part_edit_);
-  setTabOrder(part_edit_, library_panel_);
 
   connect(open_net_button_, &QPushButton::clicked, files_, &FileCommands::OpenNetlist);
   connect(load_map_button_, &QPushButton::clicked, files_, &FileCommands::LoadMap);
@@ -246,8 +241,6 @@ MainWindow::MainWindow(QWidget* parent)
     grid_->setFocus();
   });
   connect(editor_, &PartEditor::Note, this, &MainWindow::ShowNote);
-  connect(library_, &PartLibraryCommands::Note, this, &MainWindow::ShowNote);
-  connect(library_panel_, &ui::PartLibraryPanel::BackToTable, this, [this] { grid_->setFocus(); });
   connect(hint_timer_, &QTimer::timeout, this, &MainWindow::TickHint);
   connect(note_timer_, &QTimer::timeout, status_bar_, [this] { status_bar_->setToolTip({}); });
   connect(files_, &FileCommands::RowToShow, searches_, &RowSearches::GoToRow);
@@ -328,12 +321,27 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   }
 }
 
+bool MainWindow::IsPartLibraryShown() const {
+  return library_panel_ && library_panel_->isVisibleTo(this);
+}
+
 int MainWindow::PartLibraryRoom() const {
-  return library_panel_->isVisibleTo(this) ? kLibraryWidth + kLibraryGap : 0;
+  return IsPartLibraryShown() ? kLibraryWidth + kLibraryGap : 0;
+}
+
+void MainWindow::MakePartLibrary() {
+  if (library_panel_) return;
+  library_panel_ = new ui::PartLibraryPanel(centralWidget());
+  library_panel_->hide();
+  library_ = new PartLibraryCommands(*board_, *grid_, *library_panel_, *dialogs_, *searches_, this);
+  setTabOrder(part_edit_, library_panel_);
+  connect(library_, &PartLibraryCommands::Note, this, &MainWindow::ShowNote);
+  connect(library_panel_, &ui::PartLibraryPanel::BackToTable, this, [this] { grid_->setFocus(); });
 }
 
 void MainWindow::ShowPartLibrary(bool shown, bool resize_window) {
-  if (shown == library_panel_->isVisibleTo(this)) return;
+  if (shown == IsPartLibraryShown()) return;
+  MakePartLibrary();
   const int room = kLibraryWidth + kLibraryGap;
   // Taken before the least size changes, which widens a window that is narrower.
   const int width_before = width();
@@ -517,7 +525,7 @@ void MainWindow::SetUpKeys() {
   toggle_library->setShortcut(QKeySequence(Qt::Key_F9));
   connect(toggle_library, &QAction::triggered, this, [this] {
     editor_->StoreEdit();
-    const bool shown = !library_panel_->isVisibleTo(this);
+    const bool shown = !IsPartLibraryShown();
     ShowPartLibrary(shown);
     if (shown) {
       library_panel_->FocusList();
@@ -529,7 +537,7 @@ void MainWindow::SetUpKeys() {
   auto* switch_focus = new QAction(this);
   switch_focus->setShortcut(QKeySequence(Qt::Key_F6));
   connect(switch_focus, &QAction::triggered, this, [this] {
-    if (!library_panel_->isVisibleTo(this)) return;
+    if (!IsPartLibraryShown()) return;
     editor_->StoreEdit();
     if (library_panel_->isAncestorOf(QApplication::focusWidget())) {
       grid_->setFocus();

@@ -90,6 +90,10 @@ class MainWindow : public QMainWindow {
   void ShowPartLibrary(bool shown, bool resize_window = true);
   // The room the part library takes at the window's right edge; 0 while it is hidden.
   int PartLibraryRoom() const;
+  bool IsPartLibraryShown() const;
+  // The library and its commands are made when it is first shown: a window that never shows it
+  // does not pay for it.
+  void MakePartLibrary();
 
   // What the widgets show of the board. The counts: the number of components, of rows without a
   // part and of NEW rows.
@@ -127,7 +131,7 @@ class MainWindow : public QMainWindow {
   QPushButton* apply_rules_button_;
   QPushButton* save_rules_button_;
   ui::StatusBar* status_bar_;
-  ui::PartLibraryPanel* library_panel_;
+  ui::PartLibraryPanel* library_panel_ = nullptr;
   QTimer* hint_timer_;
 
   // The usage hint that scrolls through status panel 3, one character per tick, unless a note

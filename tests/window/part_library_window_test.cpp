@@ -58,7 +58,7 @@ class PartLibraryWindowTest : public QObject {
     WindowFixture w;
     MainWindowTestAccess& f = w.window();
     OpenBoardWithParts(w);
-    QVERIFY(!f.library_panel()->isVisible());
+    QVERIFY(!f.library_panel() || !f.library_panel()->isVisible());
     const int width = f.widget()->width();
     const QRect grid = f.grid()->geometry();
 
@@ -74,11 +74,11 @@ class PartLibraryWindowTest : public QObject {
     w.Reopen();
     QVERIFY(f.library_panel()->isVisible());
     w.Press(Qt::Key_F9);
-    QVERIFY(!f.library_panel()->isVisible());
+    QVERIFY(!f.library_panel() || !f.library_panel()->isVisible());
     QCOMPARE(f.widget()->width(), width);
     QCOMPARE(QApplication::focusWidget(), f.grid());
     w.Reopen();
-    QVERIFY(!f.library_panel()->isVisible());
+    QVERIFY(!f.library_panel() || !f.library_panel()->isVisible());
   }
 
   // Return names the current row and the later rows of its footprint still to do, leaves the one
