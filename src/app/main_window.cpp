@@ -358,6 +358,12 @@ void MainWindow::ShowPartLibrary(bool shown, bool resize_window) {
                                                        (frameGeometry().width() - this->width())));
     }
     resize(std::max(width, minimumWidth()), height());
+    // A window that still passes the screen's right edge moves left, as far as the screen has
+    // room.
+    if (const int over = frameGeometry().right() - screen_room.right();
+        shown && !screen_room.isEmpty() && over > 0) {
+      move(std::max(screen_room.left(), x() - over), y());
+    }
   }
   QResizeEvent layout(size(), size());
   resizeEvent(&layout);

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListView>
+#include <QScreen>
 #include <QTest>
 #include <QUndoStack>
 #include <string>
@@ -79,6 +80,13 @@ class PartLibraryWindowTest : public QObject {
     QCOMPARE(QApplication::focusWidget(), f.grid());
     w.Reopen();
     QVERIFY(!f.library_panel() || !f.library_panel()->isVisible());
+
+    // Near the screen's right edge, the window moves left to make the library's room.
+    const QRect screen = f.widget()->screen()->availableGeometry();
+    f.widget()->move(screen.right() - f.widget()->frameGeometry().width() - 10, screen.top());
+    w.Press(Qt::Key_F9);
+    QVERIFY(f.library_panel()->isVisible());
+    QVERIFY(screen.contains(f.widget()->frameGeometry()));
   }
 
   // Return names the current row and the later rows of its footprint still to do, leaves the one
