@@ -11,13 +11,13 @@
 
 #include "app/board.h"
 #include "app/file_dialogs.h"
+#include "app/part_name_text.h"
 #include "core/editing/part_names.h"
 #include "core/library/part_library.h"
 #include "core/table/component_table.h"
 #include "core/textfile/file_names.h"
 #include "ui/component_grid.h"
 #include "ui/edit_box.h"
-#include "ui/message_box.h"
 #include "ui/text_codec.h"
 
 PartEditor::PartEditor(Board& board, ui::ComponentGrid& grid, ui::EditBox& edit_box,
@@ -66,10 +66,13 @@ void PartEditor::EditCell(int col, int row) {
   }
 }
 
-QString PartEditor::BestFittingPartFile(int row) const {
+QStringList PartEditor::PartFiles() const {
   if (board_.PartDir().isEmpty()) return {};
-  const QStringList files =
-      QDir(board_.PartDir()).entryList({QStringLiteral("*.prt")}, QDir::Files | QDir::Readable);
+  return QDir(board_.PartDir()).entryList({QStringLiteral("*.prt")}, QDir::Files | QDir::Readable);
+}
+
+QString PartEditor::BestFittingPartFile(int row) const {
+  const QStringList files = PartFiles();
   std::vector<std::string> names;
   names.reserve(static_cast<size_t>(files.size()));
   for (const QString& file : files) {
@@ -99,16 +102,11 @@ std::vector<int> PartEditor::SelectionAt(int row) const {
 
 void PartEditor::NameFromPartFile(int row, const QString& path) {
   board_.SetPartDirOf(path);
-  // The name goes into the cells in the netlist's own encoding, or not at all.
-  const tavrino::CellEncoding encoding = board_.Encoding();
   const QString part_name = ui::PathFromBytes(tavrino::PartNameOfFile(ui::PathToBytes(path)));
-  if (!ui::HasBytesFor(part_name, encoding)) {
-    ui::ShowMessage(window_, QStringLiteral("The part name \"%1\" cannot be written in this "
-                                            "netlist's text")
-                                 .arg(part_name));
-    return;
-  }
-  const std::string name = ui::FromScreenText(part_name, encoding);
+  const std::optional<std::string> cells_name =
+      PartNameForCellsOrReport(window_, part_name, board_.Encoding());
+  if (!cells_name) return;
+  const std::string& name = *cells_name;
   const std::vector<int> selection = SelectionAt(row);
   const tavrino::PartChangeSummary named =
       selection.empty() ? board_.NameByFootprint(row, name) : board_.NameRows(selection, name);
@@ -133,15 +131,11 @@ QStringList PartEditor::KnownPartNames() const {
   std::vector<std::string_view> names = tavrino::PartNamesOfTable(board_.Table());
   for (const std::string& name : board_.MapPartNames()) names.push_back(name);
   std::vector<std::string> file_names;
-  if (!board_.PartDir().isEmpty()) {
-    const QStringList files =
-        QDir(board_.PartDir()).entryList({QStringLiteral("*.prt")}, QDir::Files | QDir::Readable);
-    for (const QString& file : files) {
-      const QString name = ui::PathFromBytes(tavrino::PartNameOfFile(ui::PathToBytes(file)));
-      // A part file whose name this netlist's text cannot hold is refused when picked, too.
-      if (!name.isEmpty() && ui::HasBytesFor(name, encoding)) {
-        file_names.push_back(ui::FromScreenText(name, encoding));
-      }
+  for (const QString& file : PartFiles()) {
+    const QString name = ui::PathFromBytes(tavrino::PartNameOfFile(ui::PathToBytes(file)));
+    // A part file whose name this netlist's text cannot hold is refused when picked, too.
+    if (!name.isEmpty() && ui::HasBytesFor(name, encoding)) {
+      file_names.push_back(ui::FromScreenText(name, encoding));
     }
   }
   for (const std::string& name : file_names) names.push_back(name);

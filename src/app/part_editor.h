@@ -58,6 +58,8 @@ class PartEditor : public QObject {
   friend class MainWindowTestAccess;
 
   void PickPartFile(int row);
+  // The part files of the part folder (the folder of the last pick); none before one.
+  QStringList PartFiles() const;
   // The part file of the part folder whose name fits the footprint of `row` best (see
   // tavrino::PartLibrary), for the pick to propose; empty when none fits.
   QString BestFittingPartFile(int row) const;

@@ -6,11 +6,11 @@
 
 #include "app/board.h"
 #include "app/file_dialogs.h"
+#include "app/part_name_text.h"
 #include "app/row_searches.h"
 #include "core/editing/part_names.h"
 #include "core/table/component_table.h"
 #include "ui/component_grid.h"
-#include "ui/message_box.h"
 #include "ui/part_library_panel.h"
 #include "ui/text_codec.h"
 
@@ -72,15 +72,10 @@ void PartLibraryCommands::ShowContext() {
 void PartLibraryCommands::NameWithPart(const QString& part) {
   const int row = grid_.Row();
   if (!board_.HasNetlist() || row < 1 || row >= board_.Table().RowCount()) return;
-  // The name goes into the cells in the netlist's own encoding, or not at all.
-  const tavrino::CellEncoding encoding = board_.Encoding();
-  if (!ui::HasBytesFor(part, encoding)) {
-    ui::ShowMessage(window_, QStringLiteral("The part name \"%1\" cannot be written in this "
-                                            "netlist's text")
-                                 .arg(part));
-    return;
-  }
-  const std::string name = ui::FromScreenText(part, encoding);
+  const std::optional<std::string> cells_name =
+      PartNameForCellsOrReport(window_, part, board_.Encoding());
+  if (!cells_name) return;
+  const std::string& name = *cells_name;
   QString note;
   if (grid_.HasSeveralSelectedRows()) {
     note = Board::DescribePick(part, board_.NameRows(grid_.SelectedRows(), name));

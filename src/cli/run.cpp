@@ -114,12 +114,16 @@ struct Earlier {
   bool readable = false;
 };
 
+void ReportNotCompared(std::string_view reason) {
+  PrintToStandardError("tavrino-cli: " + tavrino::EarlierNotCompared(reason) + "\n");
+}
+
 void ReadEarlier(const Options& options, Earlier& earlier) {
   if (options.earlier.empty()) return;
   if (FileResult read = ReadInput(options.earlier, earlier.file); !read.ok()) {
     std::string reason(tavrino::FailureHeadline(read.status));
     reason.append(": ").append(tavrino::FailureDetail(read));
-    PrintToStandardError("tavrino-cli: " + tavrino::EarlierNotCompared(reason) + "\n");
+    ReportNotCompared(reason);
     return;
   }
   earlier.readable = true;
@@ -148,8 +152,7 @@ int MergeMaps(const Options& options, std::string_view netlist, Earlier& earlier
         tavrino::EarlierComparison compared = tavrino::CompareRevision(
             options.earlier, earlier.file.Bytes(), netlist, table, revision.report);
         if (compared.refusal) {
-          PrintToStandardError("tavrino-cli: " + tavrino::EarlierNotCompared(*compared.refusal) +
-                               "\n");
+          ReportNotCompared(*compared.refusal);
           earlier.readable = false;
         } else {
           comparison = std::move(compared.comparison);

@@ -21,6 +21,8 @@
 #include <string>
 #include <thread>
 
+#include "support/revisions.h"
+
 // Lets a failed expectation show names as text. QString lives in the global namespace, where
 // GoogleTest looks for it.
 void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
@@ -1017,29 +1019,9 @@ TEST_F(CliTest, HelpTellsOfTheReportAndTheRules) {
   }
 }
 
-// Revision 1, the map saved from it, and revision 2: U3's value changed, R12 is now R15.
-const char kRevision1[] =
-    "PARTS\r\n"
-    "SO8 = U3;LM358\r\n"
-    "R0805 = R12;10k\r\n"
-    "      R13;4k7\r\n"
-    "NETS\r\n"
-    "N00001 = U3.1, R12.1\r\n"
-    "N00002 = R12.2, R13.1\r\n"
-    "N00003 = U3.4, R13.2\r\n";
-const char kRevision1Map[] =
-    " U3=LM358_SO8  :SO8 \r\n"
-    " R12=RES_0805  :R0805 \r\n"
-    " R13=RES_0805  :R0805 \r\n";
-const char kRevision2[] =
-    "PARTS\r\n"
-    "SO8 = U3;LM393\r\n"
-    "R0805 = R15;10k\r\n"
-    "      R13;4k7\r\n"
-    "NETS\r\n"
-    "N00007 = U3.1, R15.1\r\n"
-    "N00008 = R15.2, R13.1\r\n"
-    "N00009 = U3.4, R13.2\r\n";
+using testing_revisions::kRevision1;
+using testing_revisions::kRevision1Map;
+using testing_revisions::kRevision2;
 
 // With --earlier the summary counts and lists what the comparison found, and --report holds it;
 // --carry-renumbered carries the part, --check-values counts the changed value as still to do.

@@ -8,35 +8,17 @@
 #include <vector>
 
 #include "core/table/component_table.h"
+#include "support/revisions.h"
 #include "window_test_support.h"
 
 using tavrino::kPart;
 
 namespace {
 
-// Revision 1 and its map; in revision 2, U3's value changed and R12 is now R15, joined as before.
-const char kRevision1[] =
-    "PARTS\r\n"
-    "SO8 = U3;LM358\r\n"
-    "R0805 = R12;10k\r\n"
-    "      R13;4k7\r\n"
-    "NETS\r\n"
-    "N00001 = U3.1, R12.1\r\n"
-    "N00002 = R12.2, R13.1\r\n"
-    "N00003 = U3.4, R13.2\r\n";
-const char kMap[] =
-    " U3=LM358_SO8  :SO8 \r\n"
-    " R12=RES_0805  :R0805 \r\n"
-    " R13=RES_0805  :R0805 \r\n";
-const char kRevision2[] =
-    "PARTS\r\n"
-    "SO8 = U3;LM393\r\n"
-    "R0805 = R15;10k\r\n"
-    "      R13;4k7\r\n"
-    "NETS\r\n"
-    "N00007 = U3.1, R15.1\r\n"
-    "N00008 = R15.2, R13.1\r\n"
-    "N00009 = U3.4, R13.2\r\n";
+using testing_revisions::kRevision1;
+using testing_revisions::kRevision2;
+// The map saved from revision 1.
+constexpr const char* kMap = testing_revisions::kRevision1Map;
 
 const QStringList kComparedLines = {"Footprint changed: 0",
                                     "New: 1",

@@ -89,6 +89,29 @@ class PartLibraryWindowTest : public QObject {
     QVERIFY(screen.contains(f.widget()->frameGeometry()));
   }
 
+  // What the settings say of the library is read like every value: garbage leaves it hidden, and
+  // a library remembered shown in a window remembered too narrow for it gets its room.
+  void rememberedLibraryIsChecked_data() {
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("shown") << QByteArray("true") << true;
+    QTest::newRow("hidden") << QByteArray("false") << false;
+    QTest::newRow("perhaps") << QByteArray("perhaps") << false;
+    QTest::newRow("a number") << QByteArray("1e9") << false;
+    QTest::newRow("garbage") << QByteArray("\x89PNG\\x00=[") << false;
+  }
+  void rememberedLibraryIsChecked() {
+    QFETCH(QByteArray, value);
+    QFETCH(bool, shown);
+    WindowFixture w("[Window]\nWidth=459\nHeight=468\nPartLibrary=" + value + "\n");
+    MainWindowTestAccess& f = w.window();
+    QCOMPARE(f.library_panel() && f.library_panel()->isVisible(), shown);
+    if (shown) QVERIFY(f.widget()->rect().contains(f.library_panel()->geometry()));
+    QCOMPARE(w.messages(), QStringList());
+    w.OpenNetlist("board.net", kBoard);
+    QCOMPARE(f.board().ComponentCount(), std::optional<int>(5));
+  }
+
   // Return names the current row and the later rows of its footprint still to do, leaves the one
   // named already, and goes on to the next row without a part, whose footprint the list then
   // fits; the keys stay in the library.
