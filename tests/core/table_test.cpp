@@ -91,6 +91,24 @@ TEST(ComponentTableTest, NumberedRowsAcrossRowCountsAndWrites) {
 
 // A view of a cell stays as it was, whatever is written into the table after it (other cells,
 // the same cell, rows dropped), and a view of one row never shows another's text.
+TEST(ComponentTableTest, NumbersReadInAnyOrderOnABigTable) {
+  // The numbers of a big table are written as they are first read, a stretch at a time; read
+  // from the last row up, each stretch must leave the ones after it as they were.
+  ComponentTable table(10'050);
+  table.NumberRows();
+  const ComponentTable copy = table;
+  std::vector<std::string_view> read(table.RowCount());
+  for (int row = table.RowCount() - 1; row >= 1; --row) read[row] = table.Cell(kNo, row);
+  for (int row = 1; row < table.RowCount(); ++row) {
+    ASSERT_EQ(read[row], std::to_string(row)) << row;
+  }
+  for (int row = 1; row < table.RowCount(); row += 997) {
+    ASSERT_EQ(copy.Cell(kNo, row), std::to_string(row)) << "the copy, row " << row;
+  }
+  EXPECT_EQ(table.Cell(kNo, 9'999), "9999");
+  EXPECT_EQ(table.Cell(kNo, 10'000), "10000");
+}
+
 TEST(ComponentTableTest, ViewsOfCellsOutliveLaterWrites) {
   ComponentTable table(3);
   table.SetCell(kPart, 1, "LM358");

@@ -1,6 +1,7 @@
 #include "core/table/component_table.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -65,28 +66,27 @@ void ComponentTable::SetColumnTitles() {
   for (int column = 0; column < kColumnCount; ++column) SetCell(column, 0, kColumnTitles[column]);
 }
 
-namespace {
-
-// Each number is copied as the 16 bytes that hold it, so the last one needs room behind it.
-constexpr size_t kNumberRoom = 16;
-
-}  // namespace
-
 void ComponentTable::NumberRows() {
   const int rows = RowCount();
   // The digits are written when a No cell is first read: a batch run never reads one.
-  numbers_ = texts_.Allocate(DigitsBefore(rows) + kNumberRoom, &unwritten_numbers_);
+  numbers_ = texts_.Allocate(DigitsBefore(rows), &number_digits_);
+  numbers_written_.assign((rows + kNumbersPerBlock - 1) / kNumbersPerBlock, false);
   if (no_cells_.size() > 1) no_cells_.resize(1);
   numbered_end_ = rows;
 }
 
-void ComponentTable::WriteNumbers() const {
-  char* to = std::exchange(unwritten_numbers_, nullptr);
+void ComponentTable::WriteNumbers(size_t block) const {
+  numbers_written_[block] = true;
+  const int first = std::max(1, static_cast<int>(block) * kNumbersPerBlock);
+  const int end = std::min(numbered_end_, static_cast<int>(block + 1) * kNumbersPerBlock);
+  if (first >= end) return;
+  char* to = number_digits_ + DigitsBefore(first);
   // Counted up digit by digit, as on paper: a division for each digit costs more.
-  char number[kNumberRoom] = {'1'};  // its digits, most significant first
-  size_t width = 1;
-  for (int n = 1; n < numbered_end_; ++n) {
-    std::memcpy(to, number, kNumberRoom);
+  char number[16];  // its digits, most significant first
+  size_t width = std::to_chars(number, number + sizeof number, first).ptr - number;
+  for (int n = first; n < end; ++n) {
+    // The next block's digits may be written already: only this number's bytes are copied.
+    std::memcpy(to, number, width);
     to += width;
     size_t digit = width;
     while (digit > 0 && number[digit - 1] == '9') number[--digit] = '0';
@@ -116,7 +116,8 @@ std::string_view ComponentTable::NoCell(int row) const {
 
 ComponentTable::Ref ComponentTable::NumberOf(int row) const {
   if (row < 1 || row >= numbered_end_) return {};
-  if (unwritten_numbers_ != nullptr) WriteNumbers();
+  const size_t block = static_cast<size_t>(row) / kNumbersPerBlock;
+  if (!numbers_written_[block]) WriteNumbers(block);
   return {static_cast<uint32_t>(numbers_.offset + DigitsBefore(row)),
           static_cast<uint32_t>(DigitsOf(row))};
 }

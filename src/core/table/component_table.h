@@ -100,8 +100,8 @@ class ComponentTable {
   // The No cell of `row` and the text of the number `row`.
   std::string_view NoCell(int row) const;
   Ref NumberOf(int row) const;
-  // Writes the digits of numbers_, which NumberRows left unwritten.
-  void WriteNumbers() const;
+  // Writes the digits of the numbers of block `block` of numbers_, which NumberRows left unwritten.
+  void WriteNumbers(size_t block) const;
 
   CellTexts texts_;
   // Many rows share one footprint (a footprint line and its continuation lines) and one part
@@ -124,9 +124,13 @@ class ComponentTable {
   Ref last_no_copy_;
   int numbered_end_ = 0;
   Ref numbers_;
-  // Where the digits of numbers_ go while they are not written yet. A copy of the table shares
-  // that room, and writes the same digits there should it come first.
-  mutable char* unwritten_numbers_ = nullptr;
+  // Where the digits of numbers_ go. They are written a block of kNumbersPerBlock numbers at a
+  // time, when a No cell of the block is first read: a window that shows the first rows of a big
+  // board touches the memory of those alone. A copy of the table shares that room, and writes the
+  // same digits there should it come first.
+  static constexpr int kNumbersPerBlock = 4096;
+  char* number_digits_ = nullptr;
+  mutable std::vector<bool> numbers_written_;  // by block
 };
 
 inline void ComponentTable::SetCell(int column, int row, std::string_view text) {
