@@ -44,9 +44,7 @@ PartEditor::PartEditor(Board& board, ui::ComponentGrid& grid, ui::EditBox& edit_
   // The open edit box stays over its cell when the grid's size or columns change: its row is
   // kept in view, and the box follows the cell's place and width.
   connect(&grid_, &ui::ComponentGrid::LayoutChanged, this, [this] {
-    if (!edit_box_.isVisible()) return;
-    grid_.ScrollToRow(edit_row_);
-    edit_box_.setGeometry(grid_.EditorRect(tavrino::kPart, edit_row_));
+    if (edit_box_.isVisible()) grid_.ScrollToRow(edit_row_);
   });
 }
 
@@ -161,15 +159,18 @@ void PartEditor::OpenEditBox(int row) {
     return tavrino::PartFitsFootprint(ui::PathToBytes(name), footprint);
   });
   known_names_->setStringList(names);
-  edit_box_.setGeometry(grid_.EditorRect(tavrino::kPart, row));
   // All of it selected: typing replaces the part, as in an empty box.
   edit_box_.setText(grid_.CellText(tavrino::kPart, row));
   opened_text_ = edit_box_.text();
   edit_box_.selectAll();
   edit_row_ = row;
-  edit_box_.show();
+  // The grid's view lays the box over the cell, shows it and gives it the focus.
+  if (!grid_.OpenEditor(tavrino::kPart, row, &edit_box_)) {
+    edit_row_ = 0;
+    edit_rows_.clear();
+    return;
+  }
   edit_box_.raise();
-  edit_box_.setFocus(Qt::OtherFocusReason);
 }
 
 void PartEditor::StoreEdit() {
@@ -203,5 +204,6 @@ void PartEditor::CloseEditBox() {
   edit_rows_.clear();
   if (completer_->popup()) completer_->popup()->hide();
   edit_box_.hide();
+  grid_.CloseEditor(&edit_box_);
   grid_.setFocus(Qt::OtherFocusReason);
 }

@@ -30,7 +30,8 @@ ComponentGrid::ComponentGrid(QWidget* parent)
   setHorizontalHeader(new GridHeader(Qt::Horizontal, *this));
   setVerticalHeader(new GridHeader(Qt::Vertical, *this));
   verticalHeader()->setDefaultSectionSize(RowPitch());
-  setItemDelegate(new GridCellDelegate(*this));
+  delegate_ = new GridCellDelegate(*this);
+  setItemDelegate(delegate_);
   setModel(model_);
   // The grid lines are part of each cell's drawing (GridCellDelegate).
   setShowGrid(false);
@@ -148,6 +149,7 @@ void ComponentGrid::ApplyColumnWidths() {
       titles->resizeSection(col - kFixedCols, size);
   }
   if (corner_) corner_->update();
+  updateEditorGeometries();
 }
 
 void ComponentGrid::updateGeometries() {
@@ -162,6 +164,23 @@ void ComponentGrid::updateGeometries() {
 
 void ComponentGrid::scrollTo(const QModelIndex& index, ScrollHint) {
   if (index.isValid()) ScrollToRow(index.row() + kFixedRows);
+}
+
+void ComponentGrid::scrollContentsBy(int dx, int dy) {
+  QTableView::scrollContentsBy(dx, dy);
+  // The editor lies over the viewport, not in it: it moves with its cell here.
+  updateEditorGeometries();
+}
+
+bool ComponentGrid::OpenEditor(int col, int row, QWidget* editor) {
+  delegate_->SetEditorToOpen(editor);
+  const bool opened = edit(IndexOf(QPoint(col, row)), AllEditTriggers, nullptr);
+  delegate_->SetEditorToOpen(nullptr);
+  return opened;
+}
+
+void ComponentGrid::CloseEditor(QWidget* editor) {
+  if (state() == EditingState) closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 QRect ComponentGrid::visualRect(const QModelIndex& index) const {
@@ -516,7 +535,10 @@ void ComponentGrid::SyncSelection() {
 void ComponentGrid::SyncCurrentIndex() {
   // The view's current index is the focused cell an assistive technology is told of, and asks
   // for: there is none while the focus is elsewhere. Set, the view tells of it.
-  const QModelIndex current = hasFocus() ? IndexOf(current_) : QModelIndex();
+  // While its editor is open, the cell stays current: the view ends an edit whose cell stops
+  // being it.
+  const QModelIndex current =
+      hasFocus() || state() == EditingState ? IndexOf(current_) : QModelIndex();
   if (selectionModel() && selectionModel()->currentIndex() != current) {
     selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
   }

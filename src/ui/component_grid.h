@@ -132,6 +132,14 @@ class ComponentGrid : public QTableView {
   // the viewport's right edge; moved left to end there when the cell lies beyond it. Empty when
   // the row is not in view.
   QRect EditorRect(int col, int row) const;
+  // Opens `editor`, a widget of the grid's parent kept by the caller, as the view's editor of the
+  // data cell at `col`, `row`: shown and focused there, laid over the cell as EditorRect says and
+  // moved with it as the rows scroll and the columns change, until CloseEditor. False when the
+  // cell takes no editor or one is open.
+  bool OpenEditor(int col, int row, QWidget* editor);
+  // Ends the view's edit with `editor`, which is hidden and lives on; nothing when it is not
+  // open.
+  void CloseEditor(QWidget* editor);
 
   // A note on a data row, shown in the tooltip over its cells (what a row was before, say): a
   // text for each row, empty for a row without a note. None until set.
@@ -179,6 +187,7 @@ class ComponentGrid : public QTableView {
   void focusOutEvent(QFocusEvent* event) override;
   void updateGeometries() override;
   void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+  void scrollContentsBy(int dx, int dy) override;
 
  private:
   int RowPitch() const { return row_height_ + GridLineWidth(); }
@@ -234,6 +243,7 @@ class ComponentGrid : public QTableView {
   void MoveCurrentKeepingSelection(QPoint cell);
 
   ComponentTableModel* model_;
+  class GridCellDelegate* delegate_;
   QWidget* corner_ = nullptr;
   RowNoteSource row_notes_;
   std::array<int, tavrino::kColumnCount> col_widths_{};

@@ -1,6 +1,7 @@
 #include "ui/component_grid_cells.h"
 
 #include <QPainter>
+#include <utility>
 
 #include "core/table/component_table.h"
 #include "ui/bevel.h"
@@ -90,6 +91,35 @@ void GridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 
 QSize GridCellDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
   return QSize(grid_.DefaultRowHeight(), grid_.DefaultRowHeight());
+}
+
+QWidget* GridCellDelegate::createEditor(QWidget*, const QStyleOptionViewItem&,
+                                        const QModelIndex&) const {
+  return std::exchange(editor_to_open_, nullptr);
+}
+
+void GridCellDelegate::destroyEditor(QWidget*, const QModelIndex&) const {
+  // The editor is its owner's, for the next edit; the view has hidden it.
+}
+
+void GridCellDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem&,
+                                            const QModelIndex& index) const {
+  editor->setGeometry(grid_.EditorRect(index.column() + ComponentTableModel::kNumberCols,
+                                       index.row() + ComponentTableModel::kTitleRows));
+}
+
+void GridCellDelegate::setEditorData(QWidget*, const QModelIndex&) const {
+  // Filled by its owner when it opens: a change of the cell under it keeps what the user typed.
+}
+
+void GridCellDelegate::setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const {
+  // Its owner stores the text, as one step of the history.
+}
+
+bool GridCellDelegate::eventFilter(QObject*, QEvent*) {
+  // The editor's keys and focus are its own: Return, Escape, Tab and leaving it end the edit as
+  // its owner says.
+  return false;
 }
 
 }  // namespace ui

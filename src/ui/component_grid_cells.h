@@ -35,18 +35,39 @@ class GridHeader : public QHeaderView {
 };
 
 // The data cells of the grid, drawn from the start of their text alone, however long it is.
+//
+// Its editor is one its owner keeps and hands over for each edit (SetEditorToOpen): the view
+// opens it over the cell, keeps it there (ComponentGrid::EditorRect) and closes it; the owner
+// fills it, stores its text and handles its keys and focus, and the widget lives on for the next
+// edit.
 class GridCellDelegate : public QStyledItemDelegate {
   Q_OBJECT
 
  public:
   explicit GridCellDelegate(ComponentGrid& grid);
 
+  // The editor the view gets when it opens one next.
+  void SetEditorToOpen(QWidget* editor) { editor_to_open_ = editor; }
+
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override;
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const override;
+  void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
+  void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                            const QModelIndex& index) const override;
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+  void setModelData(QWidget* editor, QAbstractItemModel* model,
+                    const QModelIndex& index) const override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   ComponentGrid& grid_;
+  mutable QWidget* editor_to_open_ = nullptr;
 };
 
 }  // namespace ui

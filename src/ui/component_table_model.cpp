@@ -69,7 +69,10 @@ QVariant ComponentTableModel::headerData(int section, Qt::Orientation orientatio
 }
 
 Qt::ItemFlags ComponentTableModel::flags(const QModelIndex& index) const {
-  return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+  if (!index.isValid()) return Qt::NoItemFlags;
+  const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+  // The user names a row's part in its Part cell; the other cells come from the netlist.
+  return index.column() + kNumberCols == tavrino::kPart ? flags | Qt::ItemIsEditable : flags;
 }
 
 }  // namespace ui

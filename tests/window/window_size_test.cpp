@@ -352,6 +352,16 @@ class WindowSizeTest : public QObject {
     QVERIFY(f.part_edit()->hasFocus());
     QCOMPARE(f.part_edit()->text(), QStringLiteral("LM"));
 
+    // The scroll bar's arrow scrolls the rows without taking the focus: the box moves with its
+    // cell, and the typing still goes to row 20.
+    const int top = g->TopRow();
+    g->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QCOMPARE(g->TopRow(), top + 1);
+    QCOMPARE(f.part_edit()->geometry(), g->EditorRect(kPart, 20));
+    QCOMPARE(f.part_edit()->geometry().top(),
+             g->viewport()->mapTo(f.widget(), g->CellRect(kPart, 20).topLeft()).y() - 1);
+    QVERIFY(f.part_edit()->hasFocus());
+
     w.Type("358");
     w.Press(Qt::Key_Return);
     QCOMPARE(w.Cell(kPart, 20), std::string("LM358"));
