@@ -772,8 +772,24 @@ bool ComponentGrid::viewportEvent(QEvent* event) {
 }
 
 void ComponentGrid::focusInEvent(QFocusEvent* event) {
+  const QModelIndex before = currentIndex();
   QTableView::focusInEvent(event);
   SyncCurrentIndex();
+  // The view tells of its current cell as it is set; one kept while its editor had the focus is
+  // told of here, or the focus would be heard on the table alone.
+  if (before.isValid() && currentIndex() == before) TellFocusedCell();
+}
+
+void ComponentGrid::TellFocusedCell() {
+  if (!QAccessible::isActive()) return;
+  QAccessibleInterface* table = QAccessible::queryAccessibleInterface(this);
+  if (!table || !table->tableInterface()) return;
+  QAccessibleInterface* cell =
+      table->tableInterface()->cellAt(currentIndex().row(), currentIndex().column());
+  if (!cell) return;
+  QAccessibleEvent focus(this, QAccessible::Focus);
+  focus.setChild(table->indexOfChild(cell));
+  QAccessible::updateAccessibility(&focus);
 }
 
 void ComponentGrid::focusOutEvent(QFocusEvent* event) {

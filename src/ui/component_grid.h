@@ -208,6 +208,8 @@ class ComponentGrid : public QTableView {
   // index while the grid has the focus.
   void SyncSelection();
   void SyncCurrentIndex();
+  // Tells an assistive technology that the current cell has the focus.
+  void TellFocusedCell();
   // The column whose right border in row 0 lies within kBorderGrip of the point; -1 for none.
   int ColBorderAt(QPoint client_pos) const;
   // Starts a drag of the border under the point; false when there is none.

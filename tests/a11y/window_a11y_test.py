@@ -6,7 +6,7 @@
 Starts TAVRINO with NETLIST and MAP (a map that does not fit, so that the revision report opens)
 on the display and the accessibility bus of the environment (window_a11y_test.sh sets them up),
 and reads: the frame and its caption, the status bar's texts, the revision report's window, the
-table and the edit box over a Part cell. Each check prints one line; a check of what the table
+table and the edit box over a Part cell; then what is heard as the box closes and Shift+Down widens the selection. Each check prints one line; a check of what the table
 names is reported, not failed, while the table has no name. Ends with status 1 when a check
 failed.
 """
@@ -17,6 +17,7 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 TIMEOUT = 20.0
 failures = []
@@ -195,9 +196,76 @@ def run(pid, netlist_name):
     check(edit is not None, "the edit box over the Part cell is named 'Part'",
           str([(a.getRoleName(), a.name) for a in descendants(frame)
                if a.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY)]))
-    if edit is not None:
-        text = edit.queryText().getText(0, -1)
-        check(text == "LM358", "the edit box holds the cell's part", repr(text))
+    if edit is None:
+        return
+    text = edit.queryText().getText(0, -1)
+    check(text == "LM358", "the edit box holds the cell's part", repr(text))
+    heard_events(table, grid, x, y)
+
+
+KEY_RETURN, KEY_DOWN = 0xFF0D, 0xFF54
+SHIFT_MASK = 1  # X's ShiftMask, held for a key by locking it
+
+
+def heard_events(table, grid, x, y):
+    """What a screen reader hears as the user goes on: the focus on the table's current cell
+    when the edit box closes, and the current cell and the selection moving with Shift+Down."""
+    heard = []
+
+    def listener(event):
+        try:
+            source = event.source
+            heard.append((event.type, event.detail1, source.getRole(), source.getIndexInParent()))
+        except Exception:
+            heard.append((event.type, event.detail1, None, -1))
+
+    pyatspi.Registry.registerEventListener(
+        listener, "object:state-changed:focused", "object:state-changed:selected")
+
+    def pump_until(found):
+        # Events come through the client's main loop.
+        context = GLib.MainContext.default()
+        deadline = time.monotonic() + TIMEOUT
+        while time.monotonic() < deadline:
+            while context.pending():
+                context.iteration(False)
+            match = found()
+            if match is not None:
+                return match
+            time.sleep(0.05)
+        return None
+
+    def focused_cell(row):
+        for kind, detail, role, index in heard:
+            if (kind.startswith("object:state-changed:focused") and detail == 1 and
+                    role == pyatspi.ROLE_TABLE_CELL and index >= 0 and
+                    grid.getRowAtIndex(index) == row):
+                return index
+        return None
+
+    pyatspi.Registry.generateKeyboardEvent(KEY_RETURN, None, pyatspi.KEY_SYM)
+    check(pump_until(lambda: focused_cell(0)) is not None,
+          "the store is heard: the focus goes to the first row's cell", str(heard))
+
+    del heard[:]
+    pyatspi.Registry.generateKeyboardEvent(SHIFT_MASK, None, pyatspi.KEY_LOCKMODIFIERS)
+    pyatspi.Registry.generateKeyboardEvent(KEY_DOWN, None, pyatspi.KEY_SYM)
+    pyatspi.Registry.generateKeyboardEvent(SHIFT_MASK, None, pyatspi.KEY_UNLOCKMODIFIERS)
+    check(pump_until(lambda: focused_cell(1)) is not None,
+          "Shift+Down is heard: the focus goes to the cell below", str(heard))
+
+    def cell_selected(row):
+        for kind, detail, role, index in heard:
+            if (kind.startswith("object:state-changed:selected") and detail == 1 and
+                    role == pyatspi.ROLE_TABLE_CELL and index >= 0 and
+                    grid.getRowAtIndex(index) == row):
+                return index
+        return None
+
+    check(pump_until(lambda: cell_selected(1)) is not None,
+          "Shift+Down is heard: a cell of the row below is selected", str(heard))
+    selected = fresh(table).queryTable().nSelectedRows
+    check(selected == 2, "the table then has two rows selected", str(selected))
 
 
 if __name__ == "__main__":
