@@ -613,6 +613,8 @@ bool ComponentGrid::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Paint && watched == corner_) {
     QPainter painter(corner_);
     const QRect corner = corner_->rect();
+    // Where the grid lines meet in its corner, neither cell beside it reaches: the base colour.
+    painter.fillRect(corner, palette().color(QPalette::Base));
     DrawGridCell(painter, *this, corner, CellText(tavrino::kNo, 0), {.fixed = true});
     // The edges of the cells beside it are lines on the border, which on a scaled screen fall
     // partly on this side of it.
@@ -621,6 +623,9 @@ bool ComponentGrid::eventFilter(QObject* watched, QEvent* event) {
     if (TopRow() < RowCount()) {
       const QRect number(corner.bottomLeft() + QPoint(0, 1), corner.size());
       DrawGridCell(painter, *this, number, QString(), {.fixed = true});
+    }
+    if (const QRect focused = FocusedSection(); !focused.isEmpty()) {
+      DrawFocusFrame(painter, *this, focused.translated(corner.bottomRight() + QPoint(1, 1)));
     }
     return true;
   }
@@ -771,10 +776,36 @@ bool ComponentGrid::viewportEvent(QEvent* event) {
   return ShowToolTip(viewport(), *help, help->pos());
 }
 
+QRect ComponentGrid::FocusedSection() const {
+  const QModelIndex current = currentIndex();
+  if (!hasFocus() || !current.isValid()) return QRect();
+  return QTableView::visualRect(current);
+}
+
+void ComponentGrid::paintEvent(QPaintEvent* event) {
+  QTableView::paintEvent(event);
+  const QRect focused = FocusedSection();
+  if (focused.isEmpty()) return;
+  QPainter painter(viewport());
+  DrawFocusFrame(painter, *this, focused);
+}
+
+void ComponentGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  QTableView::currentChanged(current, previous);
+  // The view draws a cell again within the cell; the frame reaches a pixel beyond it.
+  for (const QModelIndex& index : {previous, current}) {
+    if (index.isValid()) viewport()->update(QTableView::visualRect(index).adjusted(-1, -1, 1, 1));
+  }
+  // The headers draw the sections of the current cell's row and column again; on a scaled screen
+  // the bevel of the section after one reaches a pixel into it, which only drawing both keeps.
+  UpdateHeaders();
+}
+
 void ComponentGrid::focusInEvent(QFocusEvent* event) {
   const QModelIndex before = currentIndex();
   QTableView::focusInEvent(event);
   SyncCurrentIndex();
+  UpdateHeaders();
   // The view tells of its current cell as it is set; one kept while its editor had the focus is
   // told of here, or the focus would be heard on the table alone.
   if (before.isValid() && currentIndex() == before) TellFocusedCell();
@@ -796,6 +827,14 @@ void ComponentGrid::focusOutEvent(QFocusEvent* event) {
   QTableView::focusOutEvent(event);
   SyncCurrentIndex();
   viewport()->update();
+  UpdateHeaders();
+}
+
+void ComponentGrid::UpdateHeaders() {
+  // They and the corner show the focus frame's edge of a cell beside them.
+  horizontalHeader()->viewport()->update();
+  verticalHeader()->viewport()->update();
+  if (corner_) corner_->update();
 }
 
 }  // namespace ui

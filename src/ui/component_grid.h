@@ -158,6 +158,10 @@ class ComponentGrid : public QTableView {
   // The room a cell's text is drawn in, within the cell's rectangle.
   static QRect TextRect(const QRect& cell_rect) { return cell_rect.adjusted(2, 2, -1, 0); }
 
+  // The current cell's rectangle in client coordinates, its grid lines included, while the grid
+  // has the focus and shows its frame; else empty.
+  QRect FocusedSection() const;
+
   // Where the cells stand: a cell's rectangle in the view, as the item view lays it out.
   QRect visualRect(const QModelIndex& index) const override;
 
@@ -175,6 +179,8 @@ class ComponentGrid : public QTableView {
 
  protected:
   bool viewportEvent(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
@@ -208,6 +214,8 @@ class ComponentGrid : public QTableView {
   // index while the grid has the focus.
   void SyncSelection();
   void SyncCurrentIndex();
+  // Draws the headers again.
+  void UpdateHeaders();
   // Tells an assistive technology that the current cell has the focus.
   void TellFocusedCell();
   // The column whose right border in row 0 lies within kBorderGrip of the point; -1 for none.

@@ -22,8 +22,11 @@ void DrawGridCell(QPainter& painter, const ComponentGrid& grid, const QRect& sec
   painter.save();
   painter.setFont(grid.font());
   // Under the grid lines lies the base colour, which a scaled screen shows beside a line of one
-  // pixel as the grid's own background.
-  painter.fillRect(section, pal.color(QPalette::Base));
+  // pixel as the grid's own background; under a title or number cell not in the last half pixel,
+  // where on a scaled screen the bevel of the cell after it reaches.
+  const qreal bevel_room = look.fixed ? 0.5 : 0;
+  painter.fillRect(QRectF(section).adjusted(0, 0, -bevel_room, -bevel_room),
+                   pal.color(QPalette::Base));
   painter.fillRect(rect, background);
   painter.setPen(look.fixed ? pal.color(QPalette::Shadow) : pal.color(QPalette::Mid));
   painter.drawLine(rect.right() + 1, rect.top(), rect.right() + 1, rect.bottom() + 1);
@@ -33,10 +36,14 @@ void DrawGridCell(QPainter& painter, const ComponentGrid& grid, const QRect& sec
   painter.setClipRect(rect, Qt::IntersectClip);
   painter.drawText(ComponentGrid::TextRect(rect), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                    text);
-  if (look.focused) {
-    painter.setPen(QPen(pal.color(QPalette::Text), 1, Qt::DotLine));
-    painter.drawRect(rect.adjusted(0, 0, -1, -1));
-  }
+  painter.restore();
+}
+
+void DrawFocusFrame(QPainter& painter, const ComponentGrid& grid, const QRect& section) {
+  const QRect rect = section.adjusted(0, 0, -grid.GridLineWidth(), -grid.GridLineWidth());
+  painter.save();
+  painter.setPen(QPen(grid.palette().color(QPalette::Text), 1, Qt::DotLine));
+  painter.drawRect(rect.adjusted(0, 0, -1, -1));
   painter.restore();
 }
 
@@ -52,6 +59,7 @@ GridHeader::GridHeader(Qt::Orientation orientation, ComponentGrid& grid)
 
 void GridHeader::paintEvent(QPaintEvent* event) {
   QHeaderView::paintEvent(event);
+  QPainter painter(viewport());
   // Beyond the last row or column lies the grid's background, as beside the data cells.
   const int end = length() - offset();
   QRect beyond = viewport()->rect();
@@ -60,9 +68,14 @@ void GridHeader::paintEvent(QPaintEvent* event) {
   } else {
     beyond.setTop(end);
   }
-  if (beyond.isEmpty()) return;
-  QPainter painter(viewport());
-  painter.fillRect(beyond, grid_.palette().color(QPalette::Base));
+  if (!beyond.isEmpty()) painter.fillRect(beyond, grid_.palette().color(QPalette::Base));
+  // On a scaled screen the focus frame of a cell in the first row or column in view reaches over
+  // the border into the titles or the numbers.
+  const QRect focused = grid_.FocusedSection();
+  if (focused.isEmpty()) return;
+  const QPoint data_origin =
+      orientation() == Qt::Horizontal ? QPoint(0, viewport()->height()) : QPoint(width(), 0);
+  DrawFocusFrame(painter, grid_, focused.translated(data_origin));
 }
 
 void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logical_index) const {

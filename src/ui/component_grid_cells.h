@@ -8,8 +8,9 @@ namespace ui {
 class ComponentGrid;
 
 // How a cell of the grid looks: a title or number cell raised in the button face colour, a data
-// cell on the base colour or highlighted, the current one with a dotted frame while the grid has
-// the focus. `section` is the cell with its grid lines along the right and bottom edge.
+// cell on the base colour or highlighted, but not the current one while the grid has the focus
+// (`focused`), which gets DrawFocusFrame. `section` is the cell with its grid lines along the
+// right and bottom edge.
 struct GridCellLook {
   bool fixed = false;
   bool selected = false;
@@ -17,6 +18,9 @@ struct GridCellLook {
 };
 void DrawGridCell(class QPainter& painter, const ComponentGrid& grid, const QRect& section,
                   const QString& text, GridCellLook look);
+// The dotted frame of the current cell, drawn over the cells: on a scaled screen its lines reach
+// a pixel into the cells beside it, which must not paint over it.
+void DrawFocusFrame(class QPainter& painter, const ComponentGrid& grid, const QRect& section);
 
 // The title row (horizontal) or the No column (vertical) of the grid: sections of the grid's
 // sizes, drawn as its fixed cells. The grid handles the mouse over them.

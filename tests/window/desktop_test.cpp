@@ -159,6 +159,57 @@ class DesktopTest : public QObject {
 
   // --- The place on the screen ---
 
+  // The current cell's dotted frame is whole wherever the cell stands and wherever it was: on a
+  // scaled screen its left and top lines reach a pixel into the cells, numbers and titles beside
+  // it, which must not paint over them, and which a move of the current cell leaves clean.
+  void focusFrameIsWholeWhereverTheCurrentCellGoes() {
+    WindowFixture w;
+    MainWindowTestAccess& f = w.window();
+    w.OpenNetlist("board.net", kBoard);
+    ui::ComponentGrid* grid = f.grid();
+    QWidget* window = f.widget();
+    const qreal scale = window->devicePixelRatioF();
+    const int line = qRound(scale);  // device pixels of a line one pixel wide
+    // What the screen shows: the window's own pixels, as its updates left them.
+    auto shown = [&] {
+      QCoreApplication::processEvents();
+      return window->screen()->grabWindow(window->winId()).toImage();
+    };
+    auto dark = [](const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) < 96; };
+    // Dark pixels in each device column of a cell's left line and each row of its top line.
+    auto frame_counts = [&](const QImage& image, int col, int row) {
+      const QRect cell(grid->viewport()->mapTo(window, grid->CellRect(col, row).topLeft()),
+                       grid->CellRect(col, row).size());
+      const int left = qRound(cell.left() * scale), top = qRound(cell.top() * scale);
+      QList<int> counts;
+      for (int x = left - (line - 1); x <= left; ++x) {
+        int n = 0;
+        for (int y = top + line; y < qRound((cell.bottom() - 1) * scale); ++y)
+          n += dark(image, x, y);
+        counts.append(n);
+      }
+      for (int y = top - (line - 1); y <= top; ++y) {
+        int n = 0;
+        for (int x = left + line; x < qRound((cell.right() - 1) * scale); ++x)
+          n += dark(image, x, y);
+        counts.append(n);
+      }
+      return counts;
+    };
+
+    // The first data cell lies beside the numbers and under the titles.
+    w.ClickCell(kFootPrint, 1);
+    QTRY_VERIFY(grid->hasFocus());
+    for (int n : frame_counts(shown(), kFootPrint, 1)) QVERIFY(n > 4);
+
+    // A cell among others, reached by a click: the cells beside it were drawn again too.
+    w.ClickCell(kPart, 2);
+    const QImage moved = shown();
+    for (int n : frame_counts(moved, kPart, 2)) QVERIFY(n > 4);
+    // Where the frame was, nothing of it stays.
+    for (int n : frame_counts(moved, kFootPrint, 1)) QCOMPARE(n, 0);
+  }
+
   void placeInsideKeepsTheFrameInTheArea_data() {
     QTest::addColumn<QRect>("frame");
     QTest::addColumn<QRect>("available");
