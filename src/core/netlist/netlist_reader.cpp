@@ -108,15 +108,16 @@ int ReadNetlist(SharedBytes netlist, ComponentTable& table) {
 
   const ComponentTable::TextId no_part = read.KeepPartText(kNoPartMarker);
   int row = 1;
-  // The footprint of the last line that had one, as the table keeps it: a line that the reader
-  // had to put together is gone at the next line.
-  std::string_view carried;
-  // Each footprint's text as the table first kept it: the rows of a footprint then share one
-  // place in memory, where a search over the rows finds it in the cache.
+  // The footprint of the last line that had one, by the id of its text in the table.
+  ComponentTable::TextId carried = 0;
+  // Each footprint's text as the table first kept it (a line that the reader had to put together
+  // is gone at the next line), with its id: every row of a footprint, wherever its lines stand,
+  // shares one text, which takes no memory per line and where a search over the rows finds it in
+  // the cache.
   struct FootprintHash {
     size_t operator()(std::string_view footprint) const { return HashShortBytes(footprint); }
   };
-  std::unordered_map<std::string_view, std::string_view, FootprintHash> footprints;
+  std::unordered_map<std::string_view, ComponentTable::TextId, FootprintHash> footprints;
   for (std::string_view section : found.sections) {
     LineReader reader(section);
     const char* const section_end = section.data() + section.size();
@@ -137,15 +138,14 @@ int ReadNetlist(SharedBytes netlist, ComponentTable& table) {
       if (fields.equals != std::string_view::npos) {
         const std::string_view footprint = line.substr(0, fields.equals);
         if (const auto known = footprints.find(footprint); known != footprints.end()) {
-          read.SetCell(kFootPrint, row, known->second);
+          carried = known->second;
         } else {
           read.SetCell(kFootPrint, row, footprint);
-          footprints.emplace(read.Cell(kFootPrint, row), read.Cell(kFootPrint, row));
+          carried = read.FootprintTextId(row);
+          footprints.emplace(read.Cell(kFootPrint, row), carried);
         }
-        carried = read.Cell(kFootPrint, row);
-      } else {
-        read.SetCell(kFootPrint, row, carried);
       }
+      read.SetFootprintTextId(row, carried);
       // Lines come without their line feeds: the remark is the rest of the line.
       const std::string_view remark = line.substr(fields.remark_begin);
       read.SetPartTextId(row, no_part);

@@ -79,6 +79,9 @@ class ComponentTable {
   TextId KeepPartText(std::string_view text) { return SharedTextId(text, last_part_); }
   // Gives the Part cell of `row` the text of `id`, one of this table's.
   void SetPartTextId(int row, TextId id) { part_[row] = id; }
+  // The FootPrint column by ids of its texts, as the Part column: rows given one id share one text.
+  TextId FootprintTextId(int row) const { return footprint_[row]; }
+  void SetFootprintTextId(int row, TextId id) { footprint_[row] = id; }
   // What the Part cell of `row` says, known without a look at its text: for passes over every
   // row, such as counting those without a part.
   PartState PartStateOf(int row) const { return states_[part_[row]]; }
