@@ -6,9 +6,9 @@
 Starts TAVRINO with NETLIST and MAP (a map that does not fit, so that the revision report opens)
 on the display and the accessibility bus of the environment (window_a11y_test.sh sets them up),
 and reads: the frame and its caption, the status bar's texts, the revision report's window, the
-table and the edit box over a Part cell; then what is heard as the box closes and Shift+Down widens the selection. Each check prints one line; a check of what the table
-names is reported, not failed, while the table has no name. Ends with status 1 when a check
-failed.
+table and the edit box over a Part cell; then listens to what is heard as the box closes and as
+Shift+Down widens the selection. Each check prints one line; a check of what the table names is
+reported, not failed, while the table has no name. Ends with status 1 when a check failed.
 """
 
 import os
@@ -235,34 +235,27 @@ def heard_events(table, grid, x, y):
             time.sleep(0.05)
         return None
 
-    def focused_cell(row):
+    def cell_became(state, row):
+        """A cell of the row that was heard to become focused or selected."""
         for kind, detail, role, index in heard:
-            if (kind.startswith("object:state-changed:focused") and detail == 1 and
+            if (kind.startswith("object:state-changed:" + state) and detail == 1 and
                     role == pyatspi.ROLE_TABLE_CELL and index >= 0 and
                     grid.getRowAtIndex(index) == row):
                 return index
         return None
 
     pyatspi.Registry.generateKeyboardEvent(KEY_RETURN, None, pyatspi.KEY_SYM)
-    check(pump_until(lambda: focused_cell(0)) is not None,
+    check(pump_until(lambda: cell_became("focused", 0)) is not None,
           "the store is heard: the focus goes to the first row's cell", str(heard))
 
     del heard[:]
     pyatspi.Registry.generateKeyboardEvent(SHIFT_MASK, None, pyatspi.KEY_LOCKMODIFIERS)
     pyatspi.Registry.generateKeyboardEvent(KEY_DOWN, None, pyatspi.KEY_SYM)
     pyatspi.Registry.generateKeyboardEvent(SHIFT_MASK, None, pyatspi.KEY_UNLOCKMODIFIERS)
-    check(pump_until(lambda: focused_cell(1)) is not None,
+    check(pump_until(lambda: cell_became("focused", 1)) is not None,
           "Shift+Down is heard: the focus goes to the cell below", str(heard))
 
-    def cell_selected(row):
-        for kind, detail, role, index in heard:
-            if (kind.startswith("object:state-changed:selected") and detail == 1 and
-                    role == pyatspi.ROLE_TABLE_CELL and index >= 0 and
-                    grid.getRowAtIndex(index) == row):
-                return index
-        return None
-
-    check(pump_until(lambda: cell_selected(1)) is not None,
+    check(pump_until(lambda: cell_became("selected", 1)) is not None,
           "Shift+Down is heard: a cell of the row below is selected", str(heard))
     selected = fresh(table).queryTable().nSelectedRows
     check(selected == 2, "the table then has two rows selected", str(selected))
