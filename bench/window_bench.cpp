@@ -97,6 +97,17 @@ bool ShowsOpenedBoard(MainWindow& form, int components) {
          MainWindowTestAccess(form).status_bar()->PanelText(2) == QStringLiteral("New :0");
 }
 
+// A shown window with the board of `components` components opened through "Open NET", as a user
+// opens it; none when the board does not show.
+std::unique_ptr<MainWindow> WindowWithBoard(int components) {
+  const AnsweredDialogs dialogs(NetlistFileOf(components));
+  std::unique_ptr<MainWindow> form = ShownWindow();
+  MainWindowTestAccess(*form).open_net_button()->click();
+  QCoreApplication::processEvents();
+  if (!ShowsOpenedBoard(*form, components)) return nullptr;
+  return form;
+}
+
 // 8a. "Open NET" clicked in a new window: the dialog answers, the file is read into the grid's
 // table, the counts are shown and the grid is painted. Making and closing the window is not
 // timed.
@@ -131,11 +142,8 @@ BENCHMARK(BM_WindowOpenNet)->Apply(BoardSizes)->Apply(TimedLikeTheRest);
 // painted. Every other edit clears the cell again, so both counts move.
 void BM_WindowEditPart(benchmark::State& state) {
   const int components = static_cast<int>(state.range(0));
-  const AnsweredDialogs dialogs(NetlistFileOf(components));
-  std::unique_ptr<MainWindow> form = ShownWindow();
-  MainWindowTestAccess(*form).open_net_button()->click();
-  QCoreApplication::processEvents();
-  if (!ShowsOpenedBoard(*form, components)) {
+  const std::unique_ptr<MainWindow> form = WindowWithBoard(components);
+  if (!form) {
     state.SkipWithError("the board was not opened");
     return;
   }
@@ -175,19 +183,13 @@ QAction* UndoAction(MainWindow& form) {
 // timed alone: the other one of the pair is not timed.
 void WindowPickAndUndo(benchmark::State& state, bool time_undo) {
   const int components = static_cast<int>(state.range(0));
-  std::unique_ptr<MainWindow> form;
-  {
-    const AnsweredDialogs dialogs(NetlistFileOf(components));
-    form = ShownWindow();
-    MainWindowTestAccess(*form).open_net_button()->click();
-    QCoreApplication::processEvents();
-  }
-  MainWindowTestAccess access(*form);
-  QAction* undo = UndoAction(*form);
-  if (!ShowsOpenedBoard(*form, components) || undo == nullptr) {
+  const std::unique_ptr<MainWindow> form = WindowWithBoard(components);
+  QAction* undo = form ? UndoAction(*form) : nullptr;
+  if (undo == nullptr) {
     state.SkipWithError("the board was not opened");
     return;
   }
+  MainWindowTestAccess access(*form);
   const ComponentTable& table = access.board().Table();
   int named = 0;
   for (int row = 1; row < table.RowCount(); ++row) {
@@ -224,15 +226,12 @@ BENCHMARK(BM_WindowUndoPick)->Apply(BoardSizes)->Apply(TimedLikeTheRest);
 // the tooltip over it worked out, both from the cell's start alone.
 void BM_WindowHugeCell(benchmark::State& state) {
   const int components = static_cast<int>(state.range(0));
-  const AnsweredDialogs dialogs(NetlistFileOf(components));
-  std::unique_ptr<MainWindow> form = ShownWindow();
-  MainWindowTestAccess access(*form);
-  access.open_net_button()->click();
-  QCoreApplication::processEvents();
-  if (!ShowsOpenedBoard(*form, components)) {
+  const std::unique_ptr<MainWindow> form = WindowWithBoard(components);
+  if (!form) {
     state.SkipWithError("the board was not opened");
     return;
   }
+  MainWindowTestAccess access(*form);
   std::string huge;
   huge.reserve(50u << 20);
   for (int i = 0; huge.size() < (50u << 20); ++i) huge.append("LM358_").append(std::to_string(i));
@@ -256,15 +255,12 @@ BENCHMARK(BM_WindowHugeCell)->Arg(1'000)->Apply(TimedLikeTheRest);
 // list filtered and shown), then the box closed unchanged.
 void BM_WindowPartNameList(benchmark::State& state) {
   const int components = static_cast<int>(state.range(0));
-  const AnsweredDialogs dialogs(NetlistFileOf(components));
-  std::unique_ptr<MainWindow> form = ShownWindow();
-  MainWindowTestAccess access(*form);
-  access.open_net_button()->click();
-  QCoreApplication::processEvents();
-  if (!ShowsOpenedBoard(*form, components)) {
+  const std::unique_ptr<MainWindow> form = WindowWithBoard(components);
+  if (!form) {
     state.SkipWithError("the board was not opened");
     return;
   }
+  MainWindowTestAccess access(*form);
   constexpr int kNames = 5'000;
   access.ChangeCells([](ComponentTable& table) {
     for (int row = 1; row < table.RowCount(); ++row) {
