@@ -107,7 +107,7 @@ class ComponentTable {
   void WriteNumbers(size_t block) const;
 
   CellTexts texts_;
-  // Many rows share one footprint (a footprint line and its continuation lines) and one part
+  // Many rows share one footprint (every line of it and their continuation lines) and one part
   // (a pick names every row of a footprint), so those columns hold ids of shared texts.
   std::vector<TextId> footprint_;
   std::vector<TextId> part_;
